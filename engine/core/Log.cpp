@@ -1,0 +1,63 @@
+#include "engine/core/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+std::mutex& sinkMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+Log::Sink& currentSink() {
+    static Log::Sink sink;
+    return sink;
+}
+
+const char* levelName(Log::Level level) {
+    switch (level) {
+    case Log::Level::Debug:
+        return "D";
+    case Log::Level::Info:
+        return "I";
+    case Log::Level::Warn:
+        return "W";
+    case Log::Level::Error:
+        return "E";
+    }
+    return "?";
+}
+
+void write(Log::Level level, const char* tag, const char* format, va_list args) {
+    char buffer[1024];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    if (currentSink()) {
+        currentSink()(level, tag, buffer);
+    } else {
+        std::fprintf(stderr, "%s/%s: %s\n", levelName(level), tag, buffer);
+    }
+}
+
+} // namespace
+
+#define KOBARU_LOG_FORWARD(level)                                                                                      \
+    va_list args;                                                                                                      \
+    va_start(args, format);                                                                                            \
+    write(level, tag, format, args);                                                                                   \
+    va_end(args)
+
+void Log::debug(const char* tag, const char* format, ...) { KOBARU_LOG_FORWARD(Level::Debug); }
+void Log::info(const char* tag, const char* format, ...) { KOBARU_LOG_FORWARD(Level::Info); }
+void Log::warn(const char* tag, const char* format, ...) { KOBARU_LOG_FORWARD(Level::Warn); }
+void Log::error(const char* tag, const char* format, ...) { KOBARU_LOG_FORWARD(Level::Error); }
+
+void Log::setSink(Sink sink) {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    currentSink() = std::move(sink);
+}
+
+} // namespace engine

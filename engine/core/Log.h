@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// The platform log: a tag and one formatted line. Never a file; tests can capture it.
+class Log {
+public:
+    enum class Level { Debug, Info, Warn, Error };
+    using Sink = std::function<void(Level, const std::string& tag, const std::string& line)>;
+
+    static void debug(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
+    static void info(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
+    static void warn(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
+    static void error(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // Replaces the default stderr sink; an empty sink restores it.
+    static void setSink(Sink sink);
+};
+
+} // namespace engine

@@ -1,0 +1,352 @@
+#include "model/BlockPuzzleManager.h"
+
+#include "model/GameRandom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+using namespace GameConstant;
+
+namespace {
+
+constexpr int kSpawnLevelOneMaxDraw = 75; // draws 0..75 of 0..99 give level 1
+
+int cellIndex(int row, int column) { return row * BOARD_SIZE + column; }
+
+// Cell `position` (0 = at the destination edge) of line `line` for a swipe in `direction`. Target k
+// of a line is the cell at position k, so this also gives the targets.
+int lineCell(MoveDirection direction, int line, int position) {
+    const int last = BOARD_SIZE - 1;
+    switch (direction) {
+    case UP:
+        return cellIndex(position, last - line);
+    case DOWN:
+        return cellIndex(last - position, last - line);
+    case LEFT:
+        return cellIndex(line, position);
+    case RIGHT:
+        return cellIndex(line, last - position);
+    }
+    return cellIndex(line, position);
+}
+
+engine::Vec2 cellPoint(int index) {
+    return {static_cast<float>(index / BOARD_SIZE), static_cast<float>(index % BOARD_SIZE)};
+}
+
+int32_t addMergePoints(int32_t score, int mergedLevel) {
+    // Double precision as the rules state; clamped so that an absurd test level cannot overflow.
+    const double sum = std::floor(static_cast<double>(score) + std::pow(2.0, mergedLevel));
+    return static_cast<int32_t>(std::min(sum, static_cast<double>(std::numeric_limits<int32_t>::max())));
+}
+
+} // namespace
+
+BlockPuzzleManager::BlockPuzzleManager() {
+    resetData();
+    loadData();
+}
+
+BlockPuzzleManager::~BlockPuzzleManager() = default;
+
+BlockPuzzleView* BlockPuzzleManager::setup(engine::Node* parent, const engine::Vec2& position, int zOrder,
+                                           StatusCallback callback) {
+    resetData();
+    statusCallback_ = std::move(callback);
+    placement_ = BoardViewPlacement{parent, position, zOrder};
+    if (viewFactory_) {
+        view_ = viewFactory_(*this, placement_);
+    }
+    setGameStatus(READY);
+    return view_;
+}
+
+BlockPuzzleView* BlockPuzzleManager::reset() {
+    if (status_ == NONE) {
+        return nullptr;
+    }
+    const BoardViewPlacement placement = view_ ? view_->placement() : placement_;
+    StatusCallback callback = statusCallback_;
+    return setup(placement.parent, placement.position, placement.zOrder, std::move(callback));
+}
+
+void BlockPuzzleManager::resetData() {
+    if (view_) {
+        view_->removeFromParent();
+        view_ = nullptr;
+    }
+    statusCallback_ = nullptr;
+    setGameStatus(NONE);
+    for (auto& cell : cells_) {
+        cell.reset();
+    }
+    score_ = 0;
+    maxLevel_ = 0;
+}
+
+bool BlockPuzzleManager::getRandomEmptyPos(int& row, int& column) const {
+    std::array<int, BOARD_CELL_COUNT> empty{};
+    unsigned count = 0;
+    for (int index = 0; index < BOARD_CELL_COUNT; ++index) {
+        if (!cells_[index]) {
+            empty[count++] = index;
+        }
+    }
+    if (count == 0) {
+        return false;
+    }
+    const int chosen = empty[static_cast<unsigned long>(GameRandom::next()) % count];
+    row = chosen / BOARD_SIZE;
+    column = chosen % BOARD_SIZE;
+    return true;
+}
+
+bool BlockPuzzleManager::addPiece(int level) {
+    int row = 0;
+    int column = 0;
+    if (!getRandomEmptyPos(row, column)) {
+        return false;
+    }
+    if (maxLevel_ < level) {
+        maxLevel_ = level;
+        if (maxLevelListener_) {
+            maxLevelListener_();
+        }
+    }
+    cells_[cellIndex(row, column)] = std::make_unique<Piece>(row, column, level);
+    if (view_) {
+        view_->putPiece(row, column, level, false);
+    }
+    return true;
+}
+
+bool BlockPuzzleManager::addPiece() {
+    const long draw = GameRandom::next() % 100;
+    return addPiece(draw <= kSpawnLevelOneMaxDraw ? 1 : 2);
+}
+
+bool BlockPuzzleManager::move(MoveDirection direction, bool checkOnly) {
+    if (isMovingPiece()) {
+        return false;
+    }
+    if (!checkOnly) {
+        setGameStatus(MOVING);
+    }
+    return slideLines(direction, checkOnly);
+}
+
+bool BlockPuzzleManager::slideLines(MoveDirection direction, bool checkOnly) {
+    for (auto& cell : cells_) {
+        if (cell) {
+            cell->resetMoveData();
+        }
+    }
+    bool moved = false;
+    for (int line = 0; line < BOARD_SIZE; ++line) {
+        moved = slideLine(direction, line, checkOnly) || moved;
+        if (moved && checkOnly) {
+            return true;
+        }
+    }
+    return moved;
+}
+
+bool BlockPuzzleManager::slideLine(MoveDirection direction, int line, bool checkOnly) {
+    // Groups of one piece, or of two equal pieces that merge; built from the edge outward.
+    struct Group {
+        int cells[2];
+        int size;
+    };
+    std::array<Group, BOARD_SIZE> groups{};
+    int groupCount = 0;
+    for (int position = 0; position < BOARD_SIZE; ++position) {
+        const int index = lineCell(direction, line, position);
+        if (!cells_[index]) {
+            continue;
+        }
+        if (groupCount > 0) {
+            Group& open = groups[groupCount - 1];
+            if (open.size == 1 && cells_[open.cells[0]]->getNumLevel() == cells_[index]->getNumLevel()) {
+                open.cells[1] = index;
+                open.size = 2;
+                continue;
+            }
+        }
+        groups[groupCount++] = Group{{index, -1}, 1};
+    }
+
+    bool moved = false;
+    for (int k = 0; k < groupCount; ++k) {
+        const Group& group = groups[k];
+        const int target = lineCell(direction, line, k);
+        const int targetRow = target / BOARD_SIZE;
+        const int targetColumn = target % BOARD_SIZE;
+        if (group.size == 1) {
+            const int from = group.cells[0];
+            if (from == target) {
+                continue;
+            }
+            moved = true;
+            if (checkOnly) {
+                continue;
+            }
+            if (view_) {
+                view_->movePiece(from / BOARD_SIZE, from % BOARD_SIZE, targetRow, targetColumn);
+            }
+            cells_[target] = std::move(cells_[from]);
+            cells_[target]->setCurrPosIndex(cellPoint(target));
+            continue;
+        }
+        moved = true;
+        if (checkOnly) {
+            continue;
+        }
+        const int first = group.cells[0];
+        const int second = group.cells[1];
+        const int mergedLevel = cells_[first]->getNumLevel() + 1;
+        if (view_) {
+            view_->combinePiece(first / BOARD_SIZE, first % BOARD_SIZE, second / BOARD_SIZE, second % BOARD_SIZE,
+                                targetRow, targetColumn, direction);
+        }
+        cells_[first].reset();
+        cells_[second].reset();
+        cells_[target] = std::make_unique<Piece>(targetRow, targetColumn, mergedLevel);
+        maxLevel_ = std::max(maxLevel_, mergedLevel);
+        score_ = addMergePoints(score_, mergedLevel);
+    }
+    return moved;
+}
+
+bool BlockPuzzleManager::canMovePuzzle() {
+    for (const MoveDirection direction : {UP, DOWN, LEFT, RIGHT}) {
+        if (move(direction, true)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BlockPuzzleManager::gridCanMove() {
+    for (const MoveDirection direction : {UP, DOWN, LEFT, RIGHT}) {
+        if (slideLines(direction, true)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BlockPuzzleManager::canShuffle() const {
+    const int count = getPieceCount();
+    if (count == 0) {
+        return false;
+    }
+    if (count < BOARD_CELL_COUNT) {
+        return true; // any piece can slide into an empty cell somewhere
+    }
+    std::vector<int> levels = getPieceLevelList();
+    std::sort(levels.begin(), levels.end());
+    return std::adjacent_find(levels.begin(), levels.end()) != levels.end();
+}
+
+bool BlockPuzzleManager::shuffle() {
+    if (!canShuffle()) {
+        return false;
+    }
+    std::array<int, BOARD_CELL_COUNT> newCells{};
+    std::iota(newCells.begin(), newCells.end(), 0);
+    std::array<std::unique_ptr<Piece>, BOARD_CELL_COUNT> placed;
+    for (;;) {
+        for (int i = 1; i < BOARD_CELL_COUNT; ++i) {
+            const int j = static_cast<int>(GameRandom::next() % (i + 1));
+            std::swap(newCells[i], newCells[j]);
+        }
+        for (int j = 0; j < BOARD_CELL_COUNT; ++j) {
+            placed[newCells[j]] = std::move(cells_[j]);
+        }
+        cells_.swap(placed);
+        if (gridCanMove()) {
+            break;
+        }
+        cells_.swap(placed);
+        for (int j = 0; j < BOARD_CELL_COUNT; ++j) {
+            cells_[j] = std::move(placed[newCells[j]]);
+        }
+    }
+    for (int index = 0; index < BOARD_CELL_COUNT; ++index) {
+        if (cells_[index]) {
+            cells_[index]->setCurrPosIndex(cellPoint(index));
+        }
+    }
+    if (view_) {
+        view_->shuffle(newCells);
+    }
+    return true;
+}
+
+void BlockPuzzleManager::movePieceDoneCallback() {
+    setGameStatus(MOVE_DONE);
+    if (!addPiece()) {
+        putPieceDoneCallback();
+    }
+}
+
+void BlockPuzzleManager::putPieceDoneCallback() {
+    if (!canMovePuzzle()) {
+        setGameStatus(END);
+    }
+}
+
+void BlockPuzzleManager::update(float dt) {
+    if (view_) {
+        view_->update(dt);
+    }
+}
+
+bool BlockPuzzleManager::isMovingPiece() const { return view_ && view_->isMovingPiece(); }
+
+int BlockPuzzleManager::getPieceCount() const {
+    return static_cast<int>(std::count_if(cells_.begin(), cells_.end(), [](const auto& cell) { return cell != nullptr; }));
+}
+
+std::vector<int> BlockPuzzleManager::getPieceLevelList() const {
+    std::vector<int> levels;
+    levels.reserve(BOARD_CELL_COUNT);
+    for (const auto& cell : cells_) {
+        if (cell) {
+            levels.push_back(cell->getNumLevel());
+        }
+    }
+    return levels;
+}
+
+void BlockPuzzleManager::setGameStatus(GameStatus status) {
+    if (status == status_) {
+        return;
+    }
+    status_ = status;
+    if (statusCallback_) {
+        statusCallback_(status);
+    }
+}
+
+void BlockPuzzleManager::placeLevels(const LevelGrid& levels) {
+    maxLevel_ = 0;
+    for (int index = 0; index < BOARD_CELL_COUNT; ++index) {
+        if (levels[index] > 0) {
+            cells_[index] = std::make_unique<Piece>(index / BOARD_SIZE, index % BOARD_SIZE, levels[index]);
+            maxLevel_ = std::max(maxLevel_, levels[index]);
+        } else {
+            cells_[index].reset();
+        }
+    }
+}
+
+BlockPuzzleManager::LevelGrid BlockPuzzleManager::getLevelGrid() const {
+    LevelGrid levels{};
+    for (int index = 0; index < BOARD_CELL_COUNT; ++index) {
+        levels[index] = cells_[index] ? cells_[index]->getNumLevel() : 0;
+    }
+    return levels;
+}

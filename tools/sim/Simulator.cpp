@@ -1,0 +1,144 @@
+#include "sim/Simulator.h"
+
+#include "model/BlockPuzzleManager.h"
+#include "model/GameRandom.h"
+#include "sim/SettlingView.h"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <sstream>
+#include <vector>
+
+using namespace GameConstant;
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// A game of 16 cells ends long before this; the bound only guards against a rule fault.
+constexpr long long kMaxFramesPerGame = 1'000'000;
+constexpr MoveDirection kDirections[] = {UP, DOWN, LEFT, RIGHT};
+
+class Player {
+public:
+    Player(uint32_t seed, SimPolicy policy) : random_(seed), policy_(policy) {}
+
+    // Precondition: the board is idle and some direction moves.
+    MoveDirection choose(BlockPuzzleManager& board) {
+        return policy_ == SimPolicy::Greedy ? chooseGreedy(board) : chooseRandom(board);
+    }
+
+private:
+    MoveDirection chooseRandom(BlockPuzzleManager& board) {
+        std::vector<MoveDirection> movable;
+        for (const MoveDirection direction : kDirections) {
+            if (board.move(direction, true)) {
+                movable.push_back(direction);
+            }
+        }
+        std::uniform_int_distribution<size_t> pick(0, movable.size() - 1);
+        return movable[pick(random_)];
+    }
+
+    MoveDirection chooseGreedy(BlockPuzzleManager& board) {
+        MoveDirection best = UP;
+        int bestPoints = -1;
+        int bestEmpty = -1;
+        for (const MoveDirection direction : kDirections) {
+            scratch_.placeLevels(board.getLevelGrid());
+            const int before = scratch_.getScore();
+            if (!scratch_.move(direction, false)) {
+                continue;
+            }
+            const int points = scratch_.getScore() - before;
+            const int empty = BOARD_CELL_COUNT - scratch_.getPieceCount();
+            if (points > bestPoints || (points == bestPoints && empty > bestEmpty)) {
+                best = direction;
+                bestPoints = points;
+                bestEmpty = empty;
+            }
+        }
+        return best;
+    }
+
+    std::mt19937 random_;
+    SimPolicy policy_;
+    BlockPuzzleManager scratch_;
+};
+
+} // namespace
+
+Simulator::Simulator(uint32_t seed, SimPolicy policy) : seed_(seed), policy_(policy) {}
+
+SimSummary Simulator::play(int games) {
+    GameRandom::seed(static_cast<long>(seed_));
+    Player player(seed_, policy_);
+    BlockPuzzleManager board;
+    SettlingView view(board);
+    board.setViewFactory([&view](BlockPuzzleManager&, const BoardViewPlacement&) { return &view; });
+
+    SimSummary summary;
+    const auto start = std::chrono::steady_clock::now();
+    for (int game = 0; game < games; ++game) {
+        board.setup(nullptr, {}, 0, nullptr);
+        board.addPiece(1);
+        board.addPiece();
+        bool continued = false;
+        for (long long frame = 0; frame < kMaxFramesPerGame; ++frame) {
+            board.update(kFrameSeconds);
+            if (board.getGameStatus() == END) {
+                if (continued || !board.canShuffle()) {
+                    break;
+                }
+                continued = true;
+                ++summary.continues;
+                board.shuffle();
+                continue;
+            }
+            if (board.isMovingPiece()) {
+                continue;
+            }
+            if (!board.canMovePuzzle()) {
+                break;
+            }
+            board.move(player.choose(board), false);
+            ++summary.moves;
+        }
+        ++summary.games;
+        summary.totalScore += board.getScore();
+        summary.bestScore = std::max(summary.bestScore, board.getScore());
+        ++summary.gamesByHighestLevel[board.getMaxNumLevel()];
+    }
+    summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    board.resetData();
+    return summary;
+}
+
+bool parseSimPolicy(const std::string& text, SimPolicy& policy) {
+    if (text == "random") {
+        policy = SimPolicy::Random;
+        return true;
+    }
+    if (text == "greedy") {
+        policy = SimPolicy::Greedy;
+        return true;
+    }
+    return false;
+}
+
+std::string formatSimSummary(const SimSummary& summary) {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(1);
+    out << "games " << summary.games << "\n";
+    out << "moves " << summary.moves << "\n";
+    out << "continues " << summary.continues << "\n";
+    out << "score mean " << summary.meanScore() << " best " << summary.bestScore << "\n";
+    out << "highest level reached (level: games):";
+    for (const auto& [level, count] : summary.gamesByHighestLevel) {
+        out << " " << level << ": " << count;
+    }
+    out << "\n";
+    out << "games per second " << summary.gamesPerSecond() << "\n";
+    return out.str();
+}

@@ -1,0 +1,72 @@
+#include "sim/MoveCommand.h"
+#include "sim/Simulator.h"
+
+#include <charconv>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+void printUsage() {
+    std::cerr << "usage:\n"
+                 "  kobaru-sim play --games N --seed S [--policy random|greedy]\n"
+                 "  kobaru-sim move < lines of 'L0,L1,...,L15 D'   (D one of U, D, L, R)\n";
+}
+
+template <typename Number> bool parseNumber(const char* text, Number& value) {
+    const char* end = text + std::strlen(text);
+    const auto [stop, code] = std::from_chars(text, end, value);
+    return text != end && code == std::errc() && stop == end;
+}
+
+int play(int argc, char** argv) {
+    int games = 1;
+    uint32_t seed = 1;
+    SimPolicy policy = SimPolicy::Random;
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) {
+            std::cerr << "kobaru-sim: " << option << " needs a value\n";
+            return 2;
+        }
+        const char* value = argv[++i];
+        if (option == "--games") {
+            if (!parseNumber(value, games) || games < 0) {
+                std::cerr << "kobaru-sim: --games must be a whole number of at least 0, got '" << value << "'\n";
+                return 2;
+            }
+        } else if (option == "--seed") {
+            if (!parseNumber(value, seed)) {
+                std::cerr << "kobaru-sim: --seed must be a whole number from 0 to 4294967295, got '" << value
+                          << "'\n";
+                return 2;
+            }
+        } else if (option == "--policy") {
+            if (!parseSimPolicy(value, policy)) {
+                std::cerr << "kobaru-sim: --policy must be random or greedy, got '" << value << "'\n";
+                return 2;
+            }
+        } else {
+            std::cerr << "kobaru-sim: unknown option " << option << "\n";
+            printUsage();
+            return 2;
+        }
+    }
+    Simulator simulator(seed, policy);
+    std::cout << formatSimSummary(simulator.play(games));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "play") == 0) {
+        return play(argc, argv);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "move") == 0) {
+        return runMoveCommand(std::cin, std::cout, std::cerr);
+    }
+    printUsage();
+    return 2;
+}
