@@ -1,0 +1,125 @@
+#include "engine/core/FileUtils.h"
+
+#include "engine/core/Log.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+constexpr const char* kTag = "FileUtils";
+
+std::string withTrailingSlash(std::string directory) {
+    if (!directory.empty() && directory.back() != '/') {
+        directory.push_back('/');
+    }
+    return directory;
+}
+
+std::string defaultWritablePath() {
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome) {
+        return withTrailingSlash(dataHome) + "kobaru/";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return withTrailingSlash(home) + ".local/share/kobaru/";
+    }
+    return "./";
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+} // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+FileUtils::FileUtils() { reset(); }
+
+void FileUtils::reset() {
+    roots_ = {"./"};
+    searchPaths_ = {""};
+    writablePath_.clear();
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    fullPathCache_.clear();
+}
+
+void FileUtils::setResourceRoots(std::vector<std::string> roots) {
+    roots_.clear();
+    for (auto& root : roots) {
+        roots_.push_back(withTrailingSlash(std::move(root)));
+    }
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    fullPathCache_.clear();
+}
+
+void FileUtils::addSearchPath(const std::string& path) {
+    searchPaths_.push_back(withTrailingSlash(path));
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    fullPathCache_.clear();
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) {
+        return {};
+    }
+    if (name.front() == '/') {
+        return isRegularFile(name) ? name : std::string();
+    }
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        if (const auto found = fullPathCache_.find(name); found != fullPathCache_.end()) {
+            return found->second;
+        }
+    }
+    for (const auto& searchPath : searchPaths_) {
+        for (const auto& root : roots_) {
+            std::string candidate = root + searchPath + name;
+            if (isRegularFile(candidate)) {
+                std::lock_guard<std::mutex> lock(cacheMutex_);
+                fullPathCache_.emplace(name, candidate);
+                return candidate;
+            }
+        }
+    }
+    return {};
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        Log::warn(kTag, "file not found: %s", name.c_str());
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+    const std::string text = getStringFromFile(name);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+void FileUtils::setWritablePath(const std::string& directory) { writablePath_ = withTrailingSlash(directory); }
+
+std::string FileUtils::getWritablePath() const {
+    const std::string path = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) {
+        Log::error(kTag, "cannot create the writable directory: %s", error.message().c_str());
+    }
+    return path;
+}
+
+} // namespace engine
