@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kSpawnLevelOneMaxDraw = 75; // draws 0..75 of 0..99 give level 1
 
-int cellIndex(int row, int column) { return row * BOARD_SIZE + column; }
+int cellIndex(int row, int column) {
+    return row * BOARD_SIZE + column;
+}
 
 // Cell `position` (0 = at the destination edge) of line `line` for a swipe in `direction`. Target k
 // of a line is the cell at position k, so this also gives the targets.
@@ -304,10 +306,13 @@ void BlockPuzzleManager::update(float dt) {
     }
 }
 
-bool BlockPuzzleManager::isMovingPiece() const { return view_ && view_->isMovingPiece(); }
+bool BlockPuzzleManager::isMovingPiece() const {
+    return view_ && view_->isMovingPiece();
+}
 
 int BlockPuzzleManager::getPieceCount() const {
-    return static_cast<int>(std::count_if(cells_.begin(), cells_.end(), [](const auto& cell) { return cell != nullptr; }));
+    return static_cast<int>(
+        std::count_if(cells_.begin(), cells_.end(), [](const auto& cell) { return cell != nullptr; }));
 }
 
 std::vector<int> BlockPuzzleManager::getPieceLevelList() const {

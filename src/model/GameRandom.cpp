@@ -7,7 +7,9 @@ namespace {
 bool gSeeded = false;
 }
 
-long GameRandom::next() { return lrand48(); }
+long GameRandom::next() {
+    return lrand48();
+}
 
 void GameRandom::seedOnceWithTime() {
     if (gSeeded) {

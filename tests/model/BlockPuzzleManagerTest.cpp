@@ -63,7 +63,9 @@ protected:
     std::vector<GameStatus> heard;
 };
 
-Grid rowGrid(std::array<int, 4> row0) { return Grid{row0[0], row0[1], row0[2], row0[3]}; }
+Grid rowGrid(std::array<int, 4> row0) {
+    return Grid{row0[0], row0[1], row0[2], row0[3]};
+}
 
 // A full board where no two neighbours are equal, but with levels repeating.
 constexpr Grid kStuckBoardWithPairs{1, 2, 1, 2, 2, 1, 2, 1, 1, 2, 1, 2, 2, 1, 2, 1};
@@ -268,12 +270,8 @@ TEST_F(BoardTest, CanMoveNeedsAnEmptyCellOrEqualNeighbours) {
     Grid singleCorner{};
     singleCorner[0] = 3;
     const Case cases[] = {
-        {kAllDifferent, false},
-        {kStuckBoardWithPairs, false},
-        {oneGap, true},
-        {verticalPair, true},
-        {singleCorner, true},
-        {Grid{}, false},
+        {kAllDifferent, false}, {kStuckBoardWithPairs, false}, {oneGap, true},
+        {verticalPair, true},   {singleCorner, true},          {Grid{}, false},
     };
     for (const Case& c : cases) {
         board.placeLevels(c.grid);

@@ -1,5 +1,5 @@
-#include "sim/MoveCommand.h"
 #include "sim/Simulator.h"
+#include "sim/MoveCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -43,8 +43,8 @@ bool parseLevels(const std::string& text, BlockPuzzleManager::LevelGrid& levels,
         const char* last = text.data() + end;
         const auto [stop, code] = std::from_chars(first, last, value);
         if (first == last || code != std::errc() || stop != last) {
-            error = "level " + std::to_string(count + 1) + " is not a whole number: '" + text.substr(begin, end - begin) +
-                    "'";
+            error = "level " + std::to_string(count + 1) + " is not a whole number: '" +
+                    text.substr(begin, end - begin) + "'";
             return false;
         }
         if (value < 0 || value > kMaxLevel) {

@@ -38,8 +38,7 @@ int play(int argc, char** argv) {
             }
         } else if (option == "--seed") {
             if (!parseNumber(value, seed)) {
-                std::cerr << "kobaru-sim: --seed must be a whole number from 0 to 4294967295, got '" << value
-                          << "'\n";
+                std::cerr << "kobaru-sim: --seed must be a whole number from 0 to 4294967295, got '" << value << "'\n";
                 return 2;
             }
         } else if (option == "--policy") {
