@@ -1,0 +1,291 @@
+#include "model/GameManager.h"
+
+#include "app/GameServices.h"
+#include "model/NoticeLayer.h"
+
+#include "engine/core/Log.h"
+#include "storage/DataManager.h"
+
+#include <algorithm>
+#include <limits>
+
+using namespace GameConstant;
+
+namespace {
+
+constexpr const char* kTag = "GameManager";
+constexpr const char* kNoticeSound = "sounds/NSE-S421-110.mp3";
+
+constexpr const char* kCoinKey = "KEY_GAME_COIN";
+constexpr const char* kGameEndCountKey = "KEY_GAME_END_COUNT";
+constexpr const char* kHighestLevelKey = "KEY_GAME_HIGHEST_NUM_LEVEL";
+constexpr const char* kHighestScoreKey = "KEY_GAME_HIGHEST_SCORE";
+constexpr const char* kRandomPieceKey = "KEY_GAME_IS_RAND_PIECE";
+constexpr const char* kLunchBoxKey = "KEY_SELECT_BOX";
+constexpr const char* kLunchMatKey = "KEY_SELECT_MAT";
+
+// A stored choice outside its range (a failed decrypt reads -1) would name pictures that do not exist.
+int32_t indexOrFirst(int32_t index, int count, const char* what) {
+    if (index >= 0 && index < count) {
+        return index;
+    }
+    engine::Log::warn(kTag, "stored %s %d is out of range; the first is chosen", what, index);
+    return 0;
+}
+
+} // namespace
+
+GameManager::GameManager() = default;
+
+GameManager::~GameManager() {
+    if (services_) {
+        services_->setGameCenterListener(nullptr);
+    }
+}
+
+void GameManager::init() {
+    if (initialised_) {
+        return;
+    }
+    loadData();
+    achievementManager_ = std::make_unique<AchievementManager>();
+    board_ = std::make_unique<BlockPuzzleManager>();
+    board_->setViewFactory(viewFactory_);
+    board_->setMaxLevelListener([this] { refreshMaxLevel(); });
+    toppingPlacement_ = std::make_unique<BlockToppingManager>();
+    pieceManager_ = std::make_unique<PieceManager>();
+    toppingManager_ = std::make_unique<ToppingManager>();
+    shopManager_ = std::make_unique<ShopManager>(*pieceManager_, *toppingManager_);
+    // One layer for the whole run, so that banners on screen survive a reload.
+    if (!noticeLayer_) {
+        noticeLayer_ = std::make_unique<NoticeLayer>([this] {
+            noticeShowing_ = false;
+            showNextNoticeMsg();
+        });
+    }
+    if (services_) {
+        services_->setGameCenterListener(this);
+    }
+    initialised_ = true;
+}
+
+void GameManager::reloadData() {
+    initialised_ = false;
+    init();
+}
+
+void GameManager::loadData() {
+    DataManager& store = DataManager::getInstance();
+    // Clamped on load: a failed decrypt reads -1, and a tampered file can hold anything.
+    coin_ = std::max(0, store.loadData(kCoinKey, coin_, true));
+    gameEndCount_ = store.loadData(kGameEndCountKey, gameEndCount_, true);
+    highestLevel_ = std::max(0, store.loadData(kHighestLevelKey, highestLevel_, true));
+    highestScore_ = store.loadData(kHighestScoreKey, highestScore_, true);
+    randomPiece_ = store.loadData(kRandomPieceKey, randomPiece_, true);
+    selectedLunchBox_ = indexOrFirst(store.loadData(kLunchBoxKey, selectedLunchBox_, true), LUNCH_BOX_COUNT, "box");
+    selectedLunchMat_ = indexOrFirst(store.loadData(kLunchMatKey, selectedLunchMat_, true), LUNCH_MAT_COUNT, "cloth");
+}
+
+void GameManager::setGameServices(GameServices* services) {
+    if (services_ && services_ != services) {
+        services_->setGameCenterListener(nullptr);
+    }
+    services_ = services;
+    if (services_ && initialised_) {
+        services_->setGameCenterListener(this);
+    }
+}
+
+void GameManager::setBoardViewFactory(BlockPuzzleManager::ViewFactory factory) {
+    viewFactory_ = std::move(factory);
+    if (board_) {
+        board_->setViewFactory(viewFactory_);
+    }
+}
+
+void GameManager::setParentNode(engine::Node* node) {
+    if (noticeLayer_) {
+        noticeLayer_->setParentNode(node);
+    }
+}
+
+void GameManager::update(float dt) {
+    board_->update(dt);
+}
+
+BlockPuzzleView* GameManager::setupBlockPuzzle(engine::Node* parent, const engine::Vec2& position, int zOrder,
+                                               BlockPuzzleManager::StatusCallback callback) {
+    BlockPuzzleView* view = board_->setup(parent, position, zOrder, callback);
+    bindToppingView();
+    return view;
+}
+
+void GameManager::startBlockPuzzle() {
+    board_->addPiece(1);
+    board_->addPiece();
+    refreshMaxLevel();
+}
+
+BlockPuzzleView* GameManager::resetBlockPuzzle() {
+    BlockPuzzleView* view = board_->reset();
+    startBlockPuzzle();
+    bindToppingView();
+    return view;
+}
+
+void GameManager::moveBlockPuzzle(MoveDirection direction) {
+    board_->move(direction, false);
+    refreshMaxLevel();
+}
+
+void GameManager::shuffleBlockPuzzle() {
+    board_->shuffle();
+}
+
+void GameManager::finishBlockPuzzle() {
+    const int32_t score = board_->getScore();
+    if (score > highestScore_) {
+        highestScore_ = score;
+        DataManager::getInstance().saveData(kHighestScoreKey, highestScore_, true);
+    }
+    refreshMaxLevel();
+    addCoin(score / 10);
+    gameEndCount_ = gameEndCount_ == std::numeric_limits<int32_t>::max() ? gameEndCount_ : gameEndCount_ + 1;
+    DataManager::getInstance().saveData(kGameEndCountKey, gameEndCount_, true);
+    const int playCountAchievement = achievementManager_->unlockWithPlayCount(gameEndCount_);
+    if (playCountAchievement != -1) {
+        pendingAchievements_.push_back(playCountAchievement);
+    }
+    PieceManager::KindCounts counts{};
+    pieceManager_->getPieceTypeCountArray(board_->getPieceLevelList(), counts);
+    for (const int index :
+         achievementManager_->unlockWithBento(selectedLunchBox_, selectedLunchMat_, counts, board_->getPieceCount())) {
+        pendingAchievements_.push_back(index);
+    }
+    if (services_) {
+        services_->postLeaderboardScore(LEADERBOARD, score);
+    }
+}
+
+void GameManager::removeBlockPuzzle() {
+    resetBlockTopping();
+    board_->resetData();
+}
+
+void GameManager::resetBlockTopping() {
+    toppingPlacement_->reset();
+}
+
+bool GameManager::isEndGame() const {
+    return board_->getGameStatus() == END;
+}
+
+bool GameManager::canMovePuzzle() const {
+    return !isEndGame() && !board_->isMovingPiece();
+}
+
+void GameManager::refreshMaxLevel() {
+    const int32_t maxLevel = board_->getMaxNumLevel();
+    if (highestLevel_ >= maxLevel) {
+        return;
+    }
+    for (int level = highestLevel_ + 1; level <= maxLevel; ++level) {
+        showNoticeMsg(NEW_FOOD, pieceManager_->getCurrPieceIndex(level));
+    }
+    highestLevel_ = maxLevel;
+    DataManager::getInstance().saveData(kHighestLevelKey, highestLevel_, true);
+}
+
+int GameManager::getCurrScore() const {
+    return board_->getScore();
+}
+
+void GameManager::addCoin(int delta) {
+    const int64_t sum = static_cast<int64_t>(coin_) + delta;
+    coin_ = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
+    DataManager::getInstance().saveData(kCoinKey, coin_, true);
+}
+
+void GameManager::buyItem(ItemType type, int index) {
+    const int price = shopManager_->buyItem(type, index);
+    if (price != 0) {
+        addCoin(-price);
+    }
+}
+
+void GameManager::receiveAchievement(int index) {
+    addCoin(achievementManager_->receiveReward(index));
+}
+
+void GameManager::setRandomPiece(bool random) {
+    randomPiece_ = random;
+    DataManager::getInstance().saveData(kRandomPieceKey, randomPiece_, true);
+}
+
+void GameManager::setSelectedLunchBoxIndex(int index) {
+    selectedLunchBox_ = index;
+    DataManager::getInstance().saveData(kLunchBoxKey, selectedLunchBox_, true);
+}
+
+void GameManager::setSelectedLunchMatIndex(int index) {
+    selectedLunchMat_ = index;
+    DataManager::getInstance().saveData(kLunchMatKey, selectedLunchMat_, true);
+}
+
+void GameManager::setHighestNumLevel(int level) {
+    if (level > highestLevel_) {
+        highestLevel_ = level;
+        DataManager::getInstance().saveData(kHighestLevelKey, highestLevel_, true);
+    }
+}
+
+void GameManager::shuffleSelectedPiece() {
+    if (randomPiece_) {
+        pieceManager_->shuffleSelectedPiece();
+    }
+}
+
+void GameManager::showNoticeMsg(NoticeType type, int value) {
+    noticeTypes_.push_back(type);
+    noticeValues_.push_back(value);
+    if (noticeTypes_.size() == 1 && !noticeShowing_) {
+        showNextNoticeMsg();
+    }
+}
+
+void GameManager::showNextNoticeMsg() {
+    if (noticeTypes_.empty()) {
+        return;
+    }
+    if (services_) {
+        services_->playEffect(kNoticeSound);
+    }
+    noticeShowing_ = true;
+    noticeLayer_->showBanner(noticeTypes_.front(), noticeValues_.front());
+    noticeTypes_.pop_front();
+    noticeValues_.pop_front();
+}
+
+void GameManager::showPendingAchievementNoticeMsg() {
+    for (const int index : pendingAchievements_) {
+        showNoticeMsg(ACHIEVEMENT, index);
+    }
+    pendingAchievements_.clear();
+}
+
+void GameManager::onGameCenterConnectionStatusChanged(int /*status*/) {}
+
+void GameManager::onGameCenterScoreSubmitted(const std::string& /*name*/, long /*score*/, bool /*flag1*/,
+                                             bool /*flag2*/, bool /*flag3*/) {
+    if (services_) {
+        services_->getLeaderboardRanking(LEADERBOARD);
+    }
+}
+
+void GameManager::onGameCenterRankRetrieved(const std::string& /*name*/, int rank) {
+    currentRank_ = rank;
+}
+
+void GameManager::bindToppingView() {
+    toppingPlacement_->setup(dynamic_cast<BlockToppingView*>(board_->getView()));
+}

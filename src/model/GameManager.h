@@ -1,0 +1,135 @@
+#pragma once
+
+#include "app/GameCenterListener.h"
+#include "model/AchievementManager.h"
+#include "model/BlockPuzzleManager.h"
+#include "model/BlockToppingManager.h"
+#include "model/GameConstant.h"
+#include "model/PieceManager.h"
+#include "model/ShopManager.h"
+#include "model/ToppingManager.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+class GameServices;
+class NoticeLayer;
+
+namespace engine {
+class Node;
+}
+
+// The owner of the player's progress and of the game in progress: the board, the topping placement,
+// the catalogues, the shop and the achievements, plus the points balance, the best score, the highest
+// food level reached, the finished-game count and the chosen box, cloth and random-recipe flag. Each
+// value is saved the moment it changes. It queues the slide-in notice banners and keeps the player's
+// leaderboard rank as the game-services listener.
+//
+// Main thread only.
+class GameManager : public GameCenterListener {
+public:
+    static constexpr const char* LEADERBOARD = "kobaru_score_ranking";
+
+    GameManager();
+    ~GameManager() override;
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+
+    // Loads the progress and builds every manager from the save data and the data files; once only.
+    void init();
+    // Rebuilds everything from storage, so that catalogue texts follow a language change.
+    void reloadData();
+    void loadData();
+
+    // Not owned; null sends leaderboard calls and sounds nowhere. Registered as listener by init().
+    void setGameServices(GameServices* services);
+    // Kept across reloadData and given to every board this manager builds.
+    void setBoardViewFactory(BlockPuzzleManager::ViewFactory factory);
+    // Hosts the notice banners on the current scene (z order 3100); null takes them off any scene.
+    void setParentNode(engine::Node* node);
+    void update(float dt);
+
+    BlockPuzzleView* setupBlockPuzzle(engine::Node* parent, const engine::Vec2& position, int zOrder,
+                                      BlockPuzzleManager::StatusCallback callback);
+    void startBlockPuzzle();
+    BlockPuzzleView* resetBlockPuzzle();
+    void moveBlockPuzzle(GameConstant::MoveDirection direction);
+    void shuffleBlockPuzzle();
+    // End-of-game accounting: best score, new food levels, points (a tenth of the score), the game
+    // count, achievements, then the leaderboard.
+    void finishBlockPuzzle();
+    void removeBlockPuzzle();
+    void resetBlockTopping();
+    bool isEndGame() const;
+    bool canMovePuzzle() const;
+    // Queues a NEW_FOOD banner for every level above the highest reached, lowest first.
+    void refreshMaxLevel();
+
+    int getCurrScore() const;
+    int getCurrRank() const { return currentRank_; }
+    int getCoin() const { return coin_; }
+    int getGameEndCount() const { return gameEndCount_; }
+    int getHighestNumLevel() const { return highestLevel_; }
+    int getHighestScore() const { return highestScore_; }
+    int getSelectedLunchBoxIndex() const { return selectedLunchBox_; }
+    int getSelectedLunchMatIndex() const { return selectedLunchMat_; }
+    bool isRandomPiece() const { return randomPiece_; }
+
+    // The balance stays within 0 ... INT32_MAX whatever the delta.
+    void addCoin(int delta);
+    // Pays the shop's price for the item; the caller has checked the balance.
+    void buyItem(GameConstant::ItemType type, int index);
+    void receiveAchievement(int index);
+    void setRandomPiece(bool random);
+    void setSelectedLunchBoxIndex(int index);
+    void setSelectedLunchMatIndex(int index);
+    void setHighestNumLevel(int level);
+    void shuffleSelectedPiece();
+
+    void showNoticeMsg(GameConstant::NoticeType type, int value);
+    void showNextNoticeMsg();
+    void showPendingAchievementNoticeMsg();
+    bool isShowingNotice() const { return noticeShowing_; }
+    size_t getQueuedNoticeCount() const { return noticeTypes_.size(); }
+    const std::vector<int>& getPendingAchievements() const { return pendingAchievements_; }
+
+    AchievementManager* getAchievementManager() const { return achievementManager_.get(); }
+    BlockPuzzleManager* getBlockPuzzleManager() const { return board_.get(); }
+    BlockToppingManager* getBlockToppingManager() const { return toppingPlacement_.get(); }
+    PieceManager* getPieceManager() const { return pieceManager_.get(); }
+    ShopManager* getShopManager() const { return shopManager_.get(); }
+    ToppingManager* getToppingManager() const { return toppingManager_.get(); }
+    NoticeLayer* getNoticeLayer() const { return noticeLayer_.get(); }
+
+    void onGameCenterConnectionStatusChanged(int status) override;
+    void onGameCenterScoreSubmitted(const std::string& name, long score, bool flag1, bool flag2, bool flag3) override;
+    void onGameCenterRankRetrieved(const std::string& name, int rank) override;
+
+private:
+    void bindToppingView();
+
+    std::unique_ptr<AchievementManager> achievementManager_;
+    std::unique_ptr<BlockPuzzleManager> board_;
+    std::unique_ptr<BlockToppingManager> toppingPlacement_;
+    std::unique_ptr<PieceManager> pieceManager_;
+    std::unique_ptr<ToppingManager> toppingManager_;
+    std::unique_ptr<ShopManager> shopManager_;
+    std::unique_ptr<NoticeLayer> noticeLayer_;
+    GameServices* services_ = nullptr;
+    BlockPuzzleManager::ViewFactory viewFactory_;
+    bool initialised_ = false;
+    int32_t coin_ = 0;
+    int32_t gameEndCount_ = 0;
+    int32_t highestLevel_ = 0;
+    int32_t highestScore_ = 0;
+    int32_t selectedLunchBox_ = 0;
+    int32_t selectedLunchMat_ = 0;
+    bool randomPiece_ = false;
+    int32_t currentRank_ = 0;
+    bool noticeShowing_ = false;
+    std::deque<int> noticeValues_;
+    std::vector<int> pendingAchievements_;
+    std::deque<GameConstant::NoticeType> noticeTypes_;
+};

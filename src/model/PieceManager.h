@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/GameConstant.h"
+#include "model/PieceData.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// The food catalogue, which foods the player owns and the recipe: for each of the 11 piece levels,
+// the food shown on the board. Every change is saved at once.
+//
+// Every record pointer it hands out is non-null: foods missing from the data file are placeholders,
+// and an index outside 0-32 gets an empty record.
+class PieceManager {
+public:
+    using KindCounts = std::array<int, GameConstant::PIECE_TYPE_COUNT>;
+
+    PieceManager();
+
+    const PieceData* getPieceData(int index) const;
+    // The catalogue index the recipe shows for a board level; levels above 11 show the level-11 food
+    // and levels below 1 the level-1 food.
+    int getCurrPieceIndex(int level) const;
+    const PieceData* getPieceDataByLevel(int level) const;
+
+    bool hasBoughtPiece(int index) const;
+    // True when some level has two owned foods, so that there is a recipe to choose.
+    bool haveBoughtPiece() const { return haveBoughtPiece_; }
+
+    // Records the purchase and returns the price; 0 and nothing saved for an index outside 0-32.
+    int buy(int index);
+    // Ignored for a level outside 1-11 or an index outside 0-32.
+    void setSelectedPiece(int index, int level);
+    // Catalogue indices of the foods of a level, ascending.
+    std::vector<int> getPieceIndexList(int level, bool ownedOnly) const;
+    // Draws the food of every level that has a choice among the owned foods.
+    void shuffleSelectedPiece();
+
+    // Adds 1 to counts[k] for every kind k of the food each board level shows. Kinds outside 0-6
+    // are not counted.
+    void getPieceTypeCountArray(const std::vector<int>& boardLevels, KindCounts& counts) const;
+
+    void loadDataFromJson();
+    void loadData();
+    void saveData() {}
+
+private:
+    bool isValidIndex(int index) const { return index >= 0 && index < GameConstant::PIECE_DATA_COUNT; }
+    bool levelHasChoice() const;
+
+    std::array<std::unique_ptr<PieceData>, GameConstant::PIECE_DATA_COUNT> pieces_;
+    std::array<bool, GameConstant::PIECE_DATA_COUNT> bought_{};
+    std::array<int, GameConstant::RECIPE_LEVEL_COUNT> selected_{};
+    bool haveBoughtPiece_ = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/GameConstant.h"
+#include "model/ToppingData.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// The topping catalogue and which toppings the player owns. Every record pointer it hands out is
+// non-null, as with the food catalogue.
+class ToppingManager {
+public:
+    ToppingManager();
+
+    const ToppingData* getToppingData(int index) const;
+    bool hasBoughtTopping(int index) const;
+    // Records the purchase and returns the price; 0 and nothing saved for an index outside 0-6.
+    int buy(int index);
+    // Topping indices, ascending, whose owned flag equals `bought`.
+    std::vector<int> getIndexList(bool bought) const;
+
+    void loadDataFromJson();
+    void loadData();
+
+private:
+    static bool isValidIndex(int index) { return index >= 0 && index < GameConstant::TOPPING_COUNT; }
+
+    std::array<std::unique_ptr<ToppingData>, GameConstant::TOPPING_COUNT> toppings_;
+    std::array<bool, GameConstant::TOPPING_COUNT> bought_{};
+};
