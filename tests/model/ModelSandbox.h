@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/UserDefault.h"
+#include "model/GameRandom.h"
+#include "services/LanguageCode.h"
+#include "services/LocaleManager.h"
+#include "storage/DataManager.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+// A private settings file and asset roots for one test: the shipped assets, optionally behind a
+// game-data file of the test's own. Everything is put back when it goes.
+class ModelSandbox {
+public:
+    ModelSandbox() {
+        char pattern[] = "/tmp/kobaru-model-XXXXXX";
+        root_ = mkdtemp(pattern);
+        std::filesystem::create_directories(root_ + "/assets/data");
+        engine::FileUtils::getInstance().setResourceRoots(
+            {root_ + "/assets", std::string(KOBARU_SOURCE_DIR) + "/assets"});
+        engine::UserDefault::getInstance().setFilePath(settingsPath());
+        DataManager::getInstance().reset();
+        LocaleManager::setDeviceLanguageSource([] { return ENGLISH; });
+        LocaleManager::destroyInstance();
+        GameRandom::seed(12345);
+    }
+    ~ModelSandbox() {
+        LocaleManager::destroyInstance();
+        LocaleManager::setDeviceLanguageSource({});
+        engine::UserDefault::getInstance().reset();
+        engine::FileUtils::getInstance().reset();
+        std::filesystem::remove_all(root_);
+    }
+    ModelSandbox(const ModelSandbox&) = delete;
+    ModelSandbox& operator=(const ModelSandbox&) = delete;
+
+    // Served instead of the shipped game-data file from now on.
+    void useGameData(const std::string& text) const { std::ofstream(root_ + "/assets/data/game_data.json") << text; }
+
+    // Forgets the settings held in memory, as a restart does; the next load reads the file.
+    void restart() const { engine::UserDefault::getInstance().setFilePath(settingsPath()); }
+
+    std::string settingsPath() const { return root_ + "/settings.txt"; }
+
+    // Every stored key and text, to show that an operation wrote nothing.
+    static std::map<std::string, std::string> storedEntries() {
+        const auto& entries = engine::UserDefault::getInstance().entries();
+        return {entries.begin(), entries.end()};
+    }
+
+private:
+    std::string root_;
+};
