@@ -42,7 +42,9 @@ FileUtils& FileUtils::getInstance() {
     return instance;
 }
 
-FileUtils::FileUtils() { reset(); }
+FileUtils::FileUtils() {
+    reset();
+}
 
 void FileUtils::reset() {
     roots_ = {"./"};
@@ -93,7 +95,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return {};
 }
 
-bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     const std::string path = fullPathForFilename(name);
@@ -110,7 +114,9 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-void FileUtils::setWritablePath(const std::string& directory) { writablePath_ = withTrailingSlash(directory); }
+void FileUtils::setWritablePath(const std::string& directory) {
+    writablePath_ = withTrailingSlash(directory);
+}
 
 std::string FileUtils::getWritablePath() const {
     const std::string path = writablePath_.empty() ? defaultWritablePath() : writablePath_;

@@ -50,10 +50,18 @@ void write(Log::Level level, const char* tag, const char* format, va_list args) 
     write(level, tag, format, args);                                                                                   \
     va_end(args)
 
-void Log::debug(const char* tag, const char* format, ...) { KOBARU_LOG_FORWARD(Level::Debug); }
-void Log::info(const char* tag, const char* format, ...) { KOBARU_LOG_FORWARD(Level::Info); }
-void Log::warn(const char* tag, const char* format, ...) { KOBARU_LOG_FORWARD(Level::Warn); }
-void Log::error(const char* tag, const char* format, ...) { KOBARU_LOG_FORWARD(Level::Error); }
+void Log::debug(const char* tag, const char* format, ...) {
+    KOBARU_LOG_FORWARD(Level::Debug);
+}
+void Log::info(const char* tag, const char* format, ...) {
+    KOBARU_LOG_FORWARD(Level::Info);
+}
+void Log::warn(const char* tag, const char* format, ...) {
+    KOBARU_LOG_FORWARD(Level::Warn);
+}
+void Log::error(const char* tag, const char* format, ...) {
+    KOBARU_LOG_FORWARD(Level::Error);
+}
 
 void Log::setSink(Sink sink) {
     std::lock_guard<std::mutex> lock(sinkMutex());
