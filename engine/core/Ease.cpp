@@ -7,7 +7,7 @@ namespace {
 
 constexpr double BACK_OVERSHOOT = 1.70158;
 
-double bounceOut(double t) {
+double bounceOutCurve(double t) {
     if (t < 1 / 2.75) {
         return 7.5625 * t * t;
     }
@@ -40,7 +40,7 @@ double Ease::apply(double t) const {
         return u * u * ((BACK_OVERSHOOT + 1) * u + BACK_OVERSHOOT) + 1;
     }
     case Kind::BounceOut:
-        return bounceOut(t);
+        return bounceOutCurve(t);
     }
     return t;
 }
