@@ -95,7 +95,6 @@ private:
     void applyPendingScene();
     void stepFade(double dt);
     void finishFade();
-    void enterScene(Scene* scene);
     void endScene(Scene* scene);
     void setRunning(Scene* scene);
 

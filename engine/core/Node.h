@@ -165,9 +165,9 @@ public:
     bool isInsideClippingAncestors(const Vec2& world) const;
 
     // --- Drawing
-    // Appends this subtree's commands. parentDirty says the parent's world transform changed.
-    virtual void visit(DrawContext& context, const AffineTransform& parentWorld, bool parentDirty,
-                       const Inherited& inherited);
+    // Appends this subtree's commands unless it is invisible. parentDirty says the parent's world
+    // transform changed since the last visit.
+    void visit(DrawContext& context, const AffineTransform& parentWorld, bool parentDirty, const Inherited& inherited);
     // This node's own commands, given its world transform and displayed colour.
     virtual void draw(DrawContext& context, const AffineTransform& world, const Color4B& displayed);
     // One line for tree dumps.
@@ -179,8 +179,8 @@ public:
 protected:
     // Marks the cached transforms stale.
     void transformChanged();
-    // The part of visit that walks children and draws self; subclasses that wrap it (clipping) call it.
-    void visitChildrenAndSelf(DrawContext& context, const AffineTransform& world, bool dirty, const Color4B& displayed);
+    // A visible node's part of the visit: children below, itself, children above. Clipping nodes wrap it.
+    virtual void visitContent(DrawContext& context, const AffineTransform& world, bool dirty, const Color4B& displayed);
     Inherited inheritedForChildren(const Color4B& displayed) const;
 
     bool cascadeOpacity_ = false;
