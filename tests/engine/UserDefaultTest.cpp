@@ -14,9 +14,11 @@ namespace {
 // The real file system with one chosen step failing.
 class FaultyFileLayer : public FileLayer {
 public:
-    enum class Step { None, Write, Rename, SyncDirectory };
+    enum class Step { None, Read, Write, Rename, SyncDirectory };
 
-    ReadResult read(const std::string& path, std::string& contents) override { return real().read(path, contents); }
+    ReadResult read(const std::string& path, std::string& contents) override {
+        return failing == Step::Read ? ReadResult::Failed : real().read(path, contents);
+    }
     bool writeSynced(const std::string& path, std::string_view bytes) override {
         return failing != Step::Write && real().writeSynced(path, bytes);
     }
@@ -159,6 +161,19 @@ TEST_F(UserDefaultTest, ADamagedFileIsKeptAsideAndWhatCanBeReadIsRecovered) {
         EXPECT_EQ(settings.getIntegerForKey("after", 0), 3);
         EXPECT_EQ(errorLines, 1);
     }
+}
+
+TEST_F(UserDefaultTest, AnUnreadableFileIsMovedAsideNotOverwritten) {
+    directory.write("settings.txt", "kobaru-settings 1\nkept\t1\nend 1\n");
+    FaultyFileLayer faulty;
+    faulty.failing = FaultyFileLayer::Step::Read;
+    settings.setFileLayer(&faulty);
+    restart();
+    EXPECT_TRUE(settings.entries().empty());
+    EXPECT_EQ(errorLines, 1);
+    settings.setIntegerForKey("new", 2);
+    EXPECT_TRUE(settings.flush());
+    EXPECT_EQ(directory.read("settings.txt.damaged"), "kobaru-settings 1\nkept\t1\nend 1\n");
 }
 
 TEST_F(UserDefaultTest, AMissingFileIsAQuietFirstStart) {
