@@ -17,7 +17,7 @@ std::string describe(JNIEnv* env, jthrowable error) {
         env->ExceptionClear();
         return "?";
     }
-    const JniLocalRef<jstring> text(env, static_cast<jstring>(env->CallObjectMethod(error, toString)));
+    const JniLocalRef<jstring> text(env, static_cast<jstring>(env->CallObjectMethodA(error, toString, nullptr)));
     if (env->ExceptionCheck()) {
         env->ExceptionClear();
         return "?";
@@ -82,7 +82,7 @@ jobject JniCall::callStaticObject(JNIEnv* env, const char* className, const char
     if (lookupFailed(env, method == nullptr, std::string("static ") + name + signature)) {
         return nullptr;
     }
-    const jobject result = env->CallStaticObjectMethod(owner.get(), method);
+    const jobject result = env->CallStaticObjectMethodA(owner.get(), method, nullptr);
     if (clearException(env, name)) {
         return nullptr;
     }

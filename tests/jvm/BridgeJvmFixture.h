@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CountingJavaVm.h"
 #include "TestJavaVm.h"
 
 #include "engine/core/MainThreadQueue.h"
@@ -12,7 +13,9 @@
 #include <thread>
 
 // A test against one kind of Java side. The process loads the library the way the app does (the load
-// hook keeps the VM and registers the natives), and this thread is the game's main thread.
+// hook keeps the VM and registers the natives), and this thread is the game's main thread. The bridge
+// sees the VM through CountingJavaVm, so every test also checks that the bridge deleted each local
+// reference it made and never called JNI with an exception pending.
 class BridgeJvmFixture : public ::testing::Test {
 public:
     // The last JNI call left no Java exception behind.
@@ -29,7 +32,9 @@ protected:
         if (vm == nullptr) {
             GTEST_SKIP() << "this process already runs a Java VM on another class path; run this test alone";
         }
-        loadHookResult_ = BridgeNatives::onLoad(vm);
+        CountingJavaVm::reset();
+        loadedVm_ = CountingJavaVm::wrap(vm);
+        loadHookResult_ = BridgeNatives::onLoad(loadedVm_);
         auto& queue = engine::MainThreadQueue::getInstance();
         queue.setMainThread(std::this_thread::get_id());
         queue.clear();
@@ -41,8 +46,11 @@ protected:
         bridge.setAdsInterstitialCallback(nullptr, nullptr, nullptr, nullptr, nullptr);
         bridge.setAdsVideoCallback(nullptr, nullptr, nullptr, nullptr, nullptr);
         engine::MainThreadQueue::getInstance().clear();
+        EXPECT_EQ(CountingJavaVm::liveLocalRefs(), 0);
+        EXPECT_EQ(CountingJavaVm::faults(), std::vector<std::string>{});
     }
 
+    JavaVM* loadedVm_ = nullptr;
     jint loadHookResult_ = 0;
 
 private:

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(BridgeNativesJvm, TheLoadHookRegistersAllElevenInertNatives) {
     EXPECT_EQ(loadHookResult_, JNI_VERSION_1_6);
-    EXPECT_EQ(JniEnvironment::getJavaVM(), TestJavaVm::start(KOBARU_FAKE_JAVA_SIDE));
+    EXPECT_EQ(JniEnvironment::getJavaVM(), loadedVm_);
     EXPECT_EQ(JavaSide::fire("onCommonCallback", "GameShare", "1"), "ok");
     for (const char* native : kAdsNatives) {
         EXPECT_EQ(JavaSide::fire(native), "ok") << native;

@@ -18,10 +18,10 @@ void callEveryKind(CommonFunction& bridge) {
     bridge.getCurrentTime();
 }
 
-// The Java test class hands out a fresh singleton and a fresh text for every call and tracks them,
-// and the text arguments, with weak references: whatever a collection cannot free is still held, by
-// a local reference the bridge forgot to delete. Checked JNI also reports any frame whose local
-// references outgrow its capacity (the ctest run fails on that report).
+// The counting VM sees every local reference the bridge makes, the class ones included. The Java test
+// class adds a view from the other side: it hands out a fresh singleton and a fresh text for every call
+// and tracks them, and the text arguments, with weak references, so whatever a full collection cannot
+// free is still held by the native side.
 class LocalReferenceJvm : public FakeJavaSideTest {
 protected:
     void SetUp() override {
@@ -40,6 +40,8 @@ protected:
             callEveryKind(bridge);
         }
         EXPECT_GE(JavaSide::trackedObjects(), kRounds * 10);
+        EXPECT_GE(CountingJavaVm::createdLocalRefs(), kRounds * 10);
+        EXPECT_EQ(CountingJavaVm::liveLocalRefs(), 0);
         EXPECT_EQ(JavaSide::liveTrackedObjects(), 0);
         JavaSide::takeCalls();
     }

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(BareJavaSideJvm, MissingMethodsGiveDefaultsAndNativesCannotBeRegistered) {
     expectDefaultsAndNoPendingException();
-    const JniLocalRef<jobject> singleton(TestJavaVm::env(), CommonFunction::getInstance().getJavaInstance());
+    const JniLocalRef<jobject> singleton(JniEnvironment::current(), CommonFunction::getInstance().getJavaInstance());
     EXPECT_TRUE(singleton);
     EXPECT_EQ(loadHookResult_, JNI_VERSION_1_6);
     EXPECT_FALSE(BridgeNatives::registerAdsVideo());
