@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // Without a Java VM (the desktop player, these tests) nothing may reach JNI and every answer is the
@@ -82,6 +85,30 @@ TEST(CommonFunctionTargets, ATargetMayReplaceTheCallbacksWhileItRuns) {
     bridge.deliverAdsInterstitial(CommonFunction::AdsEvent::Closed);
     bridge.deliverAdsInterstitial(CommonFunction::AdsEvent::Closed);
     EXPECT_EQ(closes, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A stand-in for the bridge, as the tests of its callers install it.
+class RecordingBridge : public CommonFunction {
+public:
+    void showAlert(const std::string& title, const std::string& message, const std::string& negative,
+                   const std::string& positive, const std::string& url) override {
+        alerts.push_back(title + "|" + message + "|" + negative + "|" + positive + "|" + url);
+    }
+    std::vector<std::string> alerts;
+};
+
+TEST(CommonFunctionSeam, AReplacementServesGetInstanceUntilRemovedAndShowDialogAdsGoesThroughShowAlert) {
+    RecordingBridge recording;
+    CommonFunction::setInstance(&recording);
+    EXPECT_EQ(&CommonFunction::getInstance(), &recording);
+    CommonFunction::getInstance().showDialogAds("Follow us", "News and gifts", "Later", "Open", "https://x.test");
+    CommonFunction::setInstance(nullptr);
+    EXPECT_NE(&CommonFunction::getInstance(), &recording);
+    EXPECT_EQ(recording.alerts, std::vector<std::string>{"Follow us|News and gifts|Later|Open|https://x.test"});
 }
 
 } // namespace
