@@ -87,8 +87,8 @@ JavaVM* TestJavaVm::start(const std::string& classPath) {
         return gClassPath == classPath ? gVm : nullptr;
     }
     std::string classPathOption = "-Djava.class.path=" + classPath;
-    // Checked JNI turns a call with an exception pending into a fatal error and reports local
-    // references beyond a frame's capacity; a small serial heap keeps collections quick and complete.
+    // Checked JNI reports every JNI call made with an exception pending or without the check a call
+    // requires; a small serial heap keeps collections quick and complete.
     const char* fixed[] = {"-Xcheck:jni", "-XX:+UseSerialGC", "-Xmx64m", "-Xrs", "-XX:-UsePerfData"};
     std::vector<JavaVMOption> options;
     options.push_back({classPathOption.data(), nullptr});
