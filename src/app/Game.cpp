@@ -1,6 +1,217 @@
 #include "app/Game.h"
 
+#include "app/AppEnvironment.h"
+#include "app/BuildSettings.h"
+#include "app/IdleModule.h"
+#include "app/ShellServices.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "model/GameManager.h"
+#include "model/GameRandom.h"
+#include "platform/CommonFunction.h"
+#include "platform/DesktopGameServices.h"
+#include "services/LanguageCode.h"
+#include "services/LocaleManager.h"
+#include "storage/DataManager.h"
+
+#include <algorithm>
+#include <new>
+
 const engine::Size Game::SCREEN_BASE_SIZE{640.0f, 960.0f};
 engine::Size Game::SCREEN_SIZE;
 engine::Vec2 Game::SCREEN_CENTER;
 engine::Size Game::SCREEN_GL_SIZE;
+
+const char* const Game::FONT_TEXT = "fonts/HiraProW3.otf";
+const char* const Game::FONT_CHINESE = "fonts/chinese.otf";
+const char* const Game::FONT_HELVETICA = "fonts/HelveticaNeue.ttf";
+
+Game* Game::instance_ = nullptr;
+
+namespace {
+
+Game::Plugins desktopPlugins() {
+    Game::Plugins plugins;
+    plugins.gameServices =
+        std::make_unique<DesktopGameServices>(engine::FileUtils::getInstance().getWritablePath(), AppEnvironment::now);
+    return plugins;
+}
+
+Game::PluginFactory& pluginFactory() {
+    static Game::PluginFactory factory = desktopPlugins;
+    return factory;
+}
+
+} // namespace
+
+Game* Game::getInstance() {
+    if (instance_ == nullptr) {
+        instance_ = new (std::nothrow) Game();
+        if (instance_ != nullptr) {
+            instance_->init();
+        }
+    }
+    return instance_;
+}
+
+void Game::destroyInstance() {
+    delete instance_;
+    instance_ = nullptr;
+}
+
+void Game::setPluginFactory(PluginFactory factory) {
+    pluginFactory() = factory ? std::move(factory) : desktopPlugins;
+}
+
+Game::Game() {
+    engine::Director& director = engine::Director::getInstance();
+    const engine::Size visible = director.getVisibleSize();
+    const engine::Vec2 origin = director.getVisibleOrigin();
+    SCREEN_SIZE = {origin.x + visible.width, origin.y + visible.height};
+    SCREEN_CENTER = {origin.x + visible.width / 2, origin.y + visible.height / 2};
+    SCREEN_GL_SIZE = director.getOpenGLView() ? director.getOpenGLView()->getFrameSize() : engine::Size{};
+    GameRandom::seedOnceWithTime();
+    CommonFunction::getInstance().setCommonCallback(nullptr);
+}
+
+Game::~Game() {
+    // The game manager unregisters from this hub as it goes, so it must go first.
+    gameManager_.reset();
+    if (instance_ == this) {
+        instance_ = nullptr;
+    }
+}
+
+void Game::init() {
+    if (initialised_) {
+        return;
+    }
+    initialised_ = true;
+    ShellServices& services = ShellServices::get();
+    if (services.startServerTime) {
+        services.startServerTime(BuildSettings::SERVER_TIME_ENDPOINT);
+    }
+    initPlugins();
+    initBridge();
+    if (services.startDeviceReport) {
+        services.startDeviceReport();
+    }
+    CommonFunction::getInstance().initWebView();
+    initAdNetworks();
+    CommonFunction::getInstance().setCommonCallback(&Game::onCommonCallback);
+    initIdleModule();
+    gameManager_ = std::make_unique<GameManager>();
+    gameManager_->setGameServices(this);
+    gameManager_->init();
+    shareDone_ = nullptr;
+    videoPlaying_ = false;
+}
+
+void Game::initPlugins() {
+    plugins_ = pluginFactory()();
+    if (plugins_.socialLogin) {
+        plugins_.socialLogin->init();
+    }
+    if (plugins_.ratingPrompt) {
+        plugins_.ratingPrompt->init(this);
+    }
+    if (plugins_.gameServices) {
+        plugins_.gameServices->init(this);
+        DataManager::getInstance().setSavedGameService(plugins_.gameServices.get());
+    }
+}
+
+void Game::initBridge() {
+    CommonFunction& bridge = CommonFunction::getInstance();
+    bridge.initLoadingIndicator();
+    bridge.initGameShare();
+    bridge.setGameShareInfo("Title", "Desc", BuildSettings::SHARE_PLACEHOLDER_URL, "share.png");
+}
+
+void Game::initAdNetworks() {
+    const auto& configure = ShellServices::get().configureAdNetworks;
+    if (!configure) {
+        return;
+    }
+    if (CommonFunction::getInstance().isChinaRelease()) {
+        configure(ShellServices::AdMarket::CHINA);
+    } else if (AppEnvironment::deviceLanguage() == JAPANESE) {
+        configure(ShellServices::AdMarket::JAPAN);
+    } else {
+        configure(ShellServices::AdMarket::DEFAULT);
+    }
+}
+
+void Game::initIdleModule() {
+    idleModule_ = IdleModule::create();
+    if (idleModule_) {
+        idleModule_->init();
+        calcTrillionAfterSleep();
+    }
+}
+
+void Game::calcTrillionAfterSleep() {
+    if (!idleModule_) {
+        return;
+    }
+    constexpr int SLICE = 3600;
+    for (int remaining = idleModule_->loadLocalTime(); remaining > 0; remaining -= SLICE) {
+        idleModule_->processAddScore(static_cast<float>(std::min(remaining, SLICE)));
+    }
+    idleModule_->save();
+}
+
+bool Game::isDebugMode() const {
+    return mode_ == GameMode::DEBUG || mode_ == GameMode::DEBUG_CHEAT;
+}
+
+bool Game::isCheatMode() const {
+    return mode_ == GameMode::CHEAT || mode_ == GameMode::DEBUG_CHEAT;
+}
+
+bool Game::isHintMode() const {
+    return mode_ == GameMode::HINT;
+}
+
+std::string Game::getModeName(GameMode mode) {
+    switch (mode) {
+    case GameMode::CHEAT:
+        return "Cheat";
+    case GameMode::DEBUG:
+        return "Debug";
+    case GameMode::DEBUG_CHEAT:
+        return "Debug & Cheat";
+    case GameMode::HINT:
+        return "Hint";
+    case GameMode::RELEASE:
+        return "Release";
+    default:
+        return "Unknown";
+    }
+}
+
+std::string Game::getLanguage() {
+    switch (AppEnvironment::deviceLanguage()) {
+    case JAPANESE:
+        return "ja";
+    case CHINESE_TRADITIONAL:
+        return "cn";
+    default:
+        return "en";
+    }
+}
+
+std::string Game::getTxtFontName() {
+    const int language = LocaleManager::getInstance().getLanguage();
+    return language == CHINESE_SIMPLIFIED || language == CHINESE_TRADITIONAL ? FONT_CHINESE : FONT_TEXT;
+}
+
+bool Game::isTallScreenSize() {
+    return SCREEN_SIZE.width > 0 && SCREEN_SIZE.height / SCREEN_SIZE.width >= 1.7777778f;
+}
+
+void Game::startProcess() {
+    if (const auto& mayPause = ShellServices::get().mayPauseAds) {
+        mayPause();
+    }
+}

@@ -1,0 +1,138 @@
+#include "platform/LocalLeaderboard.h"
+
+#include "engine/core/FileLayer.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+constexpr const char* TAG = "LocalLeaderboard";
+
+template <typename Number> bool readNumber(const std::string& text, Number& value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+bool parseLine(const std::string& line, LocalLeaderboard::Entry& entry) {
+    const size_t first = line.find('\t');
+    const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+    if (second == std::string::npos || second + 1 == line.size()) {
+        return false;
+    }
+    long long time = 0;
+    if (!readNumber(line.substr(0, first), time) ||
+        !readNumber(line.substr(first + 1, second - first - 1), entry.score)) {
+        return false;
+    }
+    entry.time = static_cast<std::time_t>(time);
+    entry.leaderboard = line.substr(second + 1);
+    return true;
+}
+
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+LocalLeaderboard::LocalLeaderboard(std::string path) : path_(std::move(path)) {}
+
+void LocalLeaderboard::load() {
+    entries_.clear();
+    std::string contents;
+    const auto result = engine::FileLayer::system().read(path_, contents);
+    if (result != engine::FileLayer::ReadResult::Ok) {
+        if (result == engine::FileLayer::ReadResult::Failed) {
+            engine::Log::warn(TAG, "could not read the local scores; starting with none");
+        }
+        return;
+    }
+    std::istringstream lines(contents);
+    size_t skipped = 0;
+    for (std::string line; std::getline(lines, line);) {
+        Entry entry;
+        if (parseLine(line, entry)) {
+            entries_.push_back(std::move(entry));
+        } else if (!line.empty()) {
+            ++skipped;
+        }
+    }
+    if (skipped > 0) {
+        engine::Log::warn(TAG, "skipped %zu unreadable lines of the local scores", skipped);
+    }
+}
+
+bool LocalLeaderboard::add(const std::string& leaderboard, long score, std::time_t time) {
+    if (leaderboard.empty() || leaderboard.find_first_of("\t\r\n") != std::string::npos) {
+        engine::Log::warn(TAG, "a leaderboard name with tabs or line breaks cannot be stored");
+        return false;
+    }
+    entries_.push_back({time, score, leaderboard});
+    if (!save()) {
+        entries_.pop_back();
+        return false;
+    }
+    return true;
+}
+
+bool LocalLeaderboard::save() const {
+    std::string contents;
+    for (const Entry& entry : entries_) {
+        contents += std::to_string(static_cast<long long>(entry.time)) + '\t' + std::to_string(entry.score) + '\t' +
+                    entry.leaderboard + '\n';
+    }
+    engine::FileLayer& files = engine::FileLayer::system();
+    const std::string temporary = path_ + ".tmp";
+    if (!files.writeSynced(temporary, contents) || !files.rename(temporary, path_)) {
+        files.remove(temporary);
+        engine::Log::error(TAG, "could not write the local scores");
+        return false;
+    }
+    files.syncDirectory(directoryOf(path_));
+    return true;
+}
+
+std::optional<long> LocalLeaderboard::best(const std::string& leaderboard, std::time_t since) const {
+    std::optional<long> highest;
+    for (const Entry& entry : entries_) {
+        if (entry.leaderboard == leaderboard && entry.time >= since && (!highest || entry.score > *highest)) {
+            highest = entry.score;
+        }
+    }
+    return highest;
+}
+
+std::optional<LocalLeaderboard::Entry> LocalLeaderboard::latest(const std::string& leaderboard,
+                                                                std::time_t since) const {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (it->leaderboard == leaderboard && it->time >= since) {
+            return *it;
+        }
+    }
+    return std::nullopt;
+}
+
+int LocalLeaderboard::rankOf(const Entry& entry, std::time_t since) const {
+    const auto higher = std::count_if(entries_.begin(), entries_.end(), [&](const Entry& other) {
+        return other.leaderboard == entry.leaderboard && other.time >= since && other.score > entry.score;
+    });
+    return static_cast<int>(higher) + 1;
+}
+
+std::vector<long> LocalLeaderboard::top(const std::string& leaderboard, size_t count) const {
+    std::vector<long> scores;
+    for (const Entry& entry : entries_) {
+        if (entry.leaderboard == leaderboard) {
+            scores.push_back(entry.score);
+        }
+    }
+    std::sort(scores.begin(), scores.end(), std::greater<>());
+    scores.resize(std::min(count, scores.size()));
+    return scores;
+}
