@@ -1,0 +1,154 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppEnvironment.h"
+#include "app/BuildSettings.h"
+#include "app/Game.h"
+#include "app/IdleModule.h"
+#include "app/ShellServices.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "model/GameRandom.h"
+#include "services/AudioManager.h"
+#include "services/LanguageCode.h"
+#include "services/LocaleManager.h"
+
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr float DESIGN_WIDTH = 640;
+constexpr float DESIGN_HEIGHT = 1024;
+constexpr int REMINDER_REPEAT_MINUTES = 1440;
+constexpr int REMINDER_WORDINGS = 3;
+
+AppDelegate::SceneFactory& firstSceneFactory() {
+    static AppDelegate::SceneFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void AppDelegate::setFirstSceneFactory(SceneFactory factory) {
+    firstSceneFactory() = std::move(factory);
+}
+
+int AppDelegate::dailyReminderDelayMinutes(int hour, int minute) {
+    return 2700 - 60 * (hour % 24) - minute;
+}
+
+void AppDelegate::initGLContextAttrs() {
+    setGLContextAttrs(engine::GLContextAttrs{8, 8, 8, 8, 24, 8});
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    foregroundCount_ = 0;
+    engine::Director& director = engine::Director::getInstance();
+    if (director.getOpenGLView() == nullptr) {
+        // A host without a window of its own draws at the design size.
+        director.setOpenGLView(std::make_unique<engine::GLView>(VIEW_NAME, engine::Size{DESIGN_WIDTH, DESIGN_HEIGHT}));
+    }
+    engine::GLView& view = *director.getOpenGLView();
+    const engine::Size frame = view.getFrameSize();
+    const bool wide = frame.width > 0 && frame.height / frame.width < 1.5f;
+    view.setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
+                                 wide ? engine::ResolutionPolicy::FixedHeight : engine::ResolutionPolicy::FixedWidth);
+
+    Game* game = Game::getInstance();
+    if (game != nullptr) {
+        game->setMode(GameMode::RELEASE);
+    }
+    director.setDisplayStats(game != nullptr && game->isDebugMode());
+    director.setAnimationInterval(1.0 / 60);
+    engine::FileUtils::getInstance().addSearchPath("artworks");
+
+    engine::Scene* first = firstSceneFactory() ? firstSceneFactory()() : nullptr;
+    if (first != nullptr) {
+        director.runWithScene(first);
+    } else {
+        engine::Log::warn("AppDelegate", "no first scene to show");
+    }
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance().stopAnimation();
+    Game* game = Game::getInstance();
+    const bool videoPlaying = game != nullptr && game->isVideoPlaying();
+    if (!videoPlaying) {
+        AudioManager::getInstance().pauseAll(true);
+    }
+    const ShellServices& services = ShellServices::get();
+    if (services.pauseAds) {
+        services.pauseAds();
+    }
+    scheduleDailyReminder();
+    if (game != nullptr && game->getIdleModule() != nullptr) {
+        game->getIdleModule()->saveLocalTime();
+    }
+}
+
+void AppDelegate::scheduleDailyReminder() {
+    const std::time_t now = AppEnvironment::now();
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr) {
+        engine::Log::warn("AppDelegate", "no local time; the daily reminder is not scheduled");
+        return;
+    }
+    const int wording = static_cast<int>(GameRandom::next() % REMINDER_WORDINGS);
+    const std::string message =
+        LocaleManager::getInstance().getString("TEXT_NOTIFICATION_DAILY_2100", std::vector<int>{wording});
+    if (const auto& schedule = ShellServices::get().scheduleNotification) {
+        schedule(message, DAILY_REMINDER_KEY, dailyReminderDelayMinutes(local.tm_hour, local.tm_min), 0, true,
+                 REMINDER_REPEAT_MINUTES);
+    }
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    const ShellServices& services = ShellServices::get();
+    if (services.updateTimeFromServer) {
+        services.updateTimeFromServer();
+    }
+    Game* game = Game::getInstance();
+    if (game == nullptr || !game->isVideoPlaying()) {
+        const bool interstitialPaused = services.isInterstitialPaused && services.isInterstitialPaused();
+        if (!interstitialPaused) {
+            ++foregroundCount_;
+            if (foregroundCount_ % 2 == 0) {
+                showReturnInterstitial();
+            }
+        }
+        AudioManager::getInstance().resumeAll(true);
+        Game::showSocialMediaPromotion();
+    }
+    engine::Director::getInstance().startAnimation();
+    if (services.cancelAllNotifications) {
+        services.cancelAllNotifications();
+    }
+    if (services.resumeAds) {
+        services.resumeAds();
+    }
+}
+
+void AppDelegate::showReturnInterstitial() {
+    const ShellServices& services = ShellServices::get();
+    if (AppEnvironment::deviceLanguage() == JAPANESE) {
+        if (services.showInterstitialImobile) {
+            services.showInterstitialImobile(BuildSettings::IMOBILE_RETURN_SPOT_ID, false);
+        }
+        return;
+    }
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (scene == nullptr) {
+        return;
+    }
+    scene->runAction(engine::sequence({engine::delay(0.05), engine::call([] {
+                                           if (const auto& show = ShellServices::get().showInterstitialAdmob) {
+                                               show(BuildSettings::ADMOB_INTERSTITIAL_UNIT, false);
+                                           }
+                                       })}));
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/CommonFunction.h"
+
+#include <string>
+#include <vector>
+
+// The bridge's operations the app shell calls, recorded as "name(arg|arg)" in call order; the other
+// operations keep their no-Java defaults.
+class RecordingBridge : public CommonFunction {
+public:
+    std::string getPackageName() override { return packageName; }
+    bool isChinaRelease() override { return chinaRelease; }
+    void initLoadingIndicator() override { record("initLoadingIndicator"); }
+    void setCommonCallback(CommonCallback callback) override {
+        commonCallback = std::move(callback);
+        record(commonCallback ? "setCommonCallback(set)" : "setCommonCallback(null)");
+    }
+    void initGameShare() override { record("initGameShare"); }
+    void setGameShareInfo(const std::string& title, const std::string& text, const std::string& url,
+                          const std::string& imagePath) override {
+        record("setGameShareInfo", {title, text, url, imagePath});
+    }
+    void showGameShare() override { record("showGameShare"); }
+    void showGameShareMail(const std::string& recipient) override { record("showGameShareMail", {recipient}); }
+    void showGameShareTwitter() override { record("showGameShareTwitter"); }
+    void showGameShareFacebook() override { record("showGameShareFacebook"); }
+    void showGameShareLine() override { record("showGameShareLine"); }
+    void showGameShareInstagram() override { record("showGameShareInstagram"); }
+    void showDialogAds(const std::string& title, const std::string& message, const std::string& negative,
+                       const std::string& positive, const std::string& url) override {
+        record("showDialogAds", {title, message, negative, positive, url});
+    }
+    void initWebView() override { record("initWebView"); }
+
+    // Calls whose name starts with the prefix.
+    std::vector<std::string> callsStartingWith(const std::string& prefix) const {
+        std::vector<std::string> found;
+        for (const auto& call : calls) {
+            if (call.compare(0, prefix.size(), prefix) == 0) {
+                found.push_back(call);
+            }
+        }
+        return found;
+    }
+
+    std::vector<std::string>* sharedLog = nullptr;
+    std::vector<std::string> calls;
+    std::string packageName = "com.example.app";
+    bool chinaRelease = false;
+    CommonCallback commonCallback;
+
+private:
+    void record(const std::string& name, const std::vector<std::string>& args = {}) {
+        std::string call = name;
+        if (!args.empty()) {
+            call += "(";
+            for (size_t i = 0; i < args.size(); ++i) {
+                call += (i > 0 ? "|" : "") + args[i];
+            }
+            call += ")";
+        }
+        calls.push_back(call);
+        if (sharedLog != nullptr) {
+            sharedLog->push_back("bridge." + name);
+        }
+    }
+};
