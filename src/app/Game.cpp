@@ -77,6 +77,9 @@ Game::Game() {
 Game::~Game() {
     // The game manager unregisters from this hub as it goes, so it must go first.
     gameManager_.reset();
+    if (plugins_.gameServices) {
+        DataManager::getInstance().setSavedGameService(nullptr);
+    }
     if (instance_ == this) {
         instance_ = nullptr;
     }

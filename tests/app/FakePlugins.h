@@ -44,13 +44,15 @@ public:
         log_.push_back("gameServices.incrementAchievement(" + achievement + "|" + std::to_string(steps) + ")");
     }
     void showAchievements() override { log_.push_back("gameServices.showAchievements"); }
-    void saveGameData(const std::string& name, const std::string&) override {
+    void saveGameData(const std::string& name, const std::string& data) override {
         log_.push_back("gameServices.saveGameData(" + name + ")");
+        savedData = data;
     }
     void loadGameData(const std::string& name) override { log_.push_back("gameServices.loadGameData(" + name + ")"); }
 
     Listener* listener = nullptr;
     bool signedIn = true;
+    std::string savedData;
 
 private:
     std::vector<std::string>& log_;
