@@ -11,8 +11,9 @@ void Game::moveUpNode(engine::Node* node, const engine::Vec2& position, bool up)
     const engine::Vec2 low{position.x, position.y - 50};
     const engine::Vec2 high{position.x, position.y - 30};
     node->setPosition(up ? low : high);
-    node->runAction(engine::sequence({engine::moveTo(0.5, up ? high : low), engine::removeSelf()}));
-    node->runAction(engine::sequence({engine::delay(0.3), engine::fadeOut(0.2)}));
+    node->runAction(engine::sequence({engine::parallel({engine::moveTo(0.5, up ? high : low),
+                                                        engine::sequence({engine::delay(0.3), engine::fadeOut(0.2)})}),
+                                      engine::removeSelf()}));
 }
 
 void Game::showStarEffect(engine::Node* parent, const engine::Vec2& position) {
