@@ -34,17 +34,16 @@ void Game::showStarEffect(engine::Node* parent, const engine::Vec2& position) {
         star->addChild(white);
 
         // Pairs go alternately right and left: 33 ... 66 units per third of the way across.
-        float m = static_cast<float>(((GameRandom::next() % 100) + 100) / 3);
-        if (i % 2 == 1) {
-            m = -m;
-        }
+        const long third = ((GameRandom::next() % 100) + 100) / 3;
+        const float m = static_cast<float>(i % 2 == 1 ? -third : third);
         const float h = static_cast<float>((GameRandom::next() % 100) + 50);
         const float drop = static_cast<float>(GameRandom::next() % 50);
         const engine::Vec2 control1{start.x + m, start.y + h};
         const engine::Vec2 control2{start.x + 2 * m, start.y + h};
         const engine::Vec2 end{start.x + 3 * m, start.y + drop};
 
-        const double d = (i / 2) * 0.05;
+        const int pair = i / 2;
+        const double d = pair * 0.05;
         white->runAction(engine::sequence({engine::delay(d), engine::fadeOut(0.1)}));
         star->runAction(engine::sequence({engine::delay(d), engine::show(), engine::delay(0.2), engine::fadeOut(0.1)}));
         star->runAction(engine::sequence({engine::bezierTo(d + 0.3, control1, control2, end), engine::removeSelf()}));
