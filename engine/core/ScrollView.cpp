@@ -136,6 +136,9 @@ void ScrollView::drag(const Touch& touch, Widget* pressed) {
         if (pressed != nullptr) {
             pressed->cancelPress();
         }
+        // Catch up with the finger over the threshold, so the content stays under it.
+        scrollBy(touch.location - dragStart_);
+        return;
     }
     scrollBy(touch.getDelta());
 }
