@@ -229,6 +229,15 @@ TEST_F(WidgetsTest, DrawListFollowsDrawOrderWithWorldTransformAndDisplayedColour
     parent->setPosition(200, 100);
     rig.step();
     EXPECT_EQ(rig.director().getDrawList().commands()[2].transform.apply(Vec2{0, 0}), Vec2(50, 65));
+
+    // A child hidden while its parent moves is placed right when shown again.
+    over->setVisible(false);
+    rig.step();
+    parent->setPosition(300, 100);
+    rig.step();
+    over->setVisible(true);
+    rig.step();
+    EXPECT_EQ(rig.director().getDrawList().commands()[2].transform.apply(Vec2{0, 0}), Vec2(150, 65));
 }
 
 TEST_F(WidgetsTest, WebViewPaneRecordsAndLetsTestsNavigate) {
