@@ -302,6 +302,11 @@ Inherited Node::inheritedForChildren(const Color4B& displayed) const {
     return inherited;
 }
 
+void Node::setInternalParent(Node* child, Node* parent) {
+    child->parent_ = parent;
+    child->transformChanged();
+}
+
 // --- Running state
 
 void Node::onEnter() {
