@@ -41,8 +41,8 @@ int AppDelegate::dailyReminderDelayMinutes(int hour, int minute) {
     return 2700 - 60 * (hour % 24) - minute;
 }
 
-void AppDelegate::initGLContextAttrs() {
-    setGLContextAttrs(engine::GLContextAttrs{8, 8, 8, 8, 24, 8});
+engine::GLContextAttrs AppDelegate::glContextAttrs() const {
+    return engine::GLContextAttrs{8, 8, 8, 8, 24, 8};
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

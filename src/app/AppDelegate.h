@@ -26,7 +26,8 @@ public:
     // Minutes from the local time hour:minute to 21:00 of the following day.
     static int dailyReminderDelayMinutes(int hour, int minute);
 
-    void initGLContextAttrs() override;
+    // 8 bits per colour channel and alpha, 24 depth and 8 stencil bits.
+    engine::GLContextAttrs glContextAttrs() const override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

@@ -7,8 +7,8 @@
 #include "app/ShellServices.h"
 #include "app/SocialShareListener.h"
 #include "app/StoreReviewListener.h"
-#include "engine/core/Application.h"
 #include "engine/core/ScreenCapture.h"
+#include "engine/core/UrlOpener.h"
 #include "engine/core/UserDefault.h"
 #include "platform/CommonFunction.h"
 #include "platform/UrlEncoding.h"
@@ -154,7 +154,7 @@ void Game::review() {
     const std::string address = std::string(BuildSettings::STORE_WEB_ADDRESS) + "store/apps/details?id=" +
                                 UrlEncoding::encodeQueryValue(CommonFunction::getInstance().getPackageName());
     mayPauseAds();
-    engine::Application::openURL(address);
+    engine::UrlOpener::open(address);
     if (storeReviewListener_) {
         storeReviewListener_->onStoreReviewRated();
     }

@@ -46,8 +46,7 @@ protected:
 };
 
 TEST_F(AppDelegateTest, AsksForAFullColourContextWithDepthAndStencil) {
-    app.initGLContextAttrs();
-    const engine::GLContextAttrs attrs = engine::Application::getGLContextAttrs();
+    const engine::GLContextAttrs attrs = app.glContextAttrs();
     EXPECT_EQ(attrs.redBits, 8);
     EXPECT_EQ(attrs.greenBits, 8);
     EXPECT_EQ(attrs.blueBits, 8);

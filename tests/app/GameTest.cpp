@@ -298,7 +298,7 @@ TEST(Game, StorePageCarriesThePackageNameEncoded) {
     RecordingListeners listener;
     game.setStoreReviewListener(&listener);
     Log opened;
-    engine::Application::setUrlOpener([&](const std::string& url) {
+    engine::UrlOpener::install([&](const std::string& url) {
         sandbox.log.push_back("open");
         opened.push_back(url);
         return true;

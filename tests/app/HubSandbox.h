@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/ScreenCapture.h"
+#include "engine/core/UrlOpener.h"
 #include "engine/core/UserDefault.h"
 #include "model/GameRandom.h"
 #include "services/AudioManager.h"
@@ -83,7 +84,7 @@ public:
         ShellServices::install({});
         CommonFunction::setInstance(nullptr);
         AppDelegate::setFirstSceneFactory(nullptr);
-        engine::Application::setUrlOpener(nullptr);
+        engine::UrlOpener::install(nullptr);
         engine::ScreenCapture::setHeadlessResult(true);
         AppEnvironment::setClock(nullptr);
         AppEnvironment::setDeviceLanguageSource(nullptr);
