@@ -38,6 +38,7 @@ public:
             store.saveData("TRILLION_KEY_ITEM_LEVEL[" + std::to_string(i) + "]", i * 7, true);
         }
         store.saveData("KEY_ACHIEVEMENT_DATA", std::string(11 * 8, '1'), true);
+        store.saveData("KEY_GAME_COIN", 100000, true);
     }
     ~SaveFixture() {
         engine::UserDefault::getInstance().reset();
@@ -59,7 +60,7 @@ double p99(const std::vector<double>& values) {
 
 void BM_SaveData(benchmark::State& state) {
     static SaveFixture fixture;
-    static int coins = 0;
+    static int coins = 100000;
     for (auto _ : state) {
         if (!DataManager::getInstance().saveData("KEY_GAME_COIN", ++coins, true)) {
             state.SkipWithError("saveData failed");

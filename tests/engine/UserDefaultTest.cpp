@@ -1,4 +1,5 @@
 #include "engine/core/UserDefault.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "support/TempDirectory.h"
 
@@ -180,4 +181,10 @@ TEST_F(UserDefaultTest, AMissingFileIsAQuietFirstStart) {
     EXPECT_TRUE(settings.entries().empty());
     EXPECT_EQ(errorLines, 0);
     EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+}
+
+TEST(UserDefaultDefaults, TheFileLivesInTheWritableDirectory) {
+    UserDefault& settings = UserDefault::getInstance();
+    settings.reset();
+    EXPECT_EQ(settings.getFilePath(), engine::FileUtils::getInstance().getWritablePath() + "settings.txt");
 }
