@@ -11,6 +11,9 @@ constexpr const char* kTag = "JniCall";
 
 // What the exception says about itself; a Throwable that fails even that is described by "?".
 std::string describe(JNIEnv* env, jthrowable error) {
+    if (error == nullptr) {
+        return "?";
+    }
     const JniLocalRef<jclass> errorClass(env, env->GetObjectClass(error));
     const jmethodID toString = env->GetMethodID(errorClass.get(), "toString", "()Ljava/lang/String;");
     if (env->ExceptionCheck()) {

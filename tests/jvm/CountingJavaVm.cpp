@@ -37,7 +37,7 @@ template <typename Ref> Ref made(Ref ref) {
 }
 
 // Every function below except the exception queries, DeleteLocalRef and ReleaseStringUTFChars is
-// one the JNI specification forbids while an exception is pending.
+// one that JNI forbids while an exception is pending.
 JNIEnv* checked(JNIEnv* env, const char* function) {
     JNIEnv* target = real(env);
     if (target->ExceptionCheck()) {

@@ -206,6 +206,15 @@ bool JavaSide::isThreadAlive(const char* name) {
     });
 }
 
+void JavaSide::loadLibrary(const char* path) {
+    callStatic("loadLibrary", "(Ljava/lang/String;)V", [&](JNIEnv* env, jclass owner, jmethodID method) {
+        jstring text = newString(env, path);
+        env->CallStaticVoidMethod(owner, method, text);
+        env->DeleteLocalRef(text);
+        return 0;
+    });
+}
+
 std::string JavaSide::fire(const char* native, const char* key, const char* value) {
     return fireFrom("fire", native, key, value);
 }

@@ -37,6 +37,9 @@ public:
     static int trackedObjects();
     static bool isThreadAlive(const char* name);
 
+    // System.load of a native library by its path.
+    static void loadLibrary(const char* path);
+
     // Calls a native from Java: "ok", or "unbound" when it is not registered. A null key or value is
     // passed as a null Java string.
     static std::string fire(const char* native, const char* key = nullptr, const char* value = nullptr);

@@ -82,6 +82,9 @@ public class CommonFunction {
 
     // ---- the natives the library registers, and ways to call them ----
 
+    /** Loads the app's native library as the app does, which runs its load hook. */
+    public static void loadLibrary(String path) { System.load(path); }
+
     public static native void onCommonCallback(String key, String value);
     public static native void onAdsInterstitialReady();
     public static native void onAdsInterstitialStarted();
