@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The 11 achievements: their records, the unlock rules evaluated at the end of every game, and their
@@ -29,9 +30,17 @@ public:
     // Unlocks every lunch-box achievement the finished box earns; their indices, ascending.
     std::vector<int> unlockWithBento(int lunchBox, int lunchMat, const KindCounts& counts, int pieceCount);
 
+    struct SavedState {
+        int index;
+        bool received;
+        bool unlocked;
+    };
+    // The states saved as "index,received,unlocked" joined by ';' (1 means yes). Entries with an
+    // index outside 0-10 or fewer than three numbers are skipped; numbers after the third are
+    // ignored. A text whose first entry is empty holds no states.
+    static std::vector<SavedState> readSavedStates(const std::string& text);
+
     void saveData() const;
-    // Reads the states saved as "index,received,unlocked" joined by ';'. Entries with an index
-    // outside 0-10 or fewer than three numbers are skipped; numbers after the third are ignored.
     void loadData();
     void loadDataFromJson();
 
