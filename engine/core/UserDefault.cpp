@@ -77,9 +77,14 @@ void UserDefault::load() {
     switch (files().read(path, contents)) {
     case FileLayer::ReadResult::Missing:
         return;
-    case FileLayer::ReadResult::Failed:
-        Log::error(kTag, "cannot read %s; starting with empty settings", path.c_str());
+    case FileLayer::ReadResult::Failed: {
+        // Moved aside rather than overwritten by the next flush: its bytes may still be recoverable.
+        const std::string aside = path + ".damaged";
+        const bool moved = files().rename(path, aside);
+        Log::error(kTag, "cannot read %s; starting with empty settings; %s %s", path.c_str(),
+                   moved ? "the file is kept as" : "could not move it to", aside.c_str());
         return;
+    }
     case FileLayer::ReadResult::Ok:
         break;
     }

@@ -1,4 +1,5 @@
 #include "engine/core/UserDefault.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "support/TempDirectory.h"
 
@@ -14,9 +15,11 @@ namespace {
 // The real file system with one chosen step failing.
 class FaultyFileLayer : public FileLayer {
 public:
-    enum class Step { None, Write, Rename, SyncDirectory };
+    enum class Step { None, Read, Write, Rename, SyncDirectory };
 
-    ReadResult read(const std::string& path, std::string& contents) override { return real().read(path, contents); }
+    ReadResult read(const std::string& path, std::string& contents) override {
+        return failing == Step::Read ? ReadResult::Failed : real().read(path, contents);
+    }
     bool writeSynced(const std::string& path, std::string_view bytes) override {
         return failing != Step::Write && real().writeSynced(path, bytes);
     }
@@ -161,8 +164,27 @@ TEST_F(UserDefaultTest, ADamagedFileIsKeptAsideAndWhatCanBeReadIsRecovered) {
     }
 }
 
+TEST_F(UserDefaultTest, AnUnreadableFileIsMovedAsideNotOverwritten) {
+    directory.write("settings.txt", "kobaru-settings 1\nkept\t1\nend 1\n");
+    FaultyFileLayer faulty;
+    faulty.failing = FaultyFileLayer::Step::Read;
+    settings.setFileLayer(&faulty);
+    restart();
+    EXPECT_TRUE(settings.entries().empty());
+    EXPECT_EQ(errorLines, 1);
+    settings.setIntegerForKey("new", 2);
+    EXPECT_TRUE(settings.flush());
+    EXPECT_EQ(directory.read("settings.txt.damaged"), "kobaru-settings 1\nkept\t1\nend 1\n");
+}
+
 TEST_F(UserDefaultTest, AMissingFileIsAQuietFirstStart) {
     EXPECT_TRUE(settings.entries().empty());
     EXPECT_EQ(errorLines, 0);
     EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+}
+
+TEST(UserDefaultDefaults, TheFileLivesInTheWritableDirectory) {
+    UserDefault& settings = UserDefault::getInstance();
+    settings.reset();
+    EXPECT_EQ(settings.getFilePath(), engine::FileUtils::getInstance().getWritablePath() + "settings.txt");
 }

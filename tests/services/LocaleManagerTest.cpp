@@ -11,12 +11,6 @@
 #include <filesystem>
 #include <optional>
 
-namespace engine {
-// Stand-ins: the look-ups only pass sprites through.
-class Sprite {};
-class SpriteFrame {};
-} // namespace engine
-
 namespace {
 
 class LocaleManagerTest : public ::testing::Test {
@@ -200,18 +194,21 @@ TEST_F(LocaleManagerTest, SpritesAreMadeFromTheKeysStringThroughTheInstalledFact
     LocaleManager& locale = startWithTexts(R"({"IMAGE_BG": "Ads/bg.png", "IMAGE_NUMBER": 5})");
     EXPECT_EQ(locale.getSprite("IMAGE_BG", true), nullptr);
 
-    engine::Sprite sprite;
-    engine::SpriteFrame frame;
+    // The look-ups only pass sprites through, so stand-in addresses do; they are never dereferenced.
+    char spriteObject = 0;
+    char frameObject = 0;
+    auto* const sprite = reinterpret_cast<engine::Sprite*>(&spriteObject);
+    auto* const frame = reinterpret_cast<engine::SpriteFrame*>(&frameObject);
     std::vector<std::pair<std::string, bool>> requests;
     LocaleManager::setSpriteFactory({
         [&](const std::string& name, bool fromFrameCache) {
             requests.emplace_back(name, fromFrameCache);
-            return &sprite;
+            return sprite;
         },
-        [&](engine::Sprite* made) { return made == &sprite ? &frame : nullptr; },
+        [&](engine::Sprite* made) { return made == sprite ? frame : nullptr; },
     });
-    EXPECT_EQ(locale.getSprite("IMAGE_BG", true), &sprite);
-    EXPECT_EQ(locale.getSpriteFrame("IMAGE_BG", false), &frame);
+    EXPECT_EQ(locale.getSprite("IMAGE_BG", true), sprite);
+    EXPECT_EQ(locale.getSpriteFrame("IMAGE_BG", false), frame);
     EXPECT_EQ(locale.getSprite("IMAGE_MISSING", true), nullptr);
     EXPECT_EQ(locale.getSprite("IMAGE_NUMBER", true), nullptr);
     EXPECT_EQ(locale.getSpriteFrame("IMAGE_MISSING", true), nullptr);
