@@ -3,6 +3,7 @@
 #include "app/Game.h"
 
 #include "engine/core/Actions.h"
+#include "engine/core/Button.h"
 #include "engine/core/Sprite.h"
 
 #include <cstdio>
@@ -87,7 +88,8 @@ void NoticeLayer::showBanner(NoticeType type, int value) {
 }
 
 engine::Node* NoticeLayer::createBanner() const {
-    engine::Sprite* banner = engine::Sprite::createWithSpriteFrameName("popup_head.png");
+    constexpr const char* kImage = "popup_head.png";
+    engine::Button* banner = engine::Button::create(kImage, kImage, kImage, engine::Widget::TextureResType::Plist);
     banner->setName("banner");
     return banner;
 }

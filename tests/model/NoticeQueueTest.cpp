@@ -7,6 +7,7 @@
 
 #include "ModelSandbox.h"
 
+#include "engine/core/Button.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"
 
@@ -70,7 +71,12 @@ protected:
     static std::vector<std::string> framesOf(const engine::Node* container) {
         std::vector<std::string> frames;
         for (const engine::Node* child : container->getChildren()) {
-            frames.push_back(static_cast<const engine::Sprite*>(child)->getSpriteFrame()->getName());
+            const auto* banner = dynamic_cast<const engine::Button*>(child);
+            const auto* sprite = dynamic_cast<const engine::Sprite*>(child);
+            const engine::SpriteFrame* frame = banner   ? banner->getCurrentImage()
+                                               : sprite ? sprite->getSpriteFrame()
+                                                        : nullptr;
+            frames.push_back(frame ? frame->getName() : "?");
         }
         return frames;
     }
@@ -106,7 +112,9 @@ TEST_F(NoticeQueueTest, ABannerHangsAboveTheTopEdgeThenBouncesIn) {
     EXPECT_LT(container->getPositionY(), 150.0f);
     rig.advance(0.25);
     EXPECT_EQ(container->getPosition(), engine::Vec2(0.0f, 0.0f));
+    rig.tap({320.0f, 990.0f}); // the banner has no action
     EXPECT_TRUE(manager.isShowingNotice());
+    EXPECT_EQ(banners().size(), 1u);
 }
 
 TEST_F(NoticeQueueTest, ASecondBannerStartsWhenTheFirstHoldEndsWhileTheFirstLeaves) {
