@@ -39,8 +39,10 @@ std::vector<int> readNumbers(const std::string& entry) {
 
 } // namespace
 
-AchievementManager::AchievementManager() {
-    loadDataFromJson();
+AchievementManager::AchievementManager() : AchievementManager(GameDataFile::load()) {}
+
+AchievementManager::AchievementManager(const GameDataFile& data) {
+    loadDataFromJson(data);
     loadData();
 }
 
@@ -150,8 +152,8 @@ void AchievementManager::loadData() {
     }
 }
 
-void AchievementManager::loadDataFromJson() {
-    const std::vector<GameDataFile::Entry> entries = GameDataFile::load().achievements();
+void AchievementManager::loadDataFromJson(const GameDataFile& data) {
+    const std::vector<GameDataFile::Entry> entries = data.achievements();
     const LocaleManager& texts = LocaleManager::getInstance();
     for (int j = 0; j < ACHIEVEMENT_COUNT; ++j) {
         const GameDataFile::Entry& e = entries[j];

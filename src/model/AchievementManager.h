@@ -8,13 +8,18 @@
 #include <string>
 #include <vector>
 
+class GameDataFile;
+
 // The 11 achievements: their records, the unlock rules evaluated at the end of every game, and their
 // states, saved as one text. States only move forward: locked, unlocked, received.
 class AchievementManager {
 public:
     using KindCounts = std::array<int, GameConstant::PIECE_TYPE_COUNT>;
 
+    // Reads the game-data file itself.
     AchievementManager();
+    // From a game-data file already read, so that one load serves every catalogue.
+    explicit AchievementManager(const GameDataFile& data);
 
     // Never null: an index outside 0-10 gets an empty, locked achievement.
     const Achievement* getAchievement(int index) const;
@@ -42,7 +47,7 @@ public:
 
     void saveData() const;
     void loadData();
-    void loadDataFromJson();
+    void loadDataFromJson(const GameDataFile& data);
 
 private:
     std::array<std::unique_ptr<Achievement>, GameConstant::ACHIEVEMENT_COUNT> achievements_;

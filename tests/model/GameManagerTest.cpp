@@ -3,6 +3,8 @@
 #include "app/GameServices.h"
 #include "sim/SettlingView.h"
 
+#include "engine/core/Log.h"
+
 #include "ModelSandbox.h"
 
 #include <gtest/gtest.h>
@@ -355,5 +357,23 @@ TEST(GameManagerOnBrokenData, AGameAndTheShopStillWork) {
         EXPECT_NE(manager->getPieceManager()->getPieceDataByLevel(manager->getHighestNumLevel()), nullptr) << text;
         EXPECT_EQ(manager->getGameEndCount(), 1) << text;
         manager->removeBlockPuzzle();
+    }
+}
+
+TEST(GameManagerOnBrokenData, OneLoadLogsEachProblemOnce) {
+    struct Case {
+        const char* text;
+        int lines;
+    };
+    for (const Case c : {Case{"", 1}, {"{", 1}, {"{\"PIECE_DATA\": [], \"ACHIEVEMENT_DATA\": {}}", 3}}) {
+        ModelSandbox sandbox;
+        sandbox.useGameData(c.text);
+        int lines = 0;
+        engine::Log::setSink(
+            [&lines](engine::Log::Level, const std::string& tag, const std::string&) { lines += tag == "GameData"; });
+        GameManager manager;
+        manager.init();
+        engine::Log::setSink({});
+        EXPECT_EQ(lines, c.lines) << c.text;
     }
 }
