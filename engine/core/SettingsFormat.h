@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The on-disk form of the settings file: a header line, one "key<TAB>value" line per entry with
+// backslash escapes for backslash, tab, newline and carriage return, and a closing "end <count>"
+// line. The closing line tells a complete file from a cut one.
+//
+//     kobaru-settings 1
+//     KEY_AUDIO<TAB>true
+//     end 1
+class SettingsFormat {
+public:
+    using Entries = std::map<std::string, std::string>;
+
+    struct Parsed {
+        Entries entries;    // every entry that could be read
+        bool intact = true; // false when anything was skipped, missing or malformed
+    };
+
+    static std::string serialize(const Entries& entries);
+    // Never fails: recovers what it can from damaged text and says so through `intact`.
+    static Parsed parse(std::string_view text);
+};
+
+} // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// Turns a device locale into the platform's language code: 0 English (and every language the
+// platform does not know), 1 Chinese outside mainland China, 2 Chinese in mainland China, 3 French,
+// 4 Italian, 5 German, 6 Spanish, 7 Dutch, 8 Russian, 9 Korean, 10 Japanese, 11 Hungarian,
+// 12 Portuguese, 13 Arabic, 14 Norwegian, 15 Polish, 16 Turkish, 17 Ukrainian, 18 Romanian, 19 Bulgarian.
+class DeviceLanguage {
+public:
+    // `language` is an ISO 639-1 code ("zh"), `country` an ISO 3166 code or region text ("TW").
+    static int codeFor(const std::string& language, const std::string& country);
+    // From a POSIX locale name such as "ja_JP.UTF-8".
+    static int codeForLocaleName(const std::string& localeName);
+    // The desktop's device language: LC_ALL, LC_MESSAGES, then LANG.
+    static int fromEnvironment();
+};

@@ -1,0 +1,159 @@
+#include "services/LocaleManager.h"
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "services/DeviceLanguage.h"
+#include "storage/DataManager.h"
+
+namespace {
+
+constexpr const char* kTag = "LocaleManager";
+constexpr const char* kLanguageKey = "KEY_LANGUAGE";
+constexpr const char* kFallbackFile = "localized_ja.json";
+constexpr int kNoSavedLanguage = -1;
+constexpr unsigned kAcceptedMask = 0x407;
+
+std::unique_ptr<LocaleManager>& instance() {
+    static std::unique_ptr<LocaleManager> manager;
+    return manager;
+}
+
+LocaleManager::DeviceLanguageSource& deviceLanguageSource() {
+    static LocaleManager::DeviceLanguageSource source = DeviceLanguage::fromEnvironment;
+    return source;
+}
+
+LocalizedSpriteFactory& spriteFactory() {
+    static LocalizedSpriteFactory factory;
+    return factory;
+}
+
+} // namespace
+
+LocaleManager& LocaleManager::getInstance() {
+    if (!instance()) {
+        instance().reset(new LocaleManager());
+    }
+    return *instance();
+}
+
+void LocaleManager::setDeviceLanguageSource(DeviceLanguageSource source) {
+    deviceLanguageSource() = source ? std::move(source) : DeviceLanguage::fromEnvironment;
+}
+
+void LocaleManager::setSpriteFactory(LocalizedSpriteFactory factory) {
+    spriteFactory() = std::move(factory);
+}
+
+void LocaleManager::destroyInstance() {
+    instance().reset();
+}
+
+bool LocaleManager::isAccepted(int code) {
+    return code >= 0 && code <= 10 && (kAcceptedMask >> static_cast<unsigned>(code) & 1u) != 0;
+}
+
+std::string LocaleManager::fileNameFor(int code) {
+    switch (code) {
+    case CHINESE_TRADITIONAL:
+        return "localized_zh.json";
+    case CHINESE_SIMPLIFIED:
+        return "localized_sh.json";
+    case JAPANESE:
+        return "localized_ja.json";
+    default:
+        return "localized_en.json";
+    }
+}
+
+LocaleManager::LocaleManager() {
+    const int device = deviceLanguageSource()();
+    const int saved = DataManager::getInstance().loadData(kLanguageKey, kNoSavedLanguage, true);
+    if (saved == kNoSavedLanguage) {
+        specified_ = false;
+        language_ = isAccepted(device) ? device : ENGLISH;
+    } else {
+        specified_ = true;
+        language_ = saved;
+    }
+    loadTexts(language_);
+}
+
+void LocaleManager::loadTexts(int code) {
+    std::string name = fileNameFor(code);
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    if (!files.isFileExist(name)) {
+        engine::Log::warn(kTag, "%s is missing; using %s", name.c_str(), kFallbackFile);
+        name = kFallbackFile;
+    }
+    texts_.parse(files.getStringFromFile(name));
+    if (!texts_.hasEntries()) {
+        engine::Log::error(kTag, "%s holds no JSON object; every text falls back to its key", name.c_str());
+    }
+}
+
+bool LocaleManager::setLanguage(int code) {
+    if (specified_ && code == language_) {
+        return false;
+    }
+    if (!isAccepted(code)) {
+        return false;
+    }
+    language_ = code;
+    DataManager::getInstance().saveData(kLanguageKey, code, true);
+    loadTexts(code);
+    return true;
+}
+
+std::string LocaleManager::getString(const std::string& key, const std::string& defaultText) const {
+    return texts_.getString(key, defaultText);
+}
+
+std::string LocaleManager::getString(const std::string& key, const std::vector<int>& indices,
+                                     const std::string& defaultText) const {
+    return texts_.getString(key, indices, defaultText);
+}
+
+std::string LocaleManager::getStringFromArray(const rapidjson::Value& value, const std::vector<int>& indices,
+                                              const std::string& fallback) {
+    return LocalizedTexts::getStringFromArray(value, indices, fallback);
+}
+
+int LocaleManager::getStringArraySize(const std::string& key) const {
+    return texts_.getStringArraySize(key);
+}
+
+engine::Sprite* LocaleManager::getSprite(const std::string& key, bool fromFrameCache) const {
+    const rapidjson::Value* name = texts_.findString(key);
+    if (!name) {
+        return nullptr;
+    }
+    if (!spriteFactory().makeSprite) {
+        engine::Log::error(kTag, "no sprite factory installed; cannot show %s", key.c_str());
+        return nullptr;
+    }
+    return spriteFactory().makeSprite(std::string(name->GetString(), name->GetStringLength()), fromFrameCache);
+}
+
+engine::SpriteFrame* LocaleManager::getSpriteFrame(const std::string& key, bool fromFrameCache) const {
+    engine::Sprite* sprite = getSprite(key, fromFrameCache);
+    return sprite && spriteFactory().frameOf ? spriteFactory().frameOf(sprite) : nullptr;
+}
+
+std::string LocaleManager::getLanguageString() const {
+    int index = 0;
+    switch (language_) {
+    case JAPANESE:
+        index = 1;
+        break;
+    case CHINESE_TRADITIONAL:
+        index = 2;
+        break;
+    case CHINESE_SIMPLIFIED:
+        index = 3;
+        break;
+    default:
+        index = 0;
+    }
+    return getString("TEXT_LANGUAGES", {index}, "");
+}

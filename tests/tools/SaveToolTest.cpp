@@ -1,0 +1,127 @@
+#include "SaveTool.h"
+#include "engine/core/UserDefault.h"
+#include "storage/DataManager.h"
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+class SaveToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A save as the game writes it: encrypted store keys, plain service keys, a foreign key.
+        engine::UserDefault& settings = engine::UserDefault::getInstance();
+        settings.setFilePath(path);
+        DataManager& store = DataManager::getInstance();
+        store.saveData("KEY_GAME_COIN", 1234, true);
+        store.saveData("KEY_GAME_HAS_BOUGHT_PIECE_32", true, true);
+        store.saveData("TRILLION_KEY_FEVER_TIME", 2.5f, true);
+        store.saveData("KEY_ACHIEVEMENT_DATA", "1,0,3;0,0,0", true);
+        store.saveData("HEART_COUNT", 5, false); // not decryptable: saved plain by mistake
+        settings.setBoolForKey("KEY_AUDIO", false);
+        settings.setFloatForKey("KEY_AUDIO_VOLUME", 0.5f);
+        settings.setStringForKey("SOMEONE_ELSES", "line\nbreak");
+        settings.flush();
+        settings.reset();
+    }
+    void TearDown() override { engine::UserDefault::getInstance().reset(); }
+
+    int run(const std::vector<std::string>& arguments) {
+        out.str("");
+        err.str("");
+        return runSaveTool(arguments, out, err);
+    }
+    int loadInt(const std::string& key) {
+        engine::UserDefault::getInstance().setFilePath(path);
+        const int value = DataManager::getInstance().loadData(key, -7, true);
+        engine::UserDefault::getInstance().reset();
+        return value;
+    }
+
+    TempDirectory directory;
+    const std::string path = directory.file("settings.txt");
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+} // namespace
+
+TEST_F(SaveToolTest, DumpShowsEveryKeyInClear) {
+    EXPECT_EQ(run({"dump", path}), 0) << err.str();
+    EXPECT_EQ(out.str(), "HEART_COUNT\tint\t<does not decrypt: 5>\n"
+                         "KEY_ACHIEVEMENT_DATA\tstring\t1,0,3;0,0,0\n"
+                         "KEY_AUDIO\tbool plain\tfalse\n"
+                         "KEY_AUDIO_VOLUME\tfloat plain\t0.5\n"
+                         "KEY_GAME_COIN\tint\t1234\n"
+                         "KEY_GAME_HAS_BOUGHT_PIECE_32\tbool\t1\n"
+                         "SOMEONE_ELSES\tunknown\tline\\nbreak\n"
+                         "TRILLION_KEY_FEVER_TIME\tfloat\t2.5\n");
+}
+
+TEST_F(SaveToolTest, GetAndSetGoThroughTheGamesOwnForms) {
+    EXPECT_EQ(run({"get", path, "KEY_GAME_COIN"}), 0);
+    EXPECT_EQ(out.str(), "1234\n");
+    EXPECT_EQ(run({"set", path, "KEY_GAME_COIN", "-20"}), 0) << err.str();
+    EXPECT_EQ(loadInt("KEY_GAME_COIN"), -20);
+    EXPECT_EQ(run({"set", path, "KEY_GAME_SELECT_PIECE_10", "3"}), 0) << err.str();
+    EXPECT_EQ(loadInt("KEY_GAME_SELECT_PIECE_10"), 3);
+    EXPECT_EQ(run({"set", path, "KEY_AUDIO", "true", "--plain"}), 0) << err.str();
+    EXPECT_EQ(run({"get", path, "KEY_AUDIO"}), 0);
+    EXPECT_EQ(out.str(), "true\n");
+    EXPECT_EQ(run({"dump", path}), 0);
+    EXPECT_NE(out.str().find("KEY_GAME_COIN\tint\t-20\n"), std::string::npos);
+}
+
+TEST_F(SaveToolTest, BadInputIsNamedAndChangesNothing) {
+    const std::string before = directory.read("settings.txt");
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"get", path, "KEY_MISSING"}, 1, "has no key"},
+        {{"get", path, "HEART_COUNT"}, 1, "does not decrypt"},
+        {{"get", directory.file("none"), "KEY_GAME_COIN"}, 1, "no such file"},
+        {{"dump", directory.file("none")}, 1, "no such file"},
+        {{"set", directory.file("none"), "KEY_GAME_COIN", "1"}, 1, "no such file"},
+        {{"set", path, "KEY_TYPO", "1"}, 1, "not a key the game stores"},
+        {{"set", path, "KEY_GAME_HAS_BOUGHT_PIECE_33", "1"}, 1, "not a key the game stores"},
+        {{"set", path, "KEY_GAME_COIN", "12x"}, 1, "not a valid int"},
+        {{"set", path, "KEY_GAME_COIN", "99999999999"}, 1, "not a valid int"},
+        {{"set", path, "KEY_GAME_IS_RAND_PIECE", "maybe"}, 1, "not a valid bool"},
+        {{"set", path, "TRILLION_KEY_FEVER_TIME", "inf"}, 1, "not a valid float"},
+        {{"set", path, "KEY_GAME_COIN", "1", "--plain"}, 1, "drop --plain"},
+        {{"set", path, "KEY_AUDIO", "1"}, 1, "add --plain"},
+        {{"decrypt", "not a ciphertext"}, 1, "does not decrypt"},
+        {{"frobnicate", path}, 2, "usage"},
+        {{}, 2, "usage"},
+        {{"set", path, "KEY_GAME_COIN", "1", "--loud"}, 2, "usage"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.arguments), c.status) << c.message;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_EQ(directory.read("settings.txt"), before) << c.message;
+    }
+}
+
+TEST_F(SaveToolTest, ADamagedFileIsShownButNeverWritten) {
+    const std::string cut = directory.read("settings.txt").substr(0, 60);
+    directory.write("settings.txt", cut);
+    EXPECT_EQ(run({"dump", path}), 1);
+    EXPECT_NE(err.str().find("damaged"), std::string::npos);
+    EXPECT_EQ(run({"set", path, "KEY_GAME_COIN", "1"}), 1);
+    EXPECT_EQ(directory.read("settings.txt"), cut);
+}
+
+TEST_F(SaveToolTest, EncryptAndDecryptUseTheStoreKey) {
+    EXPECT_EQ(run({"encrypt", "1"}), 0);
+    EXPECT_EQ(out.str(), "NfT2hXrGEL0=\n");
+    EXPECT_EQ(run({"decrypt", "NfT2hXrGEL0="}), 0);
+    EXPECT_EQ(out.str(), "1\n");
+    EXPECT_EQ(run({"decrypt", "AAAAAA=="}), 0);
+    EXPECT_EQ(out.str(), "\n");
+}

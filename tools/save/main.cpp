@@ -1,0 +1,7 @@
+#include "SaveTool.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    return runSaveTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}
