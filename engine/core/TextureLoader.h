@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/core/Image.h"
+#include "engine/core/Texture2D.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// How image files and bytes become textures. One loader is installed at a time; the default is the
+// headless one, which reads sizes from PNG headers and never decodes pixels. The desktop backend
+// installs one that decodes and uploads.
+class TextureLoader {
+public:
+    struct Loaded {
+        int pixelsWide = 0;
+        int pixelsHigh = 0;
+        std::unique_ptr<Texture2D::Handle> handle;
+    };
+
+    virtual ~TextureLoader() = default;
+
+    // The image file at fullPath; nothing when it is missing or no image.
+    virtual std::optional<Loaded> loadFile(const std::string& fullPath) = 0;
+    // Bytes to an image; false when they are no image.
+    virtual bool decode(const std::vector<uint8_t>& bytes, Image& image) = 0;
+    // A texture made from a decoded image; nothing when that fails.
+    virtual std::optional<Loaded> loadImage(const Image& image) = 0;
+
+    static TextureLoader& current();
+    // Null puts the headless loader back.
+    static void install(std::unique_ptr<TextureLoader> loader);
+};
+
+// Reads width and height from a PNG signature and IHDR chunk; false for anything else.
+bool readPngSize(const uint8_t* data, size_t length, int& width, int& height);
+
+// The default loader: sizes from PNG headers, no pixels.
+class HeadlessTextureLoader : public TextureLoader {
+public:
+    std::optional<Loaded> loadFile(const std::string& fullPath) override;
+    bool decode(const std::vector<uint8_t>& bytes, Image& image) override;
+    std::optional<Loaded> loadImage(const Image& image) override;
+};
+
+} // namespace engine

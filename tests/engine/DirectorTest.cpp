@@ -1,0 +1,187 @@
+#include "engine/core/Director.h"
+#include "engine/core/Actions.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using engine::Director;
+using engine::Scene;
+
+namespace {
+
+class JournalScene : public Scene {
+public:
+    static JournalScene* create(std::vector<std::string>* journal, const std::string& name) {
+        auto* scene = engine::createAutoreleased<JournalScene>();
+        scene->journal_ = journal;
+        scene->setName(name);
+        return scene;
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        log("enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        log("enterDone");
+    }
+    void onExitTransitionDidStart() override {
+        Scene::onExitTransitionDidStart();
+        log("exitStart");
+    }
+    void onExit() override {
+        Scene::onExit();
+        log("exit");
+    }
+    void cleanup() override {
+        Scene::cleanup();
+        log("cleanup");
+    }
+    ~JournalScene() override { log("released"); }
+
+private:
+    void log(const std::string& what) { journal_->push_back(getName() + "." + what); }
+    std::vector<std::string>* journal_ = nullptr;
+};
+
+class DirectorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director.setOpenGLView(std::make_unique<engine::GLView>("Kobaru", engine::Size{640, 1024}));
+        director.getOpenGLView()->setDesignResolutionSize(640, 1024, engine::ResolutionPolicy::FixedWidth);
+    }
+    void TearDown() override { director.reset(); }
+
+    Director& director = Director::getInstance();
+    std::vector<std::string> journal;
+};
+
+} // namespace
+
+TEST(GLView, PoliciesGiveTheVisibleSizeAndNeverCrop) {
+    struct Case {
+        engine::Size frame;
+        engine::ResolutionPolicy policy;
+        engine::Size visible;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, engine::ResolutionPolicy::FixedWidth, {640, 1137.78f}},
+        {{1536, 2048}, engine::ResolutionPolicy::FixedHeight, {768, 1024}},
+        {{640, 960}, engine::ResolutionPolicy::FixedWidth, {640, 960}},
+    };
+    for (const Case& c : cases) {
+        engine::GLView view("Kobaru", c.frame);
+        view.setDesignResolutionSize(640, 1024, c.policy);
+        EXPECT_NEAR(view.getVisibleSize().width, c.visible.width, 0.01);
+        EXPECT_NEAR(view.getVisibleSize().height, c.visible.height, 0.01);
+        EXPECT_EQ(view.getVisibleOrigin(), engine::Vec2(0, 0));
+    }
+    engine::GLView view("Kobaru", {1280, 2048});
+    view.setDesignResolutionSize(640, 1024, engine::ResolutionPolicy::FixedWidth);
+    EXPECT_EQ(view.windowToDesign({0, 0}), engine::Vec2(0, 1024));
+    EXPECT_EQ(view.windowToDesign({640, 2048}), engine::Vec2(320, 0));
+}
+
+TEST_F(DirectorTest, HookOrderOfFirstSceneAndImmediateReplace) {
+    director.runWithScene(JournalScene::create(&journal, "a"));
+    director.step();
+    director.replaceScene(JournalScene::create(&journal, "b"));
+    journal.push_back("after the call");
+    EXPECT_EQ(director.getRunningScene()->getName(), "a");
+    director.step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.enter", "a.enterDone", "after the call", "a.exitStart", "a.exit",
+                                                 "a.cleanup", "a.released", "b.enter", "b.enterDone"}));
+}
+
+TEST_F(DirectorTest, FadeReplaceRunsBothScenesAndEndsAfterItsDuration) {
+    director.runWithScene(JournalScene::create(&journal, "a"));
+    director.replaceScene(JournalScene::create(&journal, "b"), 0.3f);
+    journal.clear();
+    director.step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.exitStart", "b.enter"}));
+    EXPECT_TRUE(director.isInTransition());
+    EXPECT_FALSE(director.getEventDispatcher().isEnabled());
+    journal.clear();
+    director.advance(0.3 - 1.0 / 60);
+    EXPECT_TRUE(journal.empty());
+    director.step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.exit", "b.enterDone", "a.cleanup", "a.released"}));
+    EXPECT_TRUE(director.getEventDispatcher().isEnabled());
+}
+
+TEST_F(DirectorTest, FadeDrawsTheOldSceneDarkeningThenTheNewBrightening) {
+    Scene* a = Scene::create();
+    Scene* b = Scene::create();
+    director.runWithScene(a);
+    director.replaceScene(b, 0.4f);
+    director.step(); // the fade starts at the end of this tick
+    std::vector<int> overlayAlpha;
+    while (director.isInTransition()) {
+        const auto& commands = director.getDrawList().commands();
+        ASSERT_FALSE(commands.empty());
+        overlayAlpha.push_back(commands.back().color.a);
+        director.step();
+    }
+    ASSERT_EQ(overlayAlpha.size(), 24u);
+    // Frame k of 24 shows k/24 of the fade: black at the midpoint, clear at both ends.
+    EXPECT_EQ(overlayAlpha[0], 0);
+    EXPECT_EQ(overlayAlpha[12], 255);
+    EXPECT_LT(overlayAlpha[6], overlayAlpha[11]);
+    EXPECT_GT(overlayAlpha[13], overlayAlpha[20]);
+    EXPECT_TRUE(director.getDrawList().empty());
+}
+
+TEST_F(DirectorTest, TickOrderIsActionsUpdatesTimersQueueThenSceneChange) {
+    std::vector<std::string> order;
+    struct Updating : Scene {
+        std::vector<std::string>* order = nullptr;
+        void update(float) override { order->push_back("update"); }
+    };
+    auto* scene = engine::createAutoreleased<Updating>();
+    scene->order = &order;
+    director.runWithScene(scene);
+    scene->scheduleUpdate();
+    scene->schedule([&](float) { order.push_back("timer"); }, "t");
+    scene->runAction(engine::repeatForever(
+        engine::sequence({engine::call([&] { order.push_back("action"); }), engine::delay(1.0 / 60)})));
+    engine::MainThreadQueue::getInstance().post([&] {
+        order.push_back("queue");
+        director.replaceScene(JournalScene::create(&journal, "next"));
+    });
+    director.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"action", "update", "timer", "queue"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"next.enter", "next.enterDone"}));
+}
+
+TEST_F(DirectorTest, StoppedLoopAdvancesNothingNotEvenTheQueue) {
+    Scene* scene = Scene::create();
+    director.runWithScene(scene);
+    scene->runAction(engine::moveBy(1, {60, 0}));
+    int ran = 0;
+    engine::MainThreadQueue::getInstance().post([&] { ++ran; });
+    director.stopAnimation();
+    director.advance(0.5);
+    EXPECT_EQ(scene->getPositionX(), 0);
+    EXPECT_EQ(ran, 0);
+    director.startAnimation();
+    director.step();
+    EXPECT_EQ(ran, 1);
+    EXPECT_NEAR(scene->getPositionX(), 1, 1e-4);
+}
+
+TEST_F(DirectorTest, InitStartedActionsWaitForOnEnter) {
+    Scene* first = Scene::create();
+    director.runWithScene(first);
+    engine::RefPtr<Scene> next(Scene::create());
+    next->runAction(engine::moveBy(7, {7, 0}));
+    director.advance(1);
+    EXPECT_EQ(next->getPositionX(), 0);
+    director.replaceScene(next.get(), 0.3f);
+    director.step();
+    director.advance(1);
+    EXPECT_NEAR(next->getPositionX(), 1, 0.02);
+}
