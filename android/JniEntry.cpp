@@ -1,10 +1,7 @@
+#include "platform/BridgeNatives.h"
+
 #include <jni.h>
 
-namespace {
-JavaVM* gJavaVm = nullptr;
-}
-
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
-    gJavaVm = vm;
-    return JNI_VERSION_1_6;
+    return BridgeNatives::onLoad(vm);
 }

@@ -70,6 +70,7 @@ public:
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     void replaceScene(Scene* scene, float fadeDuration);
+    // During a fade, the incoming scene.
     Scene* getRunningScene() const { return running_; }
     bool isInTransition() const { return fade_ != nullptr; }
     // Ends the running scene (application shutdown).

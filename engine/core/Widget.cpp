@@ -134,8 +134,8 @@ void Widget::onTouchMoved(const Touch& touch) {
 void Widget::onTouchEnded(const Touch& touch) {
     RefPtr<Widget> keepAlive(this);
     propagateTouchEvent(TouchEventType::Ended, touch);
-    const bool clicked = highlighted_ && !pressCancelled_ && hitTest(touch.location) &&
-                         isInsideClippingAncestors(touch.location);
+    const bool clicked =
+        highlighted_ && !pressCancelled_ && hitTest(touch.location) && isInsideClippingAncestors(touch.location);
     setHighlighted(false);
     if (onTouch_) {
         onTouch_(this, clicked ? TouchEventType::Ended : TouchEventType::Canceled);
