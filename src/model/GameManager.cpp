@@ -56,6 +56,7 @@ void GameManager::init() {
     board_->setMaxLevelListener([this] { refreshMaxLevel(); });
     toppingPlacement_ = std::make_unique<BlockToppingManager>();
     pieceManager_ = std::make_unique<PieceManager>(data);
+    // The shop records food and topping purchases in their catalogues, so it comes after both.
     toppingManager_ = std::make_unique<ToppingManager>(data);
     shopManager_ = std::make_unique<ShopManager>(*pieceManager_, *toppingManager_);
     // One layer for the whole run, so that banners on screen survive a reload.
@@ -72,6 +73,10 @@ void GameManager::init() {
 }
 
 void GameManager::reloadData() {
+    // A board view still on screen must not outlive the board it reports to.
+    if (board_) {
+        removeBlockPuzzle();
+    }
     initialised_ = false;
     init();
 }

@@ -308,7 +308,10 @@ TEST_F(GameManagerTest, AGamePlaysThroughTheBoardViewAndItsToppings) {
     EXPECT_EQ(manager->getBlockPuzzleManager()->getGameStatus(), NONE);
     EXPECT_EQ(heard.front(), READY);
 
+    manager->setupBlockPuzzle(nullptr, {}, 2000, nullptr);
+    manager->getBlockToppingManager()->addTopping(1);
     manager->reloadData();
+    EXPECT_TRUE(view->toppings.empty()) << "a reload takes the board and its toppings down first";
     manager->setupBlockPuzzle(nullptr, {}, 2000, nullptr);
     manager->getBlockToppingManager()->addTopping(4);
     EXPECT_EQ(view->toppings, std::vector<int>{4}) << "the factory survives a reload";
