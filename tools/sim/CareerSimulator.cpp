@@ -1,6 +1,7 @@
 #include "sim/CareerSimulator.h"
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 #include "engine/core/UserDefault.h"
 #include "model/GameManager.h"
 #include "model/GameRandom.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -39,11 +41,20 @@ public:
         engine::FileUtils::getInstance().setResourceRoots({assetRoot});
         LocaleManager::setDeviceLanguageSource([] { return ENGLISH; });
         LocaleManager::destroyInstance();
+        // The simulator ships no art, so the banners' missing pictures are expected.
+        engine::Log::setSink([](engine::Log::Level level, const std::string& tag, const std::string& line) {
+            if (tag == "engine" && line.rfind("sprite frame", 0) == 0) {
+                return;
+            }
+            static const char kLevels[] = {'D', 'I', 'W', 'E'};
+            std::fprintf(stderr, "%c/%s: %s\n", kLevels[static_cast<int>(level)], tag.c_str(), line.c_str());
+        });
     }
     ~TemporarySettings() {
         if (directory_.empty()) {
             return;
         }
+        engine::Log::setSink({});
         LocaleManager::destroyInstance();
         LocaleManager::setDeviceLanguageSource({});
         engine::UserDefault::getInstance().reset();
