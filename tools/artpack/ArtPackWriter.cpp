@@ -39,24 +39,34 @@ bool writePng(const Canvas& canvas, const fs::path& path, std::string& error) {
 
 std::string languageTag(const Sheet& sheet) {
     const std::string prefix = "lang_";
-    return sheet.isLanguageSheet && sheet.name.rfind(prefix, 0) == 0 ? sheet.name.substr(prefix.size()) : sheet.name;
+    return sheet.name.rfind(prefix, 0) == 0 ? sheet.name.substr(prefix.size()) : sheet.name;
 }
 
-bool writeSheet(const Sheet& sheet, const fs::path& folder, TextPainter& text, std::string& error) {
-    const std::string tag = sheet.isLanguageSheet ? languageTag(sheet) : "";
+std::vector<Canvas> paintFrames(const Sheet& sheet, TextPainter& text) {
     std::vector<Canvas> pictures;
-    std::vector<PackedRect> sizes;
     pictures.reserve(sheet.frames.size());
     for (const Picture& frame : sheet.frames) {
-        pictures.push_back(paintPicture(frame, text, tag));
+        pictures.push_back(paintPicture(frame, text));
+    }
+    return pictures;
+}
+
+bool writeSheet(const Sheet& sheet, const std::vector<Canvas>& pictures, const fs::path& folder, TextPainter& text,
+                std::string& error) {
+    std::vector<PackedRect> sizes;
+    for (const Picture& frame : sheet.frames) {
         sizes.push_back({0, 0, frame.width, frame.height});
     }
     const PackedSheet packed = packShelves(sizes, kMaxSheetWidth, kFramePadding);
     Canvas texture(std::max(1, packed.width), std::max(1, packed.height));
     std::vector<SheetFrame> frames;
     for (size_t i = 0; i < pictures.size(); ++i) {
-        texture.copy(pictures[i], packed.rects[i].x, packed.rects[i].y);
-        frames.push_back({sheet.frames[i].name, packed.rects[i]});
+        const PackedRect& rect = packed.rects[i];
+        texture.copy(pictures[i], rect.x, rect.y);
+        if (sheet.isLanguageSheet) {
+            paintLanguageTag(texture, text, languageTag(sheet), rect.x, rect.y, rect.width, rect.height);
+        }
+        frames.push_back({sheet.frames[i].name, rect});
     }
     const std::string textureName = sheet.name + ".png";
     return writePng(texture, folder / textureName, error) &&
@@ -75,14 +85,22 @@ bool writeArtPack(const ArtPackPlan& plan, const std::string& outputDirectory, s
     std::error_code code;
     fs::remove(root / kStampFileName, code);
     size_t frameCount = 0;
+    // The language sheets hold the same pictures; only their tags differ, so they are drawn once.
+    std::vector<Canvas> languagePictures;
     for (const Sheet& sheet : plan.sheets) {
-        if (!writeSheet(sheet, root / plan.sheetFolder, text, error)) {
+        if (sheet.isLanguageSheet && languagePictures.empty()) {
+            languagePictures = paintFrames(sheet, text);
+        }
+        const bool written = sheet.isLanguageSheet
+                                 ? writeSheet(sheet, languagePictures, root / plan.sheetFolder, text, error)
+                                 : writeSheet(sheet, paintFrames(sheet, text), root / plan.sheetFolder, text, error);
+        if (!written) {
             return false;
         }
         frameCount += sheet.frames.size();
     }
     for (const Picture& file : plan.files) {
-        if (!writePng(paintPicture(file, text, ""), root / file.name, error)) {
+        if (!writePng(paintPicture(file, text), root / file.name, error)) {
             return false;
         }
     }

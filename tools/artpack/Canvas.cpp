@@ -9,16 +9,18 @@ namespace artpack {
 namespace {
 
 uint8_t lerpByte(uint8_t from, uint8_t to, float amount) {
-    return static_cast<uint8_t>(std::lround(from + (to - from) * std::clamp(amount, 0.0f, 1.0f)));
+    return static_cast<uint8_t>(from + (to - from) * std::clamp(amount, 0.0f, 1.0f) + 0.5f);
 }
 
 float segmentDistance(Point p, Point a, Point b) {
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
     const float lengthSquared = dx * dx + dy * dy;
-    const float t = lengthSquared > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0f, 1.0f)
-                                      : 0.0f;
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+    const float t =
+        lengthSquared > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+    const float ex = p.x - (a.x + t * dx);
+    const float ey = p.y - (a.y + t * dy);
+    return std::sqrt(ex * ex + ey * ey);
 }
 
 } // namespace
@@ -56,27 +58,33 @@ void Canvas::blend(int x, int y, Rgba colour, float coverage) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
-    const float sourceAlpha = colour.a / 255.0f * std::clamp(coverage, 0.0f, 1.0f);
+    const float sourceAlpha = colour.a / 255.0f * std::min(coverage, 1.0f);
     if (sourceAlpha <= 0.0f) {
         return;
     }
-    const Rgba under = pixel(x, y);
-    const float underAlpha = under.a / 255.0f;
-    const float outAlpha = sourceAlpha + underAlpha * (1.0f - sourceAlpha);
-    const auto channel = [&](uint8_t source, uint8_t below) {
-        const float value = (source * sourceAlpha + below * underAlpha * (1.0f - sourceAlpha)) / outAlpha;
-        return static_cast<uint32_t>(std::lround(std::clamp(value, 0.0f, 255.0f)));
+    uint32_t& target = row(y)[x];
+    if (sourceAlpha >= 1.0f) {
+        target = 0xFF000000u | colour.r << 16 | colour.g << 8 | colour.b;
+        return;
+    }
+    const float underAlpha = (target >> 24) / 255.0f;
+    const float underWeight = underAlpha * (1.0f - sourceAlpha);
+    const float outAlpha = sourceAlpha + underWeight;
+    const auto channel = [&](uint8_t source, int shift) {
+        const float below = static_cast<float>((target >> shift) & 0xFF);
+        return static_cast<uint32_t>((source * sourceAlpha + below * underWeight) / outAlpha + 0.5f) << shift;
     };
-    const uint32_t alpha = static_cast<uint32_t>(std::lround(outAlpha * 255.0f));
-    row(y)[x] = alpha << 24 | channel(colour.r, under.r) << 16 | channel(colour.g, under.g) << 8 |
-                channel(colour.b, under.b);
+    target = static_cast<uint32_t>(outAlpha * 255.0f + 0.5f) << 24 | channel(colour.r, 16) | channel(colour.g, 8) |
+             channel(colour.b, 0);
 }
 
 float roundRectDistance(float px, float py, float x, float y, float w, float h, float radius) {
     radius = std::min({radius, w / 2, h / 2});
     const float qx = std::abs(px - (x + w / 2)) - (w / 2 - radius);
     const float qy = std::abs(py - (y + h / 2)) - (h / 2 - radius);
-    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    const float ox = std::max(qx, 0.0f);
+    const float oy = std::max(qy, 0.0f);
+    const float outside = std::sqrt(ox * ox + oy * oy);
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
@@ -153,7 +161,10 @@ void Canvas::drawLine(Point from, Point to, float thickness, Rgba colour) {
     const float half = thickness / 2;
     fillShape(
         std::min(from.x, to.x) - half, std::min(from.y, to.y) - half, std::max(from.x, to.x) + half,
-        std::max(from.y, to.y) + half, [&](float px, float py) { return segmentDistance({px, py}, from, to) - half; },
+        std::max(from.y, to.y) + half,
+        [&](float px, float py) {
+            return segmentDistance({px, py}, from, to) - half;
+        },
         [&](float, float) { return colour; });
 }
 

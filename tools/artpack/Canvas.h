@@ -17,9 +17,7 @@ struct Rgba {
     uint8_t g = 0;
     uint8_t b = 0;
     uint8_t a = 255;
-    bool operator==(const Rgba& other) const {
-        return r == other.r && g == other.g && b == other.b && a == other.a;
-    }
+    bool operator==(const Rgba& other) const { return r == other.r && g == other.g && b == other.b && a == other.a; }
 };
 
 // `amount` 0 keeps `from`, 1 gives `to`; alpha is mixed too.

@@ -16,7 +16,8 @@ struct Blob {
 
 float blobDistance(const Blob& blob, float px, float py) {
     if (blob.shape == 1) {
-        return roundRectDistance(px, py, blob.cx - blob.rx, blob.cy - blob.ry, 2 * blob.rx, 2 * blob.ry, blob.rx * 0.5f);
+        return roundRectDistance(px, py, blob.cx - blob.rx, blob.cy - blob.ry, 2 * blob.rx, 2 * blob.ry,
+                                 blob.rx * 0.5f);
     }
     return ellipseDistance(px, py, blob.cx, blob.cy, blob.rx, blob.ry);
 }

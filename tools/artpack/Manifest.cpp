@@ -58,9 +58,8 @@ bool isSafeRelativePath(const std::string& path) {
 }
 
 bool isPlainName(const std::string& name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '_' || c == '-';
-    });
+    return !name.empty() && std::all_of(name.begin(), name.end(),
+                                        [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
 }
 
 // The words a picture carries when the manifest gives none: "btn_ok_off.png" says "OK".
@@ -102,7 +101,9 @@ bool parseHexColour(const std::string& text, Rgba& colour) {
         !std::all_of(text.begin() + 1, text.end(), [](unsigned char c) { return std::isxdigit(c); })) {
         return false;
     }
-    const auto byteAt = [&](size_t at) { return static_cast<uint8_t>(std::stoi(text.substr(at, 2), nullptr, 16)); };
+    const auto byteAt = [&](size_t at) {
+        return static_cast<uint8_t>(std::stoi(text.substr(at, 2), nullptr, 16));
+    };
     colour = {byteAt(1), byteAt(3), byteAt(5), text.size() == 9 ? byteAt(7) : uint8_t{255}};
     return true;
 }
@@ -218,7 +219,9 @@ private:
         if (state.empty()) {
             picture.state = stateOfName(picture.name);
         } else if (state == "normal" || state == "on" || state == "dark") {
-            picture.state = state == "on" ? PictureState::On : state == "dark" ? PictureState::Dark : PictureState::Normal;
+            picture.state = state == "on"     ? PictureState::On
+                            : state == "dark" ? PictureState::Dark
+                                              : PictureState::Normal;
         } else {
             return fail(where + ": state must be normal, on or dark");
         }
@@ -329,7 +332,8 @@ private:
         }
         const bool animation = tokens == 2;
         if (animation != (stringMember(entry, "frames") == "imageCount")) {
-            return fail("frame " + name + ": a second %02d is the animation frame and needs \"frames\": \"imageCount\"");
+            return fail("frame " + name +
+                        ": a second %02d is the animation frame and needs \"frames\": \"imageCount\"");
         }
         for (int index = first->GetInt(); index <= last->GetInt(); ++index) {
             const std::string indexed = replaceFirst(name, kIndexToken, twoDigits(index));

@@ -12,33 +12,36 @@ using Painter = void (*)(const Picture&, Canvas&, TextPainter&);
 
 const std::map<std::string, Painter>& painters() {
     static const std::map<std::string, Painter> byKind = {
-        {"arrow", paintArrow},       {"background", paintBackground},
-        {"badge", paintBadge},       {"board", paintBoard},
-        {"box", paintBox},           {"button", paintButton},
-        {"caption", paintCaption},   {"character", paintCharacter},
-        {"checkbox", paintCheckbox}, {"cloth", paintCloth},
-        {"digits", paintDigits},     {"effect", paintEffect},
-        {"finish_cloth", paintFinishCloth}, {"food", paintFood},
-        {"food_icon", paintFood},    {"gauge", paintGauge},
-        {"logo", paintLogo},         {"mark", paintMark},
-        {"merge_effect", paintMergeEffect}, {"outline", paintOutline},
-        {"panel", paintPanel},       {"round_button", paintRoundButton},
-        {"solid", paintSolid},       {"stamp", paintStamp},
-        {"star", paintStar},         {"thumb", paintThumb},
-        {"title", paintTitle},       {"topping", paintTopping},
+        {"arrow", paintArrow},
+        {"background", paintBackground},
+        {"badge", paintBadge},
+        {"board", paintBoard},
+        {"box", paintBox},
+        {"button", paintButton},
+        {"caption", paintCaption},
+        {"character", paintCharacter},
+        {"checkbox", paintCheckbox},
+        {"cloth", paintCloth},
+        {"digits", paintDigits},
+        {"effect", paintEffect},
+        {"finish_cloth", paintFinishCloth},
+        {"food", paintFood},
+        {"food_icon", paintFood},
+        {"gauge", paintGauge},
+        {"logo", paintLogo},
+        {"mark", paintMark},
+        {"merge_effect", paintMergeEffect},
+        {"outline", paintOutline},
+        {"panel", paintPanel},
+        {"round_button", paintRoundButton},
+        {"solid", paintSolid},
+        {"stamp", paintStamp},
+        {"star", paintStar},
+        {"thumb", paintThumb},
+        {"title", paintTitle},
+        {"topping", paintTopping},
     };
     return byKind;
-}
-
-void paintLanguageTag(Canvas& canvas, TextPainter& text, const std::string& tag) {
-    if (canvas.width() < 80 || canvas.height() < 30) {
-        return;
-    }
-    const float h = std::min(16.0f, canvas.height() / 4.0f);
-    const float w = h * 1.7f;
-    const float x = canvas.width() - w - 3;
-    canvas.fillRoundRect(x, 3, w, h, h / 2, {40, 40, 60, 150});
-    text.draw(canvas, tag, x, 3, w, h, kWhite, static_cast<int>(h));
 }
 
 } // namespace
@@ -52,8 +55,8 @@ std::string twoDigitText(int value) {
 }
 
 Rgba levelColour(int level) {
-    static const Rgba colours[] = {{242, 95, 92, 255},  {255, 159, 67, 255}, {247, 201, 52, 255}, {142, 202, 76, 255},
-                                   {61, 180, 120, 255}, {46, 190, 182, 255}, {77, 150, 255, 255}, {108, 92, 231, 255},
+    static const Rgba colours[] = {{242, 95, 92, 255},   {255, 159, 67, 255},  {247, 201, 52, 255}, {142, 202, 76, 255},
+                                   {61, 180, 120, 255},  {46, 190, 182, 255},  {77, 150, 255, 255}, {108, 92, 231, 255},
                                    {184, 107, 255, 255}, {255, 111, 181, 255}, {168, 98, 60, 255}};
     return colours[((level - 1) % 11 + 11) % 11];
 }
@@ -70,21 +73,30 @@ Rgba clothColour(int index) {
 }
 
 Rgba toppingColour(int index) {
-    static const Rgba colours[] = {{255, 210, 63, 255}, {255, 111, 145, 255}, {214, 92, 74, 255}, {76, 175, 80, 255},
-                                   {255, 170, 200, 255}, {141, 110, 99, 255}, {229, 57, 53, 255}};
+    static const Rgba colours[] = {{255, 210, 63, 255},  {255, 111, 145, 255}, {214, 92, 74, 255}, {76, 175, 80, 255},
+                                   {255, 170, 200, 255}, {141, 110, 99, 255},  {229, 57, 53, 255}};
     return colours[((index % 7) + 7) % 7];
 }
 
-Canvas paintPicture(const Picture& picture, TextPainter& text, const std::string& languageTag) {
+Canvas paintPicture(const Picture& picture, TextPainter& text) {
     Canvas canvas(picture.width, picture.height);
     const auto painter = painters().find(picture.kind);
     if (painter != painters().end()) {
         painter->second(picture, canvas, text);
     }
-    if (!languageTag.empty()) {
-        paintLanguageTag(canvas, text, languageTag);
-    }
     return canvas;
+}
+
+void paintLanguageTag(Canvas& canvas, TextPainter& text, const std::string& tag, float left, float top, float width,
+                      float height) {
+    if (width < 80 || height < 30) {
+        return;
+    }
+    const float h = std::min(16.0f, height / 4.0f);
+    const float w = h * 1.7f;
+    const float x = left + width - w - 3;
+    canvas.fillRoundRect(x, top + 3, w, h, h / 2, {40, 40, 60, 150});
+    text.draw(canvas, tag, x, top + 3, w, h, kWhite, static_cast<int>(h));
 }
 
 } // namespace artpack

@@ -8,9 +8,13 @@
 
 namespace artpack {
 
-// Draws one picture at its size, as its kind says. A language sheet's pictures carry a small tag
-// with `languageTag` ("ja", "zh", "sh") so that a screenshot shows which sheet is loaded.
-Canvas paintPicture(const Picture& picture, TextPainter& text, const std::string& languageTag);
+// Draws one picture at its size, as its kind says.
+Canvas paintPicture(const Picture& picture, TextPainter& text);
+
+// Marks a language sheet's picture lying at the given place of `canvas` with a small tag ("ja",
+// "zh", "sh") in its top-right corner, so that a screenshot shows which sheet is loaded.
+void paintLanguageTag(Canvas& canvas, TextPainter& text, const std::string& tag, float left, float top, float width,
+                      float height);
 
 // The painters of each kind; every one draws into a transparent canvas of the picture's size.
 void paintFood(const Picture& picture, Canvas& canvas, TextPainter& text);

@@ -8,7 +8,7 @@
 namespace artpack {
 
 constexpr Rgba kWhite{255, 255, 255, 255};
-constexpr Rgba kInk{90, 70, 50, 255};    // brown text on light panels
+constexpr Rgba kInk{90, 70, 50, 255}; // brown text on light panels
 constexpr Rgba kShadow{0, 0, 0, 255};
 constexpr Rgba kDisabled{140, 140, 148, 255};
 

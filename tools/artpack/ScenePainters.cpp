@@ -23,8 +23,7 @@ void paintBackground(const Picture& picture, Canvas& canvas, TextPainter& text) 
     }
     if (picture.textGiven) {
         canvas.fillRoundRect(w * 0.12f, h * 0.36f, w * 0.76f, h * 0.16f, 40, {255, 255, 255, 200});
-        text.draw(canvas, picture.text, w * 0.16f, h * 0.37f, w * 0.68f, h * 0.1f, {231, 111, 81, 255}, 200,
-                  kWhite, 3);
+        text.draw(canvas, picture.text, w * 0.16f, h * 0.37f, w * 0.68f, h * 0.1f, {231, 111, 81, 255}, 200, kWhite, 3);
         text.draw(canvas, "placeholder art", w * 0.2f, h * 0.465f, w * 0.6f, h * 0.035f, kInk);
     }
 }

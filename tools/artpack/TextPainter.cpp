@@ -13,8 +13,7 @@ bool hasCjk(const std::string& text) {
     // Every code point from U+2E80 on is encoded in three or more bytes starting at 0xE2 or above.
     for (size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0xE3 || (byte == 0xE2 && i + 1 < text.size() &&
-                             static_cast<unsigned char>(text[i + 1]) >= 0xBA)) {
+        if (byte >= 0xE3 || (byte == 0xE2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0xBA)) {
             return true;
         }
     }
@@ -132,7 +131,8 @@ void TextPainter::blendText(Canvas& canvas, SDL_Surface* text, int x, int y, Rgb
         return;
     }
     for (int py = 0; py < argb->h; ++py) {
-        const auto* line = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + py * argb->pitch);
+        const auto* line =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + py * argb->pitch);
         for (int px = 0; px < argb->w; ++px) {
             const auto alpha = static_cast<uint8_t>(line[px] >> 24);
             if (alpha != 0) {

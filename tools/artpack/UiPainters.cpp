@@ -25,7 +25,10 @@ void paintRaised(Canvas& canvas, Rgba colour, bool round, bool selected) {
     if (round) {
         canvas.fillEllipse(w / 2, h / 2, w / 2, h / 2, darker(colour, 0.3f));
         canvas.fillShape(
-            0, 0, w, h - lip, [&](float px, float py) { return ellipseDistance(px, py, w / 2, (h - lip) / 2, w / 2 - 1, (h - lip) / 2 - 1); },
+            0, 0, w, h - lip,
+            [&](float px, float py) {
+                return ellipseDistance(px, py, w / 2, (h - lip) / 2, w / 2 - 1, (h - lip) / 2 - 1);
+            },
             [&](float, float py) { return mix(lighter(colour, 0.25f), colour, py / h); });
     } else {
         canvas.fillRoundRect(0, 0, w, h, radius, darker(colour, 0.3f));
