@@ -67,10 +67,11 @@ void paintFood(const Picture& picture, Canvas& canvas, TextPainter& text) {
 
     const Rgba ink = darker(colour, 0.55f);
     const Rgba letters = dark ? Rgba{220, 220, 228, 255} : kWhite;
-    text.draw(canvas, std::to_string(picture.food.level), blob.cx - blob.rx, blob.cy - blob.ry * 0.6f, 2 * blob.rx,
-              blob.ry * 1.05f, letters, 200, ink, 2);
-    text.draw(canvas, "#" + twoDigitText(picture.index), blob.cx - blob.rx * 0.7f, blob.cy + blob.ry * 0.42f,
-              1.4f * blob.rx, blob.ry * 0.36f, letters, 200, ink, 1);
+    // The index sits above the level so that the number badge (lower right) never hides it.
+    text.draw(canvas, "#" + twoDigitText(picture.index), blob.cx - blob.rx * 0.6f, blob.cy - blob.ry * 0.8f,
+              1.2f * blob.rx, blob.ry * 0.34f, letters, 200, ink, 1);
+    text.draw(canvas, std::to_string(picture.food.level), blob.cx - blob.rx, blob.cy - blob.ry * 0.45f, 2 * blob.rx,
+              blob.ry * 1.1f, letters, 200, ink, 2);
     if (picture.frame > 0) {
         const float spacing = 8;
         const float left = w / 2 - spacing * (frames - 2) / 2.0f;

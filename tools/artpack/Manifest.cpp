@@ -125,6 +125,13 @@ bool formatText(const std::string& pattern, int index, std::string& text) {
     return true;
 }
 
+// Character-map labels cut the image into equal cells, one per character.
+bool isCharacterMap(const Picture& picture) {
+    const std::string& characters = picture.text;
+    return !characters.empty() && picture.width % static_cast<int>(characters.size()) == 0 &&
+           std::all_of(characters.begin(), characters.end(), [](char c) { return c > ' ' && c < 127; });
+}
+
 class PlanReader {
 public:
     PlanReader(const FoodTable& foods, ArtPackPlan& plan, std::string& error)
@@ -248,6 +255,9 @@ private:
         }
         if (!formatText(pattern, picture.index, picture.text)) {
             return fail(where + ": a text may only hold one %02d or %d, for the index");
+        }
+        if (picture.kind == "digits" && !isCharacterMap(picture)) {
+            return fail(where + ": a character map needs printable ASCII characters and a width they divide");
         }
         return true;
     }

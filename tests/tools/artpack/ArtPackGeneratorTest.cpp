@@ -77,6 +77,7 @@ TEST(ArtPackGenerator, RefusesManifestsThatWouldBreakThePack) {
         {R"({"name": "food_%02d_%02d.png", "first": 0, "last": 1, "size": [10, 10], "sheet": "ui", "kind": "food"})",
          "", "imageCount"},
         {R"({"name": "a.png", "size": [10, 10], "sheet": "ui", "kind": "panel", "color": "red"})", "", "color"},
+        {"", R"({"path": "digits.png", "size": [90, 20], "kind": "digits", "text": "0123"})", "character map"},
         {"", R"({"path": "../outside.png", "size": [1, 1], "kind": "solid"})", "inside the pack"},
         {"", R"({"path": "/tmp/outside.png", "size": [1, 1], "kind": "solid"})", "inside the pack"},
     };
