@@ -54,7 +54,7 @@ const tinyxml2::XMLElement* valueOf(const tinyxml2::XMLElement* dict, const char
     return nullptr;
 }
 
-class GeneratedPack : public testing::Test {
+class ArtPackOutput : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(fs::exists(kPack / artpack::kStampFileName)) << "no pack under " << kPack; }
     artpack::ArtPackPlan plan = artpack_test::projectPlan();
@@ -62,7 +62,7 @@ protected:
 
 } // namespace
 
-TEST_F(GeneratedPack, EverySheetHoldsItsFramesAtTheirSizesInsideItsTexture) {
+TEST_F(ArtPackOutput, EverySheetHoldsItsFramesAtTheirSizesInsideItsTexture) {
     for (const artpack::Sheet& sheet : plan.sheets) {
         SCOPED_TRACE(sheet.name);
         tinyxml2::XMLDocument document;
@@ -108,7 +108,7 @@ TEST_F(GeneratedPack, EverySheetHoldsItsFramesAtTheirSizesInsideItsTexture) {
     }
 }
 
-TEST_F(GeneratedPack, FramesAreDrawnNotLeftBlank) {
+TEST_F(ArtPackOutput, FramesAreDrawnNotLeftBlank) {
     const Surface texture = loadPng(kPack / plan.sheetFolder / "food-1.png");
     ASSERT_TRUE(texture);
     tinyxml2::XMLDocument document;
@@ -122,7 +122,7 @@ TEST_F(GeneratedPack, FramesAreDrawnNotLeftBlank) {
     EXPECT_EQ(pixelAt(texture.get(), still.x, still.y) >> 24, 0u);
 }
 
-TEST_F(GeneratedPack, LooseFilesHaveTheirSizesAndTheOnePixelFilesTheirColours) {
+TEST_F(ArtPackOutput, LooseFilesHaveTheirSizesAndTheOnePixelFilesTheirColours) {
     for (const artpack::Picture& file : plan.files) {
         const Surface image = loadPng(kPack / file.name);
         ASSERT_TRUE(image) << file.name << ": " << IMG_GetError();
@@ -146,7 +146,7 @@ TEST_F(GeneratedPack, LooseFilesHaveTheirSizesAndTheOnePixelFilesTheirColours) {
     }
 }
 
-TEST_F(GeneratedPack, DigitStripsHoldOneDrawnCharacterPerCell) {
+TEST_F(ArtPackOutput, DigitStripsHoldOneDrawnCharacterPerCell) {
     struct Case {
         const char* path;
         int cellWidth;
@@ -174,7 +174,7 @@ TEST_F(GeneratedPack, DigitStripsHoldOneDrawnCharacterPerCell) {
     }
 }
 
-TEST_F(GeneratedPack, SoundsAreDistinctPcmWavesOfTheirLength) {
+TEST_F(ArtPackOutput, SoundsAreDistinctPcmWavesOfTheirLength) {
     std::set<std::string> bodies;
     for (const artpack::Sound& sound : plan.sounds) {
         SCOPED_TRACE(sound.path);
