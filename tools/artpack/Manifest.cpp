@@ -23,10 +23,6 @@ size_t countOf(const std::string& text, const std::string& token) {
     return count;
 }
 
-std::string twoDigits(int value) {
-    return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
-}
-
 std::string replaceFirst(const std::string& text, const std::string& token, const std::string& by) {
     const size_t at = text.find(token);
     return at == std::string::npos ? text : text.substr(0, at) + by + text.substr(at + token.size());
@@ -120,7 +116,7 @@ bool formatText(const std::string& pattern, int index, std::string& text) {
     if (percents != 1 || (padded + plain) != 1 || index < 0) {
         return false;
     }
-    text = padded == 1 ? replaceFirst(pattern, kIndexToken, twoDigits(index))
+    text = padded == 1 ? replaceFirst(pattern, kIndexToken, twoDigitText(index))
                        : replaceFirst(pattern, "%d", std::to_string(index));
     return true;
 }
@@ -346,7 +342,7 @@ private:
                         ": a second %02d is the animation frame and needs \"frames\": \"imageCount\"");
         }
         for (int index = first->GetInt(); index <= last->GetInt(); ++index) {
-            const std::string indexed = replaceFirst(name, kIndexToken, twoDigits(index));
+            const std::string indexed = replaceFirst(name, kIndexToken, twoDigitText(index));
             const int frameCount =
                 animation ? (index < FoodTable::kFoodCount ? foods_.food(index).imageCount + 1 : 0) : 1;
             if (animation && frameCount == 0) {
@@ -354,7 +350,7 @@ private:
             }
             for (int frame = 0; frame < frameCount; ++frame) {
                 Picture picture;
-                picture.name = animation ? replaceFirst(indexed, kIndexToken, twoDigits(frame)) : indexed;
+                picture.name = animation ? replaceFirst(indexed, kIndexToken, twoDigitText(frame)) : indexed;
                 picture.index = index;
                 picture.frame = animation ? frame : -1;
                 if (!addFrame(entry, picture, static_cast<size_t>(index - first->GetInt()), sheet)) {
@@ -452,6 +448,10 @@ private:
 };
 
 } // namespace
+
+std::string twoDigitText(int value) {
+    return value >= 0 && value < 10 ? "0" + std::to_string(value) : std::to_string(value);
+}
 
 bool loadArtPackPlan(const std::string& manifestText, const FoodTable& foods, ArtPackPlan& plan, std::string& error) {
     rapidjson::Document document;

@@ -62,6 +62,9 @@ struct ArtPackPlan {
 // name given twice, a frame in a language sheet and a fixed sheet at once, or a bad sound.
 bool loadArtPackPlan(const std::string& manifestText, const FoodTable& foods, ArtPackPlan& plan, std::string& error);
 
+// A number as "%02d" spells it: 7 is "07".
+std::string twoDigitText(int value);
+
 // The kinds of picture the painters know.
 bool isKnownKind(const std::string& kind);
 

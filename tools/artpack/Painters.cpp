@@ -50,10 +50,6 @@ bool isKnownKind(const std::string& kind) {
     return painters().count(kind) != 0;
 }
 
-std::string twoDigitText(int value) {
-    return value >= 0 && value < 10 ? "0" + std::to_string(value) : std::to_string(value);
-}
-
 Rgba levelColour(int level) {
     static const Rgba colours[] = {{242, 95, 92, 255},   {255, 159, 67, 255},  {247, 201, 52, 255}, {142, 202, 76, 255},
                                    {61, 180, 120, 255},  {46, 190, 182, 255},  {77, 150, 255, 255}, {108, 92, 231, 255},

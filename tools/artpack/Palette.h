@@ -3,8 +3,6 @@
 #include "artpack/Canvas.h"
 #include "artpack/Manifest.h"
 
-#include <string>
-
 namespace artpack {
 
 constexpr Rgba kWhite{255, 255, 255, 255};
@@ -43,7 +41,5 @@ Rgba levelColour(int level);
 Rgba boxColour(int index);
 Rgba clothColour(int index);
 Rgba toppingColour(int index);
-
-std::string twoDigitText(int value);
 
 } // namespace artpack
