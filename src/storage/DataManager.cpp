@@ -35,6 +35,18 @@ template <typename Number> bool readLeadingNumber(const std::string& text, Numbe
     return std::from_chars(start, end, out).ec == std::errc();
 }
 
+// False when the value holds something JSON cannot carry (rapidjson 1.1 reads some huge numbers as
+// infinity), in which case the text would be cut off.
+bool writeCompactJson(const rapidjson::Value& value, std::string& text) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    if (!value.Accept(writer)) {
+        return false;
+    }
+    text.assign(buffer.GetString(), buffer.GetSize());
+    return true;
+}
+
 std::string formatSignificant(double value, int digits) {
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
@@ -180,14 +192,16 @@ bool DataManager::saveDataCloud(const std::string& key, const std::string& text)
         rapidjson::Value name(key.c_str(), static_cast<rapidjson::SizeType>(key.size()), allocator);
         cloudDocument_.AddMember(std::move(name), std::move(value), allocator);
     }
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    cloudDocument_.Accept(writer);
+    std::string serialised;
+    if (!writeCompactJson(cloudDocument_, serialised)) {
+        engine::Log::error(kTag, "the cloud document cannot be written as JSON; %s not sent", key.c_str());
+        return false;
+    }
     if (!savedGameService_) {
         engine::Log::warn(kTag, "no saved-game service; the cloud save of %s goes nowhere", key.c_str());
         return false;
     }
-    savedGameService_->saveGameData(kCloudSaveName, std::string(buffer.GetString(), buffer.GetSize()));
+    savedGameService_->saveGameData(kCloudSaveName, serialised);
     return true;
 }
 
@@ -216,6 +230,10 @@ void DataManager::onLoadGameData(const std::string& data) {
     }
     if (!parsed.IsObject()) {
         engine::Log::warn(kTag, "cloud saved game is not a JSON object; kept the current one");
+        return;
+    }
+    if (std::string unused; !writeCompactJson(parsed, unused)) {
+        engine::Log::warn(kTag, "cloud saved game holds a number JSON cannot carry; kept the current one");
         return;
     }
     cloudDocument_.Swap(parsed);

@@ -161,8 +161,18 @@ TEST_F(DataManagerTest, OnlyAJsonObjectReplacesTheCloudDocument) {
     store.setSavedGameService(&service);
     store.setStorageMode(CLOUD);
     store.onLoadGameData(R"({"A":"x"})");
-    for (const char* rejected : {"[1,2]", "42", "\"text\"", "null", "{broken", "", "[[[[[[[[[[[[[[[[[[[["}) {
-        store.onLoadGameData(rejected);
+    const char* rejected[] = {
+        "[1,2]",
+        "42",
+        "\"text\"",
+        "null",
+        "{broken",
+        "",
+        "[[[[[[[[[[[[[[[[[[[[",
+        R"({"K":"w","N":33333333333333333333E300})", // read as infinity, which JSON cannot write back
+    };
+    for (const char* text : rejected) {
+        store.onLoadGameData(text);
     }
     store.saveDataCloud("K", "v");
     EXPECT_EQ(service.documents.back(), R"({"A":"x","K":"v"})");
