@@ -39,8 +39,10 @@ std::vector<int> readNumbers(const std::string& entry) {
 
 } // namespace
 
-AchievementManager::AchievementManager() {
-    loadDataFromJson();
+AchievementManager::AchievementManager() : AchievementManager(GameDataFile::load()) {}
+
+AchievementManager::AchievementManager(const GameDataFile& data) {
+    loadDataFromJson(data);
     loadData();
 }
 
@@ -124,11 +126,11 @@ void AchievementManager::saveData() const {
     DataManager::getInstance().saveData(kStatesKey, text, true);
 }
 
-void AchievementManager::loadData() {
-    const std::vector<std::string> entries =
-        DelimitedText::getDelimitedStringList(DataManager::getInstance().loadData(kStatesKey, "", true), ";");
+std::vector<AchievementManager::SavedState> AchievementManager::readSavedStates(const std::string& text) {
+    std::vector<SavedState> states;
+    const std::vector<std::string> entries = DelimitedText::getDelimitedStringList(text, ";");
     if (entries.empty() || entries.front().empty()) {
-        return;
+        return states;
     }
     for (const std::string& entry : entries) {
         const std::vector<int> numbers = readNumbers(entry);
@@ -138,13 +140,20 @@ void AchievementManager::loadData() {
             }
             continue;
         }
-        achievements_[numbers[0]]->setReceived(numbers[1] == 1);
-        achievements_[numbers[0]]->setUnlocked(numbers[2] == 1);
+        states.push_back({numbers[0], numbers[1] == 1, numbers[2] == 1});
+    }
+    return states;
+}
+
+void AchievementManager::loadData() {
+    for (const SavedState& state : readSavedStates(DataManager::getInstance().loadData(kStatesKey, "", true))) {
+        achievements_[state.index]->setReceived(state.received);
+        achievements_[state.index]->setUnlocked(state.unlocked);
     }
 }
 
-void AchievementManager::loadDataFromJson() {
-    const std::vector<GameDataFile::Entry> entries = GameDataFile::load().achievements();
+void AchievementManager::loadDataFromJson(const GameDataFile& data) {
+    const std::vector<GameDataFile::Entry> entries = data.achievements();
     const LocaleManager& texts = LocaleManager::getInstance();
     for (int j = 0; j < ACHIEVEMENT_COUNT; ++j) {
         const GameDataFile::Entry& e = entries[j];

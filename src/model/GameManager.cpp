@@ -1,6 +1,7 @@
 #include "model/GameManager.h"
 
 #include "app/GameServices.h"
+#include "model/GameDataFile.h"
 #include "model/NoticeLayer.h"
 
 #include "engine/core/Log.h"
@@ -48,13 +49,15 @@ void GameManager::init() {
         return;
     }
     loadData();
-    achievementManager_ = std::make_unique<AchievementManager>();
+    const GameDataFile data = GameDataFile::load();
+    achievementManager_ = std::make_unique<AchievementManager>(data);
     board_ = std::make_unique<BlockPuzzleManager>();
     board_->setViewFactory(viewFactory_);
     board_->setMaxLevelListener([this] { refreshMaxLevel(); });
     toppingPlacement_ = std::make_unique<BlockToppingManager>();
-    pieceManager_ = std::make_unique<PieceManager>();
-    toppingManager_ = std::make_unique<ToppingManager>();
+    pieceManager_ = std::make_unique<PieceManager>(data);
+    // The shop records food and topping purchases in their catalogues, so it comes after both.
+    toppingManager_ = std::make_unique<ToppingManager>(data);
     shopManager_ = std::make_unique<ShopManager>(*pieceManager_, *toppingManager_);
     // One layer for the whole run, so that banners on screen survive a reload.
     if (!noticeLayer_) {
@@ -70,6 +73,10 @@ void GameManager::init() {
 }
 
 void GameManager::reloadData() {
+    // A board view still on screen must not outlive the board it reports to.
+    if (board_) {
+        removeBlockPuzzle();
+    }
     initialised_ = false;
     init();
 }

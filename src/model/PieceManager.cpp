@@ -31,11 +31,13 @@ const PieceData& emptyPiece() {
 
 } // namespace
 
-PieceManager::PieceManager() {
+PieceManager::PieceManager() : PieceManager(GameDataFile::load()) {}
+
+PieceManager::PieceManager(const GameDataFile& data) {
     for (int slot = 0; slot < RECIPE_LEVEL_COUNT; ++slot) {
         selected_[slot] = slot;
     }
-    loadDataFromJson();
+    loadDataFromJson(data);
     loadData();
     haveBoughtPiece_ = levelHasChoice();
 }
@@ -109,8 +111,8 @@ void PieceManager::getPieceTypeCountArray(const std::vector<int>& boardLevels, K
     }
 }
 
-void PieceManager::loadDataFromJson() {
-    const std::vector<GameDataFile::Entry> entries = GameDataFile::load().pieces();
+void PieceManager::loadDataFromJson(const GameDataFile& data) {
+    const std::vector<GameDataFile::Entry> entries = data.pieces();
     const LocaleManager& texts = LocaleManager::getInstance();
     for (int j = 0; j < PIECE_DATA_COUNT; ++j) {
         const GameDataFile::Entry& e = entries[j];

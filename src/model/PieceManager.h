@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+class GameDataFile;
+
 // The food catalogue, which foods the player owns and the recipe: for each of the 11 piece levels,
 // the food shown on the board. Every change is saved at once.
 //
@@ -16,7 +18,10 @@ class PieceManager {
 public:
     using KindCounts = std::array<int, GameConstant::PIECE_TYPE_COUNT>;
 
+    // Reads the game-data file itself.
     PieceManager();
+    // From a game-data file already read, so that one load serves every catalogue.
+    explicit PieceManager(const GameDataFile& data);
 
     const PieceData* getPieceData(int index) const;
     // The catalogue index the recipe shows for a board level; levels above 11 show the level-11 food
@@ -41,7 +46,7 @@ public:
     // are not counted.
     void getPieceTypeCountArray(const std::vector<int>& boardLevels, KindCounts& counts) const;
 
-    void loadDataFromJson();
+    void loadDataFromJson(const GameDataFile& data);
     void loadData();
     void saveData() {}
 

@@ -25,8 +25,10 @@ const ToppingData& emptyTopping() {
 
 } // namespace
 
-ToppingManager::ToppingManager() {
-    loadDataFromJson();
+ToppingManager::ToppingManager() : ToppingManager(GameDataFile::load()) {}
+
+ToppingManager::ToppingManager(const GameDataFile& data) {
+    loadDataFromJson(data);
     loadData();
 }
 
@@ -62,8 +64,8 @@ std::vector<int> ToppingManager::getIndexList(bool bought) const {
     return indices;
 }
 
-void ToppingManager::loadDataFromJson() {
-    const std::vector<GameDataFile::Entry> entries = GameDataFile::load().toppings();
+void ToppingManager::loadDataFromJson(const GameDataFile& data) {
+    const std::vector<GameDataFile::Entry> entries = data.toppings();
     const LocaleManager& texts = LocaleManager::getInstance();
     for (int j = 0; j < TOPPING_COUNT; ++j) {
         const GameDataFile::Entry& e = entries[j];

@@ -7,11 +7,16 @@
 #include <memory>
 #include <vector>
 
+class GameDataFile;
+
 // The topping catalogue and which toppings the player owns. Every record pointer it hands out is
 // non-null, as with the food catalogue.
 class ToppingManager {
 public:
+    // Reads the game-data file itself.
     ToppingManager();
+    // From a game-data file already read, so that one load serves every catalogue.
+    explicit ToppingManager(const GameDataFile& data);
 
     const ToppingData* getToppingData(int index) const;
     bool hasBoughtTopping(int index) const;
@@ -20,7 +25,7 @@ public:
     // Topping indices, ascending, whose owned flag equals `bought`.
     std::vector<int> getIndexList(bool bought) const;
 
-    void loadDataFromJson();
+    void loadDataFromJson(const GameDataFile& data);
     void loadData();
 
 private:

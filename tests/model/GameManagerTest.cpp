@@ -3,6 +3,8 @@
 #include "app/GameServices.h"
 #include "sim/SettlingView.h"
 
+#include "engine/core/Log.h"
+
 #include "ModelSandbox.h"
 
 #include <gtest/gtest.h>
@@ -306,8 +308,75 @@ TEST_F(GameManagerTest, AGamePlaysThroughTheBoardViewAndItsToppings) {
     EXPECT_EQ(manager->getBlockPuzzleManager()->getGameStatus(), NONE);
     EXPECT_EQ(heard.front(), READY);
 
+    manager->setupBlockPuzzle(nullptr, {}, 2000, nullptr);
+    manager->getBlockToppingManager()->addTopping(1);
     manager->reloadData();
+    EXPECT_TRUE(view->toppings.empty()) << "a reload takes the board and its toppings down first";
     manager->setupBlockPuzzle(nullptr, {}, 2000, nullptr);
     manager->getBlockToppingManager()->addTopping(4);
     EXPECT_EQ(view->toppings, std::vector<int>{4}) << "the factory survives a reload";
+}
+
+TEST_F(GameManagerTest, ReloadingAfterALanguageChangeRenamesTheCatalogues) {
+    auto manager = makeManager();
+    manager->addCoin(50);
+    EXPECT_EQ(manager->getPieceManager()->getPieceData(0)->getName(), "Tater Tots");
+    ASSERT_TRUE(LocaleManager::getInstance().setLanguage(JAPANESE));
+    manager->reloadData();
+    EXPECT_EQ(manager->getPieceManager()->getPieceData(0)->getName(), "一口ポテト");
+    EXPECT_EQ(manager->getToppingManager()->getToppingData(1)->getName(), "パセリ");
+    EXPECT_EQ(manager->getAchievementManager()->getAchievement(7)->getAchievementData()->getName(), "はじめてのお弁当");
+    EXPECT_EQ(manager->getCoin(), 50);
+}
+
+TEST(GameManagerOnBrokenData, AGameAndTheShopStillWork) {
+    for (const char* text : {"{", "{\"PIECE_DATA\": [[0, 1, 3, [0], 0]], \"TOPPING_DATA\": 7}"}) {
+        ModelSandbox sandbox;
+        sandbox.useGameData(text);
+        auto manager = std::make_unique<GameManager>();
+        manager->init();
+        std::unique_ptr<SettlingView> view;
+        manager->setBoardViewFactory([&view](BlockPuzzleManager& board, const BoardViewPlacement&) {
+            view = std::make_unique<SettlingView>(board);
+            return view.get();
+        });
+        manager->setupBlockPuzzle(nullptr, {}, 2000, nullptr);
+        manager->startBlockPuzzle();
+        for (int frame = 0; frame < 2000 && !manager->isEndGame(); ++frame) {
+            manager->update(1.0f / 60);
+            if (manager->canMovePuzzle()) {
+                for (const MoveDirection direction : {LEFT, DOWN, RIGHT, UP}) {
+                    if (manager->getBlockPuzzleManager()->move(direction, true)) {
+                        manager->moveBlockPuzzle(direction);
+                        break;
+                    }
+                }
+            }
+        }
+        manager->finishBlockPuzzle();
+        manager->buyItem(PIECE, 20);
+        manager->buyItem(TOPPING, 6);
+        manager->getBlockToppingManager()->addTopping(6);
+        EXPECT_NE(manager->getPieceManager()->getPieceDataByLevel(manager->getHighestNumLevel()), nullptr) << text;
+        EXPECT_EQ(manager->getGameEndCount(), 1) << text;
+        manager->removeBlockPuzzle();
+    }
+}
+
+TEST(GameManagerOnBrokenData, OneLoadLogsEachProblemOnce) {
+    struct Case {
+        const char* text;
+        int lines;
+    };
+    for (const Case c : {Case{"", 1}, {"{", 1}, {"{\"PIECE_DATA\": [], \"ACHIEVEMENT_DATA\": {}}", 3}}) {
+        ModelSandbox sandbox;
+        sandbox.useGameData(c.text);
+        int lines = 0;
+        engine::Log::setSink(
+            [&lines](engine::Log::Level, const std::string& tag, const std::string&) { lines += tag == "GameData"; });
+        GameManager manager;
+        manager.init();
+        engine::Log::setSink({});
+        EXPECT_EQ(lines, c.lines) << c.text;
+    }
 }

@@ -6,10 +6,8 @@
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
 #include "storage/DataManager.h"
+#include "support/TempDirectory.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -18,11 +16,8 @@
 class ModelSandbox {
 public:
     ModelSandbox() {
-        char pattern[] = "/tmp/kobaru-model-XXXXXX";
-        root_ = mkdtemp(pattern);
-        std::filesystem::create_directories(root_ + "/assets/data");
         engine::FileUtils::getInstance().setResourceRoots(
-            {root_ + "/assets", std::string(KOBARU_SOURCE_DIR) + "/assets"});
+            {directory_.file("assets"), std::string(KOBARU_SOURCE_DIR) + "/assets"});
         engine::UserDefault::getInstance().setFilePath(settingsPath());
         DataManager::getInstance().reset();
         LocaleManager::setDeviceLanguageSource([] { return ENGLISH; });
@@ -34,18 +29,17 @@ public:
         LocaleManager::setDeviceLanguageSource({});
         engine::UserDefault::getInstance().reset();
         engine::FileUtils::getInstance().reset();
-        std::filesystem::remove_all(root_);
     }
     ModelSandbox(const ModelSandbox&) = delete;
     ModelSandbox& operator=(const ModelSandbox&) = delete;
 
     // Served instead of the shipped game-data file from now on.
-    void useGameData(const std::string& text) const { std::ofstream(root_ + "/assets/data/game_data.json") << text; }
+    void useGameData(const std::string& text) const { directory_.write("assets/data/game_data.json", text); }
 
     // Forgets the settings held in memory, as a restart does; the next load reads the file.
     void restart() const { engine::UserDefault::getInstance().setFilePath(settingsPath()); }
 
-    std::string settingsPath() const { return root_ + "/settings.txt"; }
+    std::string settingsPath() const { return directory_.file("settings.txt"); }
 
     // Every stored key and text, to show that an operation wrote nothing.
     static std::map<std::string, std::string> storedEntries() {
@@ -54,5 +48,5 @@ public:
     }
 
 private:
-    std::string root_;
+    TempDirectory directory_;
 };

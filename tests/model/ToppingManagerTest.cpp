@@ -37,7 +37,7 @@ TEST(ToppingManager, FreeToppingsAreOwnedAndPurchasesSurviveARestart) {
         EXPECT_EQ(toppings.getIndexList(true), (std::vector<int>{0, 1}));
         EXPECT_EQ(toppings.getIndexList(false), (std::vector<int>{2, 3, 4, 5, 6}));
         EXPECT_EQ(toppings.buy(3), 500);
-        const ToppingData* topping = toppings.getToppingData(6);
+        const ToppingData* topping = toppings.getToppingData(4);
         EXPECT_EQ(topping->getSize(), engine::Size(2.0f, 2.0f));
         EXPECT_EQ(topping->getPosition(), engine::Vec2(64.0f, 0.0f));
         EXPECT_EQ(topping->getPlaceOrder(), 2);

@@ -1,4 +1,5 @@
 #include "sim/Simulator.h"
+#include "sim/CareerSimulator.h"
 #include "sim/MoveCommand.h"
 
 #include <gtest/gtest.h>
@@ -51,4 +52,22 @@ TEST(Simulator, SameSeedPlaysTheSameGames) {
     EXPECT_EQ(first.moves, second.moves);
     EXPECT_EQ(first.totalScore, second.totalScore);
     EXPECT_EQ(first.gamesByHighestLevel, second.gamesByHighestLevel);
+}
+
+TEST(CareerSimulator, PlaysWholeGamesThroughTheGameManagerRepeatably) {
+    const std::string assets = std::string(KOBARU_SOURCE_DIR) + "/assets";
+    CareerSummary first;
+    CareerSummary second;
+    ASSERT_TRUE(CareerSimulator(3, SimPolicy::Greedy, assets).play(4, first));
+    ASSERT_TRUE(CareerSimulator(3, SimPolicy::Greedy, assets).play(4, second));
+    EXPECT_EQ(first.games.games, 4);
+    EXPECT_EQ(first.games.moves, second.games.moves);
+    EXPECT_EQ(first.pointsEarned, second.pointsEarned);
+    EXPECT_EQ(first.achievementUnlockedAtGame, second.achievementUnlockedAtGame);
+    // Each game pays a tenth of its score, rounded down.
+    EXPECT_LE(first.pointsEarned, first.games.totalScore / 10);
+    EXPECT_GT(first.pointsEarned, first.games.totalScore / 10 - first.games.games);
+    EXPECT_EQ(first.achievementUnlockedAtGame.at(7), 1) << "the first finished game";
+    EXPECT_EQ(first.finalBalance, first.pointsEarned + first.rewardsCollected - first.pointsSpent);
+    EXPECT_NE(formatCareerSummary(first).find("achievements unlocked"), std::string::npos);
 }

@@ -3,10 +3,10 @@
 #include "model/BlockPuzzleManager.h"
 #include "model/GameRandom.h"
 #include "sim/SettlingView.h"
+#include "sim/SimPlayer.h"
 
 #include <algorithm>
 #include <chrono>
-#include <random>
 #include <sstream>
 #include <vector>
 
@@ -17,54 +17,6 @@ namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 // A game of 16 cells ends long before this; the bound only guards against a rule fault.
 constexpr long long kMaxFramesPerGame = 1'000'000;
-constexpr MoveDirection kDirections[] = {UP, DOWN, LEFT, RIGHT};
-
-class Player {
-public:
-    Player(uint32_t seed, SimPolicy policy) : random_(seed), policy_(policy) {}
-
-    // Precondition: the board is idle and some direction moves.
-    MoveDirection choose(BlockPuzzleManager& board) {
-        return policy_ == SimPolicy::Greedy ? chooseGreedy(board) : chooseRandom(board);
-    }
-
-private:
-    MoveDirection chooseRandom(BlockPuzzleManager& board) {
-        std::vector<MoveDirection> movable;
-        for (const MoveDirection direction : kDirections) {
-            if (board.move(direction, true)) {
-                movable.push_back(direction);
-            }
-        }
-        std::uniform_int_distribution<size_t> pick(0, movable.size() - 1);
-        return movable[pick(random_)];
-    }
-
-    MoveDirection chooseGreedy(BlockPuzzleManager& board) {
-        MoveDirection best = UP;
-        int bestPoints = -1;
-        int bestEmpty = -1;
-        for (const MoveDirection direction : kDirections) {
-            scratch_.placeLevels(board.getLevelGrid());
-            const int before = scratch_.getScore();
-            if (!scratch_.move(direction, false)) {
-                continue;
-            }
-            const int points = scratch_.getScore() - before;
-            const int empty = BOARD_CELL_COUNT - scratch_.getPieceCount();
-            if (points > bestPoints || (points == bestPoints && empty > bestEmpty)) {
-                best = direction;
-                bestPoints = points;
-                bestEmpty = empty;
-            }
-        }
-        return best;
-    }
-
-    std::mt19937 random_;
-    SimPolicy policy_;
-    BlockPuzzleManager scratch_;
-};
 
 } // namespace
 
@@ -72,7 +24,7 @@ Simulator::Simulator(uint32_t seed, SimPolicy policy) : seed_(seed), policy_(pol
 
 SimSummary Simulator::play(int games) {
     GameRandom::seed(static_cast<long>(seed_));
-    Player player(seed_, policy_);
+    SimPlayer player(seed_, policy_);
     BlockPuzzleManager board;
     SettlingView view(board);
     board.setViewFactory([&view](BlockPuzzleManager&, const BoardViewPlacement&) { return &view; });

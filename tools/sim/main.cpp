@@ -1,3 +1,4 @@
+#include "sim/CareerSimulator.h"
 #include "sim/MoveCommand.h"
 #include "sim/Simulator.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 void printUsage() {
     std::cerr << "usage:\n"
-                 "  kobaru-sim play --games N --seed S [--policy random|greedy]\n"
+                 "  kobaru-sim play --games N --seed S [--policy random|greedy] [--assets DIR]\n"
                  "  kobaru-sim move < lines of 'L0,L1,...,L15 D'   (D one of U, D, L, R)\n";
 }
 
@@ -24,6 +25,7 @@ int play(int argc, char** argv) {
     int games = 1;
     uint32_t seed = 1;
     SimPolicy policy = SimPolicy::Random;
+    std::string assets = KOBARU_DEFAULT_ASSET_ROOT;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc) {
@@ -46,14 +48,20 @@ int play(int argc, char** argv) {
                 std::cerr << "kobaru-sim: --policy must be random or greedy, got '" << value << "'\n";
                 return 2;
             }
+        } else if (option == "--assets") {
+            assets = value;
         } else {
             std::cerr << "kobaru-sim: unknown option " << option << "\n";
             printUsage();
             return 2;
         }
     }
-    Simulator simulator(seed, policy);
-    std::cout << formatSimSummary(simulator.play(games));
+    CareerSummary career;
+    if (!CareerSimulator(seed, policy, assets).play(games, career)) {
+        std::cerr << "kobaru-sim: cannot make a temporary settings file\n";
+        return 1;
+    }
+    std::cout << formatCareerSummary(career);
     return 0;
 }
 

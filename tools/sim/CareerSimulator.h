@@ -1,0 +1,40 @@
+#pragma once
+
+#include "sim/Simulator.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+struct CareerSummary {
+    SimSummary games;               // the boards: moves, continues, scores, levels, time
+    long long pointsEarned = 0;     // a tenth of every score
+    long long rewardsCollected = 0; // achievement rewards
+    long long pointsSpent = 0;
+    int itemsBought = 0;
+    int finalBalance = 0;
+    // Achievement index -> the finished-game count at which it unlocked.
+    std::map<int, int> achievementUnlockedAtGame;
+    // The game after which the player owned every food, topping, box and cloth; 0 when never.
+    int everythingOwnedAtGame = 0;
+};
+
+// Plays one player's whole career through the real GameManager on a fresh, temporary settings file:
+// before each game the recipe is drawn (once there is a choice) and the owned boxes and cloths take
+// turns; each game runs from the opening pieces through one continue to finishBlockPuzzle; after it
+// the player collects every reward and buys the cheapest items it can afford.
+class CareerSimulator {
+public:
+    // assetRoot holds data/game_data.json and the localized texts.
+    CareerSimulator(uint32_t seed, SimPolicy policy, std::string assetRoot);
+
+    // False, playing nothing, when no temporary settings file can be made.
+    bool play(int games, CareerSummary& career);
+
+private:
+    uint32_t seed_;
+    SimPolicy policy_;
+    std::string assetRoot_;
+};
+
+std::string formatCareerSummary(const CareerSummary& summary);
