@@ -31,7 +31,7 @@ bool parseLine(const std::string& line, LocalLeaderboard::Entry& entry) {
     }
     entry.time = static_cast<std::time_t>(time);
     entry.leaderboard = line.substr(second + 1);
-    return true;
+    return entry.leaderboard.find_first_of("\t\r") == std::string::npos;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -53,19 +53,25 @@ void LocalLeaderboard::load() {
         }
         return;
     }
-    std::istringstream lines(contents);
-    size_t skipped = 0;
+    Parsed parsed = parse(contents);
+    entries_ = std::move(parsed.entries);
+    if (parsed.skipped > 0) {
+        engine::Log::warn(TAG, "skipped %zu unreadable lines of the local scores", parsed.skipped);
+    }
+}
+
+LocalLeaderboard::Parsed LocalLeaderboard::parse(const std::string& text) {
+    Parsed parsed;
+    std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         Entry entry;
         if (parseLine(line, entry)) {
-            entries_.push_back(std::move(entry));
+            parsed.entries.push_back(std::move(entry));
         } else if (!line.empty()) {
-            ++skipped;
+            ++parsed.skipped;
         }
     }
-    if (skipped > 0) {
-        engine::Log::warn(TAG, "skipped %zu unreadable lines of the local scores", skipped);
-    }
+    return parsed;
 }
 
 bool LocalLeaderboard::add(const std::string& leaderboard, long score, std::time_t time) {

@@ -20,7 +20,14 @@ public:
         std::string leaderboard;
     };
 
+    struct Parsed {
+        std::vector<Entry> entries;
+        size_t skipped = 0; // non-empty lines that did not read
+    };
+
     explicit LocalLeaderboard(std::string path);
+
+    static Parsed parse(const std::string& text);
 
     // A missing file is an empty board.
     void load();
