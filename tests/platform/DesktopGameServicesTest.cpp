@@ -122,8 +122,9 @@ TEST_F(DesktopGameServicesTest, SubmissionFlagsTellNewBestsOfDayWeekAndAllTime) 
 }
 
 TEST_F(DesktopGameServicesTest, UnreadableLinesOfTheScoreFileAreSkipped) {
-    directory.write("leaderboard.txt", "1800000000\t700\tboard\ngarbage\n1800000000\tx\tboard\n"
-                                       "1800000000\t600\t\n1800000001\t650\tboard\n1800000002\t12");
+    directory.write("leaderboard.txt",
+                    "1800000000\t700\tboard\ngarbage\n1800000000\tx\tboard\n"
+                    "1800000000\t600\t\n1800000000\t990\tboard\tx\n1800000001\t650\tboard\n1800000002\t12");
     auto services = start();
     services->requestScore("board", GameServicesPlugin::ALL_TIME, 0);
     services->requestPlayerCenteredScores("board", GameServicesPlugin::ALL_TIME, 2, 1);
