@@ -248,3 +248,26 @@ TEST_F(ActionsTest, UpdatesRunByPriorityThenRegistrationAndTimersKeepTheirInterv
     node->unschedule("poll");
     EXPECT_FALSE(node->isScheduled("poll"));
 }
+
+TEST_F(ActionsTest, AnUpdateSeesAMotionThatCompletedInTheSameTick) {
+    struct Watcher : Node {
+        Node* piece = nullptr;
+        std::vector<size_t> seen;
+        void update(float) override { seen.push_back(piece->getNumberOfRunningActions()); }
+    };
+    auto* watcher = engine::createAutoreleased<Watcher>();
+    watcher->piece = node;
+    node->addChild(watcher);
+    watcher->scheduleUpdate();
+    node->runAction(act::moveBy(2 * FRAME, {1, 0}));
+    director.step();
+    director.step();
+    EXPECT_EQ(watcher->seen, (std::vector<size_t>{1, 0}));
+}
+
+TEST_F(ActionsTest, RemovalAfterAZeroWaitHappensInTheNextTickNotInsideTheCall) {
+    node->runAction(act::sequence({act::delay(0), act::removeSelf()}));
+    EXPECT_EQ(node->getParent(), director.getRunningScene());
+    director.step();
+    EXPECT_EQ(director.getRunningScene()->getChildrenCount(), 0u);
+}
