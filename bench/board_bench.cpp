@@ -60,7 +60,13 @@ void checkReferenceAgreesWithTheBoard() {
     }
 }
 
+void checkOnce() {
+    static const bool checked = (checkReferenceAgreesWithTheBoard(), true);
+    (void)checked;
+}
+
 void BM_BoardPlace(benchmark::State& state) {
+    checkOnce();
     BlockPuzzleManager board;
     for (auto _ : state) {
         board.placeLevels(kMidGame);
@@ -70,6 +76,7 @@ void BM_BoardPlace(benchmark::State& state) {
 BENCHMARK(BM_BoardPlace);
 
 void BM_BoardMove(benchmark::State& state) {
+    checkOnce();
     BlockPuzzleManager board;
     int turn = 0;
     for (auto _ : state) {
@@ -80,6 +87,7 @@ void BM_BoardMove(benchmark::State& state) {
 BENCHMARK(BM_BoardMove);
 
 void BM_ReferenceMove(benchmark::State& state) {
+    checkOnce();
     const uint64_t start = toBitboard(kMidGame);
     int turn = 0;
     for (auto _ : state) {
@@ -92,6 +100,7 @@ void BM_ReferenceMove(benchmark::State& state) {
 BENCHMARK(BM_ReferenceMove);
 
 void BM_BoardGame(benchmark::State& state) {
+    checkOnce();
     uint32_t seed = 1;
     for (auto _ : state) {
         benchmark::DoNotOptimize(Simulator(seed++, SimPolicy::Random).play(1).moves);
@@ -177,6 +186,7 @@ int playReferenceGame(uint32_t seed) {
 }
 
 void BM_ReferenceGame(benchmark::State& state) {
+    checkOnce();
     uint32_t seed = 1;
     for (auto _ : state) {
         benchmark::DoNotOptimize(playReferenceGame(seed++));
@@ -186,14 +196,3 @@ void BM_ReferenceGame(benchmark::State& state) {
 BENCHMARK(BM_ReferenceGame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    checkReferenceAgreesWithTheBoard();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
