@@ -83,6 +83,7 @@ public:
 
     // --- Drawing. The renderer is not owned; null draws nothing.
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
     // The commands of the last tick.
     const DrawList& getDrawList() const { return drawList_; }
     // Rebuilds the draw list from the current scene graph without ticking.
