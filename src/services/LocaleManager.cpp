@@ -2,6 +2,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/Sprite.h"
 #include "services/DeviceLanguage.h"
 #include "storage/DataManager.h"
 
@@ -23,11 +24,6 @@ LocaleManager::DeviceLanguageSource& deviceLanguageSource() {
     return source;
 }
 
-LocalizedSpriteFactory& spriteFactory() {
-    static LocalizedSpriteFactory factory;
-    return factory;
-}
-
 } // namespace
 
 LocaleManager& LocaleManager::getInstance() {
@@ -39,10 +35,6 @@ LocaleManager& LocaleManager::getInstance() {
 
 void LocaleManager::setDeviceLanguageSource(DeviceLanguageSource source) {
     deviceLanguageSource() = source ? std::move(source) : DeviceLanguage::fromEnvironment;
-}
-
-void LocaleManager::setSpriteFactory(LocalizedSpriteFactory factory) {
-    spriteFactory() = std::move(factory);
 }
 
 void LocaleManager::destroyInstance() {
@@ -128,16 +120,13 @@ engine::Sprite* LocaleManager::getSprite(const std::string& key, bool fromFrameC
     if (!name) {
         return nullptr;
     }
-    if (!spriteFactory().makeSprite) {
-        engine::Log::error(kTag, "no sprite factory installed; cannot show %s", key.c_str());
-        return nullptr;
-    }
-    return spriteFactory().makeSprite(std::string(name->GetString(), name->GetStringLength()), fromFrameCache);
+    const std::string image(name->GetString(), name->GetStringLength());
+    return fromFrameCache ? engine::Sprite::createWithSpriteFrameName(image) : engine::Sprite::create(image);
 }
 
 engine::SpriteFrame* LocaleManager::getSpriteFrame(const std::string& key, bool fromFrameCache) const {
     engine::Sprite* sprite = getSprite(key, fromFrameCache);
-    return sprite && spriteFactory().frameOf ? spriteFactory().frameOf(sprite) : nullptr;
+    return sprite ? sprite->getSpriteFrame() : nullptr;
 }
 
 std::string LocaleManager::getLanguageString() const {

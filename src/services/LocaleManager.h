@@ -1,13 +1,17 @@
 #pragma once
 
 #include "services/LanguageCode.h"
-#include "services/LocalizedSpriteFactory.h"
 #include "services/LocalizedTexts.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Sprite;
+class SpriteFrame;
+} // namespace engine
 
 // The single source of every visible text. Holds the current language and its localized text file.
 //
@@ -25,7 +29,6 @@ public:
     static LocaleManager& getInstance();
     // Used at the next construction; by default the desktop locale (DeviceLanguage::fromEnvironment).
     static void setDeviceLanguageSource(DeviceLanguageSource source);
-    static void setSpriteFactory(LocalizedSpriteFactory factory);
     // Drops the singleton so that the next getInstance() chooses the language again.
     static void destroyInstance();
 
@@ -45,7 +48,7 @@ public:
     static std::string getStringFromArray(const rapidjson::Value& value, const std::vector<int>& indices,
                                           const std::string& fallback);
     int getStringArraySize(const std::string& key) const;
-    // Null when the key names no string or no sprite factory is installed.
+    // Null when the key names no string; a missing picture gives the engine's empty sprite.
     engine::Sprite* getSprite(const std::string& key, bool fromFrameCache) const;
     engine::SpriteFrame* getSpriteFrame(const std::string& key, bool fromFrameCache) const;
     // The current language's entry of "TEXT_LANGUAGES" (English, Japanese, traditional, simplified).

@@ -1,5 +1,10 @@
 #include "services/LocaleManager.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/SpriteFrame.h"
+#include "engine/core/SpriteFrameCache.h"
+#include "engine/core/Texture2D.h"
 #include "engine/core/UserDefault.h"
 #include "services/DeviceLanguage.h"
 #include "services/LocalizedString.h"
@@ -26,7 +31,6 @@ protected:
     void TearDown() override {
         LocaleManager::destroyInstance();
         LocaleManager::setDeviceLanguageSource({});
-        LocaleManager::setSpriteFactory({});
         DataManager::getInstance().reset();
         engine::UserDefault::getInstance().reset();
         engine::FileUtils::getInstance().reset();
@@ -190,30 +194,27 @@ TEST_F(LocaleManagerTest, TheLanguageNameFollowsTheDisplayOrder) {
     }
 }
 
-TEST_F(LocaleManagerTest, SpritesAreMadeFromTheKeysStringThroughTheInstalledFactory) {
-    LocaleManager& locale = startWithTexts(R"({"IMAGE_BG": "Ads/bg.png", "IMAGE_NUMBER": 5})");
-    EXPECT_EQ(locale.getSprite("IMAGE_BG", true), nullptr);
+TEST_F(LocaleManagerTest, SpritesAreMadeFromTheKeysString) {
+    LocaleManager& locale = startWithTexts(R"({"IMAGE_BG": "bg_ad_cross_promotion.png", "IMAGE_NUMBER": 5})");
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    frames.reset();
+    engine::Texture2D* const texture = engine::Texture2D::create("bg.png", 64, 32);
+    frames.addSpriteFrame(engine::SpriteFrame::createWithTexture(texture), "bg_ad_cross_promotion.png");
 
-    // The look-ups only pass sprites through, so stand-in addresses do; they are never dereferenced.
-    char spriteObject = 0;
-    char frameObject = 0;
-    auto* const sprite = reinterpret_cast<engine::Sprite*>(&spriteObject);
-    auto* const frame = reinterpret_cast<engine::SpriteFrame*>(&frameObject);
-    std::vector<std::pair<std::string, bool>> requests;
-    LocaleManager::setSpriteFactory({
-        [&](const std::string& name, bool fromFrameCache) {
-            requests.emplace_back(name, fromFrameCache);
-            return sprite;
-        },
-        [&](engine::Sprite* made) { return made == sprite ? frame : nullptr; },
-    });
-    EXPECT_EQ(locale.getSprite("IMAGE_BG", true), sprite);
-    EXPECT_EQ(locale.getSpriteFrame("IMAGE_BG", false), frame);
+    engine::Sprite* const sprite = locale.getSprite("IMAGE_BG", true);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(64, 32));
+    EXPECT_EQ(locale.getSpriteFrame("IMAGE_BG", true), frames.getSpriteFrameByName("bg_ad_cross_promotion.png"));
     EXPECT_EQ(locale.getSprite("IMAGE_MISSING", true), nullptr);
     EXPECT_EQ(locale.getSprite("IMAGE_NUMBER", true), nullptr);
-    EXPECT_EQ(locale.getSpriteFrame("IMAGE_MISSING", true), nullptr);
-    const std::vector<std::pair<std::string, bool>> expected = {{"Ads/bg.png", true}, {"Ads/bg.png", false}};
-    EXPECT_EQ(requests, expected);
+    EXPECT_TRUE(frames.getMissingFrames().empty());
+
+    // A file that is not there gives the engine's empty sprite, never null.
+    engine::Sprite* const fromFile = locale.getSprite("IMAGE_BG", false);
+    ASSERT_NE(fromFile, nullptr);
+    EXPECT_EQ(fromFile->getContentSize(), engine::Size(0, 0));
+    frames.reset();
+    engine::AutoreleasePool::getInstance().drain();
 }
 
 TEST(DeviceLanguage, MapsDeviceLocalesToLanguageCodes) {
