@@ -233,6 +233,19 @@ TEST_F(BoardTest, SpawnOddsAreThreeQuartersLevelOne) {
     EXPECT_NEAR(levelOne / static_cast<double>(kDraws), 0.76, 0.01);
 }
 
+TEST_F(BoardTest, SpawnDrawOf75IsTheLastToGiveLevelOne) {
+    // The odds above cannot tell 75 % from 76 %; the draws on either side of the boundary can.
+    for (const auto& [draw, level] : {std::pair{75, 1}, std::pair{76, 2}}) {
+        long seed = 0;
+        for (srand48(seed); lrand48() % 100 != draw; srand48(++seed)) {
+        }
+        GameRandom::seed(seed);
+        board.placeLevels(Grid{});
+        ASSERT_TRUE(board.addPiece());
+        EXPECT_EQ(board.getPieceLevelList(), std::vector<int>{level}) << "draw " << draw;
+    }
+}
+
 TEST_F(BoardTest, SpawnOnTheOnlyEmptyCellAndFailWhenFull) {
     Grid almostFull = kAllDifferent;
     almostFull[9] = 0;
