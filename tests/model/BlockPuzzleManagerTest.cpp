@@ -306,6 +306,24 @@ TEST_F(BoardTest, ShuffleFindsAMovableArrangementOfTheSamePieces) {
     }
 }
 
+TEST_F(BoardTest, ShuffleDrawsOneSwapPartnerPerEntryFromTheSecondUp) {
+    // With an empty cell every arrangement can move, so the first permutation is kept.
+    Grid gapped = kStuckBoardWithPairs;
+    gapped[6] = 0;
+    board.placeLevels(gapped);
+    srand48(41);
+    std::array<int, BOARD_CELL_COUNT> expected{};
+    for (int cell = 0; cell < BOARD_CELL_COUNT; ++cell) {
+        expected[cell] = cell;
+    }
+    for (int i = 1; i < BOARD_CELL_COUNT; ++i) {
+        std::swap(expected[i], expected[lrand48() % (i + 1)]);
+    }
+    GameRandom::seed(41);
+    ASSERT_TRUE(board.shuffle());
+    EXPECT_EQ(view.shuffled, expected);
+}
+
 TEST_F(BoardTest, ShuffleWhileTheViewIsBusyStillEnds) {
     GameRandom::seed(3);
     board.placeLevels(kStuckBoardWithPairs);
