@@ -137,6 +137,18 @@ TEST_F(BoardTest, CheckOnlyMoveAnswersWithoutChangingAnything) {
     EXPECT_TRUE(heard.empty());
 }
 
+TEST_F(BoardTest, AGestureWithoutADirectionMovesNothing) {
+    board.placeLevels(rowGrid({0, 1, 0, 1}));
+    for (const int direction : {-1, 4}) {
+        EXPECT_FALSE(board.move(static_cast<MoveDirection>(direction), false)) << direction;
+        EXPECT_FALSE(board.move(static_cast<MoveDirection>(direction), true)) << direction;
+    }
+    EXPECT_EQ(board.getLevelGrid(), rowGrid({0, 1, 0, 1}));
+    EXPECT_EQ(board.getScore(), 0);
+    EXPECT_EQ(board.getGameStatus(), READY);
+    EXPECT_TRUE(view.calls.empty());
+}
+
 TEST_F(BoardTest, SwipeWhileTheViewAnimatesIsIgnored) {
     board.placeLevels(rowGrid({0, 1, 0, 1}));
     view.animating = true;
