@@ -2,6 +2,8 @@
 
 #include "model/GameRandom.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -130,6 +132,11 @@ bool BlockPuzzleManager::addPiece() {
 }
 
 bool BlockPuzzleManager::move(MoveDirection direction, bool checkOnly) {
+    if (direction < UP || direction > RIGHT) {
+        // A gesture classified as no direction (-1) must not slide the board some default way.
+        engine::Log::warn("BlockPuzzleManager", "move in direction %d ignored", static_cast<int>(direction));
+        return false;
+    }
     if (isMovingPiece()) {
         return false;
     }

@@ -45,8 +45,8 @@ public:
     // Level 1 with 76 % odds, else level 2.
     bool addPiece();
 
-    // True when some piece moves or merges. With checkOnly nothing changes. Always false while the
-    // view animates.
+    // True when some piece moves or merges. With checkOnly nothing changes. Always false, changing
+    // nothing, while the view animates or for a value that is none of the four directions.
     bool move(GameConstant::MoveDirection direction, bool checkOnly);
     bool canMovePuzzle();
 

@@ -177,6 +177,8 @@ void GameManager::finishBlockPuzzle() {
 void GameManager::removeBlockPuzzle() {
     resetBlockTopping();
     board_->resetData();
+    // The board has let its view go, and the scene graph may release it: the toppings must not keep it.
+    bindToppingView();
 }
 
 void GameManager::resetBlockTopping() {

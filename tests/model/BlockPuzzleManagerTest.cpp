@@ -137,6 +137,18 @@ TEST_F(BoardTest, CheckOnlyMoveAnswersWithoutChangingAnything) {
     EXPECT_TRUE(heard.empty());
 }
 
+TEST_F(BoardTest, AGestureWithoutADirectionMovesNothing) {
+    board.placeLevels(rowGrid({0, 1, 0, 1}));
+    for (const int direction : {-1, 4}) {
+        EXPECT_FALSE(board.move(static_cast<MoveDirection>(direction), false)) << direction;
+        EXPECT_FALSE(board.move(static_cast<MoveDirection>(direction), true)) << direction;
+    }
+    EXPECT_EQ(board.getLevelGrid(), rowGrid({0, 1, 0, 1}));
+    EXPECT_EQ(board.getScore(), 0);
+    EXPECT_EQ(board.getGameStatus(), READY);
+    EXPECT_TRUE(view.calls.empty());
+}
+
 TEST_F(BoardTest, SwipeWhileTheViewAnimatesIsIgnored) {
     board.placeLevels(rowGrid({0, 1, 0, 1}));
     view.animating = true;
@@ -233,6 +245,19 @@ TEST_F(BoardTest, SpawnOddsAreThreeQuartersLevelOne) {
     EXPECT_NEAR(levelOne / static_cast<double>(kDraws), 0.76, 0.01);
 }
 
+TEST_F(BoardTest, SpawnDrawOf75IsTheLastToGiveLevelOne) {
+    // The odds above cannot tell 75 % from 76 %; the draws on either side of the boundary can.
+    for (const auto& [draw, level] : {std::pair{75, 1}, std::pair{76, 2}}) {
+        long seed = 0;
+        for (srand48(seed); lrand48() % 100 != draw; srand48(++seed)) {
+        }
+        GameRandom::seed(seed);
+        board.placeLevels(Grid{});
+        ASSERT_TRUE(board.addPiece());
+        EXPECT_EQ(board.getPieceLevelList(), std::vector<int>{level}) << "draw " << draw;
+    }
+}
+
 TEST_F(BoardTest, SpawnOnTheOnlyEmptyCellAndFailWhenFull) {
     Grid almostFull = kAllDifferent;
     almostFull[9] = 0;
@@ -291,6 +316,24 @@ TEST_F(BoardTest, ShuffleFindsAMovableArrangementOfTheSamePieces) {
     for (int cell = 0; cell < BOARD_CELL_COUNT; ++cell) {
         EXPECT_EQ(after[view.shuffled[cell]], kStuckBoardWithPairs[cell]) << "piece of cell " << cell;
     }
+}
+
+TEST_F(BoardTest, ShuffleDrawsOneSwapPartnerPerEntryFromTheSecondUp) {
+    // With an empty cell every arrangement can move, so the first permutation is kept.
+    Grid gapped = kStuckBoardWithPairs;
+    gapped[6] = 0;
+    board.placeLevels(gapped);
+    srand48(41);
+    std::array<int, BOARD_CELL_COUNT> expected{};
+    for (int cell = 0; cell < BOARD_CELL_COUNT; ++cell) {
+        expected[cell] = cell;
+    }
+    for (int i = 1; i < BOARD_CELL_COUNT; ++i) {
+        std::swap(expected[i], expected[lrand48() % (i + 1)]);
+    }
+    GameRandom::seed(41);
+    ASSERT_TRUE(board.shuffle());
+    EXPECT_EQ(view.shuffled, expected);
 }
 
 TEST_F(BoardTest, ShuffleWhileTheViewIsBusyStillEnds) {

@@ -317,6 +317,32 @@ TEST_F(GameManagerTest, AGamePlaysThroughTheBoardViewAndItsToppings) {
     EXPECT_EQ(view->toppings, std::vector<int>{4}) << "the factory survives a reload";
 }
 
+namespace {
+
+// Owned by the scene graph, as the real board view is: taking it out of its parent releases it.
+class SceneOwnedView : public BoardAndToppingView {
+public:
+    using BoardAndToppingView::BoardAndToppingView;
+    void removeFromParent() override { delete this; }
+};
+
+} // namespace
+
+TEST_F(GameManagerTest, AfterTheGameIsRemovedNothingReachesItsReleasedView) {
+    auto manager = makeManager();
+    manager->setBoardViewFactory(
+        [](BlockPuzzleManager& board, const BoardViewPlacement&) { return new SceneOwnedView(board); });
+    manager->setupBlockPuzzle(nullptr, {}, 2000, nullptr);
+    manager->getBlockToppingManager()->addTopping(1);
+    manager->removeBlockPuzzle();
+
+    // Back on the title: the topping reset of a later removal and a language reload find no view.
+    manager->resetBlockTopping();
+    manager->getBlockToppingManager()->setEnabledMovingTopping(true);
+    manager->reloadData();
+    EXPECT_TRUE(manager->getBlockToppingManager()->getPlacedToppings().empty());
+}
+
 TEST_F(GameManagerTest, ReloadingAfterALanguageChangeRenamesTheCatalogues) {
     auto manager = makeManager();
     manager->addCoin(50);

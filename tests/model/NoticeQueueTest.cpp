@@ -117,6 +117,20 @@ TEST_F(NoticeQueueTest, ABannerHangsAboveTheTopEdgeThenBouncesIn) {
     EXPECT_EQ(banners().size(), 1u);
 }
 
+TEST_F(NoticeQueueTest, TheBannerBouncesInAndSpeedsUpOnItsWayOut) {
+    manager.showNoticeMsg(ACHIEVEMENT, 7);
+    engine::Node* container = banners()[0];
+    EXPECT_EQ(container->getLocalZOrder(), 2000);
+    for (const engine::Node* child : container->getChildren()) {
+        EXPECT_EQ(child->getLocalZOrder(), 2000);
+    }
+    // Halfway in, bounce-out has covered 77 % of the way; halfway out, ease-in of rate 3 only 12.5 %.
+    rig.advance(0.2);
+    EXPECT_NEAR(container->getPositionY(), 150.0f * (1.0f - 0.765625f), 1.0f);
+    rig.advance(2.4);
+    EXPECT_NEAR(container->getPositionY(), 150.0f * 0.125f, 1.0f);
+}
+
 TEST_F(NoticeQueueTest, ASecondBannerStartsWhenTheFirstHoldEndsWhileTheFirstLeaves) {
     manager.showNoticeMsg(NEW_FOOD, 0);
     manager.showNoticeMsg(ACHIEVEMENT, 7);
