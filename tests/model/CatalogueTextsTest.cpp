@@ -2,6 +2,8 @@
 #include "model/GameDataFile.h"
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Label.h"
+#include "engine/core/Ref.h"
 
 #include <rapidjson/document.h>
 
@@ -96,4 +98,37 @@ TEST_F(CatalogueTexts, AchievementDescriptionsStateTheirRules) {
             }
         }
     }
+}
+
+// The pages draw descriptions into fixed areas that do not shrink. Widths come from the headless
+// metrics (half an em per ASCII character, a full em otherwise); lines are spaced 1.4 em apart, close
+// to the spacing of the CJK text fonts, so a text that needs one line more than its area holds fails.
+TEST_F(CatalogueTexts, DescriptionsFitTheAreasThePagesDrawThemIn) {
+    struct Area {
+        const char* key;
+        float width;
+        float height;
+        float fontSize;
+    };
+    const Area areas[] = {
+        {"PIECE_INFORM", 420, 75, 18},
+        {"TOPPING_INFORM", 240, 45, 15},
+        {"TOPPING_INFORM", 260, 45, 16},
+        {"ACHIEVEMENT_INFORM", 230, 50, 16},
+    };
+    for (const Language& language : kLanguages) {
+        const rapidjson::Document document = texts(language);
+        ASSERT_TRUE(document.IsObject()) << language.file;
+        for (const Area& area : areas) {
+            for (const auto& row : document[area.key].GetArray()) {
+                const std::string description = row[1].GetString();
+                auto* label = engine::Label::createWithTTF(description, "fonts/HiraProW3.otf", area.fontSize,
+                                                           {area.width, area.height});
+                label->setLineHeight(area.fontSize * 1.4f);
+                EXPECT_LE(static_cast<float>(label->getLines().size()) * label->getLineHeight(), area.height)
+                    << language.file << " " << area.key << " at " << area.fontSize << ": " << description;
+            }
+        }
+    }
+    engine::AutoreleasePool::getInstance().drain();
 }

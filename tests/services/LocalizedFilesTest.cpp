@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -53,6 +54,11 @@ const std::map<std::string, Shape>& expectedShapes() {
     return shapes;
 }
 
+std::string readSourceFile(const std::string& relativePath) {
+    std::ifstream in(std::string(KOBARU_SOURCE_DIR) + "/" + relativePath, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 bool isNonEmptyString(const rapidjson::Value& value) {
     return value.IsString() && value.GetStringLength() > 0;
 }
@@ -91,8 +97,7 @@ int countStrings(const rapidjson::Value& value, const Shape& shape) {
 TEST(LocalizedFiles, AllFourCarryEveryKeyInItsShape) {
     for (const char* code : {"en", "ja", "zh", "sh"}) {
         SCOPED_TRACE(code);
-        std::ifstream in(std::string(KOBARU_SOURCE_DIR) + "/assets/localized_" + code + ".json", std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text = readSourceFile(std::string("assets/localized_") + code + ".json");
         ASSERT_FALSE(text.empty());
         EXPECT_NE(text.substr(0, 3), "\xef\xbb\xbf") << "no byte-order mark";
 
@@ -114,5 +119,23 @@ TEST(LocalizedFiles, AllFourCarryEveryKeyInItsShape) {
             }
         }
         EXPECT_EQ(strings, 136);
+    }
+}
+
+// The cross-promotion dialog makes its backdrop from this name as a sprite frame, so it must be one.
+TEST(LocalizedFiles, TheCrossPromotionBackdropNamesAFrameOfTheArtPack) {
+    rapidjson::Document manifest;
+    manifest.Parse(readSourceFile("assets/art/manifest.json").c_str());
+    ASSERT_TRUE(manifest.IsObject() && manifest["frames"].IsArray());
+    std::set<std::string> frames;
+    for (const auto& frame : manifest["frames"].GetArray()) {
+        frames.insert(frame["name"].GetString());
+    }
+    for (const char* code : {"en", "ja", "zh", "sh"}) {
+        rapidjson::Document texts;
+        texts.Parse(readSourceFile(std::string("assets/localized_") + code + ".json").c_str());
+        ASSERT_TRUE(texts.IsObject()) << code;
+        const std::string backdrop = texts["IMAGE_ADS_CROSS_PROMOTION_BG"].GetString();
+        EXPECT_EQ(frames.count(backdrop), 1u) << code << ": " << backdrop;
     }
 }

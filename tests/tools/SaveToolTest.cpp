@@ -125,3 +125,14 @@ TEST_F(SaveToolTest, EncryptAndDecryptUseTheStoreKey) {
     EXPECT_EQ(run({"decrypt", "AAAAAA=="}), 0);
     EXPECT_EQ(out.str(), "\n");
 }
+
+TEST_F(SaveToolTest, DumpEscapesWhatIsNotPrintableText) {
+    engine::UserDefault& settings = engine::UserDefault::getInstance();
+    settings.setFilePath(path);
+    settings.setStringForKey("SOMEONE_ELSES", "caf\xc3\xa9 \xff\xfe \xe3\x81 \x1b[2J");
+    settings.flush();
+    settings.reset();
+    EXPECT_EQ(run({"dump", path}), 0) << err.str();
+    EXPECT_NE(out.str().find("SOMEONE_ELSES\tunknown\tcaf\xc3\xa9 \\xff\\xfe \\xe3\\x81 \\x1b[2J\n"), std::string::npos)
+        << out.str();
+}

@@ -24,10 +24,46 @@ constexpr const char* kUsage = "usage: kobaru-save dump FILE\n"
                                "       kobaru-save encrypt TEXT\n"
                                "       kobaru-save decrypt TEXT\n";
 
+std::string escaped(unsigned char byte) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+    return escape;
+}
+
+// Length of the well-formed UTF-8 sequence starting at text[i] that encodes a character from U+0080
+// up, or 0 when the bytes there are not one.
+size_t utf8SequenceLength(const std::string& text, size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+    }
+    if (length == 0 || i + length > text.size()) {
+        return 0;
+    }
+    const auto second = static_cast<unsigned char>(text[i + 1]);
+    // No overlong forms, no surrogates, nothing above U+10FFFF.
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F)) {
+        return 0;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
+}
+
 // Control characters and bytes that are not printable ASCII-or-UTF-8 become escapes, one line per value.
 std::string printable(const std::string& text) {
     std::string out;
-    for (const char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
         if (c == '\\') {
             out += "\\\\";
@@ -35,10 +71,15 @@ std::string printable(const std::string& text) {
             out += "\\n";
         } else if (c == '\t') {
             out += "\\t";
+        } else if (byte >= 0x80) {
+            if (const size_t length = utf8SequenceLength(text, i)) {
+                out.append(text, i, length);
+                i += length - 1;
+            } else {
+                out += escaped(byte);
+            }
         } else if (byte < 0x20 || byte == 0x7f) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-            out += escape;
+            out += escaped(byte);
         } else {
             out.push_back(c);
         }
