@@ -13,9 +13,9 @@ using Type = SaveKeys::Type;
 constexpr SaveKeys::Range kAnyIndex = {0, INT_MAX};
 
 // Reads a decimal index without sign or leading zeros at text[position]; -1 when there is none.
-long readIndex(const std::string& text, size_t& position) {
+long long readIndex(const std::string& text, size_t& position) {
     const size_t start = position;
-    long value = 0;
+    long long value = 0; // 64 bits: one more digit past INT_MAX must not overflow
     while (position < text.size() && text[position] >= '0' && text[position] <= '9' && value <= INT_MAX) {
         value = value * 10 + (text[position++] - '0');
     }
@@ -32,7 +32,7 @@ bool matches(const SaveKeys::Entry& entry, const std::string& key) {
     size_t rangeIndex = 0;
     while (*pattern) {
         if (std::strncmp(pattern, "%d", 2) == 0) {
-            const long index = readIndex(key, position);
+            const long long index = readIndex(key, position);
             const SaveKeys::Range range = entry.indexRanges[rangeIndex++];
             if (index < range.first || index > range.last) {
                 return false;
