@@ -1,0 +1,121 @@
+#include "engine/desktop/DesktopHost.h"
+
+#include "engine/core/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/TextMetrics.h"
+#include "engine/core/TextureLoader.h"
+#include "engine/desktop/DesktopWindow.h"
+#include "engine/desktop/MixerAudioEngine.h"
+#include "engine/desktop/SdlTextureLoader.h"
+#include "engine/desktop/TtfTextMetrics.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace engine {
+
+std::unique_ptr<DesktopHost> DesktopHost::create(const Options& options, std::string& error) {
+    std::unique_ptr<DesktopHost> host(new DesktopHost());
+    host->sdl_ = std::make_unique<SdlSystem>(options.headless ? SdlSystem::Mode::Headless : SdlSystem::Mode::Windowed);
+    if (!host->sdl_->ok()) {
+        error = host->sdl_->error();
+        return nullptr;
+    }
+    const int width = static_cast<int>(std::lround(options.frame.width));
+    const int height = static_cast<int>(std::lround(options.frame.height));
+    host->canvas_ = std::make_unique<FrameCanvas>(width, height);
+    if (!host->canvas_->ok()) {
+        error = "no frame of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+        return nullptr;
+    }
+    if (!options.headless) {
+        host->window_ = std::make_unique<DesktopWindow>(options.title, width, height);
+        if (!host->window_->ok()) {
+            error = std::string("no window: ") + SDL_GetError();
+            return nullptr;
+        }
+    }
+    host->fonts_ = std::make_unique<FontLibrary>();
+    host->renderer_ = std::make_unique<SdlRenderer>(*host->canvas_, *host->fonts_);
+
+    DesktopHost* self = host.get();
+    host->input_ = std::make_unique<DesktopInput>(
+        DesktopInput::Handlers{[self] {
+                                   self->lifecycle_.enterBackground ? self->lifecycle_.enterBackground()
+                                                                    : Director::getInstance().stopAnimation();
+                               },
+                               [self] {
+                                   self->lifecycle_.enterForeground ? self->lifecycle_.enterForeground()
+                                                                    : Director::getInstance().startAnimation();
+                               },
+                               [self] {
+                                   self->quit_ = true;
+                               }});
+    if (host->window_ != nullptr) {
+        host->input_->setWindowScale(host->window_->frameScale());
+    }
+
+    TextureLoader::install(std::make_unique<SdlTextureLoader>(host->canvas_->renderer()));
+    TextMetrics::install(std::make_unique<TtfTextMetrics>(*host->fonts_));
+    if (options.audio) {
+        std::unique_ptr<MixerAudioEngine> audio = MixerAudioEngine::open();
+        host->audio_ = audio.get();
+        if (audio != nullptr) {
+            Log::info("audio", "SDL2_mixer on the %s driver", audio->driver().c_str());
+            AudioEngine::install(std::move(audio));
+        }
+    }
+    Director& director = Director::getInstance();
+    director.setOpenGLView(
+        std::make_unique<GLView>(options.title, Size{static_cast<float>(width), static_cast<float>(height)}));
+    director.setRenderer(host->renderer_.get());
+    return host;
+}
+
+DesktopHost::~DesktopHost() {
+    Director& director = Director::getInstance();
+    if (renderer_ != nullptr) {
+        // Scenes hold textures of this canvas; they must go while it exists.
+        director.reset();
+    }
+    if (audio_ != nullptr) {
+        AudioEngine::install(nullptr);
+    }
+    TextMetrics::install(nullptr);
+    TextureLoader::install(nullptr);
+}
+
+bool DesktopHost::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        input_->handle(event);
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0) {
+            screenshot("screenshot-" + std::to_string(SDL_GetTicks()) + ".png");
+        }
+    }
+    return !quit_;
+}
+
+void DesktopHost::finishFrame() {
+    if (window_ != nullptr) {
+        window_->present(*canvas_);
+    }
+    if (audio_ != nullptr) {
+        audio_->update();
+    }
+}
+
+void DesktopHost::screenshot(const std::string& path) {
+    const std::string target =
+        !path.empty() && path[0] == '/' ? path : FileUtils::getInstance().getWritablePath() + path;
+    renderer_->captureNextFrame(target, [](bool ok, const std::string& written) {
+        if (ok) {
+            Log::info("desktop", "screenshot written to %s", written.c_str());
+        }
+    });
+}
+
+} // namespace engine

@@ -1,0 +1,405 @@
+#include "engine/desktop/SdlRenderer.h"
+
+#include "engine/core/GLView.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Texture2D.h"
+#include "engine/desktop/FrameCanvas.h"
+#include "engine/desktop/SdlTexture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+// Design units (y up) to canvas pixels (y down).
+struct SdlRenderer::Mapping {
+    float scale = 1.0f;
+    float height = 0.0f;
+    int frameWidth = 0;
+    int frameHeight = 0;
+
+    SDL_FPoint toPixels(Vec2 world) const { return {world.x * scale, height - world.y * scale}; }
+};
+
+struct SdlRenderer::StencilLayer {
+    float alphaThreshold = 1.0f;
+    bool clipping = false;
+    // The pixels the mask's commands touched; the clipped commands never draw outside them.
+    SDL_Rect bounds{0, 0, 0, 0};
+    // One byte per pixel of bounds: 1 where the mask lets the clipped commands show.
+    std::vector<uint8_t> mask;
+    // The canvas inside bounds before the clipped commands.
+    std::vector<uint32_t> before;
+};
+
+namespace {
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) {
+        return b;
+    }
+    SDL_Rect united;
+    SDL_UnionRect(&a, &b, &united);
+    return united;
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect common{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &common)) {
+        return {0, 0, 0, 0};
+    }
+    return common;
+}
+
+// The whole pixels a set of points touches.
+SDL_Rect pixelBounds(const SDL_FPoint* points, size_t count) {
+    float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+    for (size_t i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].x);
+        maxX = std::max(maxX, points[i].x);
+        minY = std::min(minY, points[i].y);
+        maxY = std::max(maxY, points[i].y);
+    }
+    // Far outside the frame: clamp before converting so a huge scale cannot overflow an int.
+    constexpr float LIMIT = 1e6f;
+    const int x0 = static_cast<int>(std::floor(std::clamp(minX, -LIMIT, LIMIT)));
+    const int y0 = static_cast<int>(std::floor(std::clamp(minY, -LIMIT, LIMIT)));
+    const int x1 = static_cast<int>(std::ceil(std::clamp(maxX, -LIMIT, LIMIT)));
+    const int y1 = static_cast<int>(std::ceil(std::clamp(maxY, -LIMIT, LIMIT)));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(FrameCanvas& canvas, FontLibrary& fonts)
+    : canvas_(&canvas), renderer_(canvas.renderer()), text_(canvas.renderer(), fonts) {}
+
+SdlRenderer::~SdlRenderer() {
+    if (scratch_ != nullptr) {
+        SDL_DestroyTexture(scratch_);
+    }
+}
+
+void SdlRenderer::captureNextFrame(std::string path, CaptureCallback done) {
+    captures_.push_back({std::move(path), std::move(done)});
+}
+
+void SdlRenderer::render(const DrawList& list, const GLView& view) {
+    Mapping mapping;
+    mapping.scale = view.getScaleX();
+    mapping.frameWidth = canvas_->width();
+    mapping.frameHeight = canvas_->height();
+    mapping.height = static_cast<float>(canvas_->height());
+    drawn_ = 0;
+    culled_ = 0;
+    layers_.clear();
+    useTarget(nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipKnown_ = false;
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, 255);
+    SDL_RenderClear(renderer_);
+
+    for (const DrawCommand& command : list.commands()) {
+        switch (command.kind) {
+        case DrawKind::Quad:
+        case DrawKind::Text:
+            drawCommand(command, mapping);
+            break;
+        case DrawKind::BeginStencil:
+            beginStencil(command);
+            break;
+        case DrawKind::BeginClipped:
+            beginClipped(command);
+            break;
+        case DrawKind::EndStencil:
+            endStencil();
+            break;
+        }
+    }
+    // A list cut short (it should not be) still leaves a whole frame.
+    while (!layers_.empty()) {
+        endStencil();
+    }
+    useTarget(nullptr);
+    canvas_->flush();
+
+    std::vector<Capture> captures;
+    captures.swap(captures_);
+    for (Capture& capture : captures) {
+        const bool ok = canvas_->savePng(capture.path);
+        if (capture.done) {
+            MainThreadQueue::getInstance().post(
+                [done = std::move(capture.done), ok, path = capture.path] { done(ok, path); });
+        }
+    }
+}
+
+bool SdlRenderer::clipFor(const DrawCommand& command, const Mapping& mapping, SDL_Rect& clip) const {
+    clip = {0, 0, mapping.frameWidth, mapping.frameHeight};
+    if (command.clipped) {
+        // An edge inside a pixel keeps that pixel when it passes the pixel's centre.
+        const Rect& r = command.clipRect;
+        const SDL_FPoint a = mapping.toPixels(r.origin);
+        const SDL_FPoint b = mapping.toPixels({r.getMaxX(), r.getMaxY()});
+        const auto edge = [](float value) {
+            return static_cast<int>(std::lround(std::clamp(value, -1e6f, 1e6f)));
+        };
+        const int left = edge(std::min(a.x, b.x));
+        const int top = edge(std::min(a.y, b.y));
+        clip = intersect(clip, {left, top, edge(std::max(a.x, b.x)) - left, edge(std::max(a.y, b.y)) - top});
+    }
+    if (!command.stencilMask) {
+        for (const StencilLayer& layer : layers_) {
+            if (layer.clipping) {
+                clip = intersect(clip, layer.bounds);
+            }
+        }
+    }
+    return clip.w > 0 && clip.h > 0;
+}
+
+void SdlRenderer::drawCommand(const DrawCommand& command, const Mapping& mapping) {
+    if (command.color.a == 0 && !command.stencilMask) {
+        ++culled_;
+        return;
+    }
+    if (command.stencilMask) {
+        if (layers_.empty() || layers_.back().clipping || !ensureScratch()) {
+            ++culled_;
+            return;
+        }
+        useTarget(scratch_);
+    } else {
+        useTarget(nullptr);
+    }
+    const bool solidMask = command.stencilMask && layers_.back().alphaThreshold >= 1.0f;
+    if (command.kind == DrawKind::Text) {
+        if (solidMask) {
+            drawTextured(command, mapping, nullptr, 0, 0, {}, true);
+        } else {
+            drawText(command, mapping);
+        }
+        return;
+    }
+    SDL_Texture* texture = SdlTexture::of(command.texture);
+    if (command.texture != nullptr && texture == nullptr && !solidMask) {
+        // A texture loaded before the desktop loader was installed has no pixels here.
+        ++culled_;
+        return;
+    }
+    const int width = command.texture != nullptr ? command.texture->getPixelsWide() : 0;
+    const int height = command.texture != nullptr ? command.texture->getPixelsHigh() : 0;
+    drawTextured(command, mapping, solidMask ? nullptr : texture, width, height, command.textureRect, solidMask);
+}
+
+void SdlRenderer::drawText(const DrawCommand& command, const Mapping& mapping) {
+    const AffineTransform& t = command.transform;
+    const float scale = mapping.scale * std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    const int pixelSize = static_cast<int>(std::lround(command.fontSize * scale));
+    if (pixelSize <= 0) {
+        ++culled_;
+        return;
+    }
+    const TextTextureCache::Line line = text_.get(command.text, command.fontFile, pixelSize);
+    if (line.texture == nullptr) {
+        ++culled_;
+        return;
+    }
+    // The line was rendered at pixelSize; in the label's own units it is fontSize / pixelSize as large.
+    DrawCommand placed = command;
+    const float unitsPerPixel = command.fontSize / static_cast<float>(pixelSize);
+    placed.quad = {command.quad.origin, {line.width * unitsPerPixel, line.height * unitsPerPixel}};
+    drawTextured(placed, mapping, line.texture, line.width, line.height,
+                 {0, 0, static_cast<float>(line.width), static_cast<float>(line.height)}, false);
+}
+
+void SdlRenderer::drawTextured(const DrawCommand& command, const Mapping& mapping, SDL_Texture* texture,
+                               int textureWidth, int textureHeight, const Rect& source, bool solidMask) {
+    const AffineTransform& t = command.transform;
+    const Rect& q = command.quad;
+    // Corners in the order top-left, top-right, bottom-right, bottom-left (as they appear on screen
+    // for an unflipped node).
+    const std::array<Vec2, 4> local{Vec2{q.getMinX(), q.getMaxY()}, Vec2{q.getMaxX(), q.getMaxY()},
+                                    Vec2{q.getMaxX(), q.getMinY()}, Vec2{q.getMinX(), q.getMinY()}};
+    std::array<SDL_FPoint, 4> pixels{};
+    for (size_t i = 0; i < local.size(); ++i) {
+        pixels[i] = mapping.toPixels(t.apply(local[i]));
+    }
+    SDL_Rect clip;
+    const SDL_Rect area = pixelBounds(pixels.data(), pixels.size());
+    if (!clipFor(command, mapping, clip) || SDL_HasIntersection(&clip, &area) == SDL_FALSE) {
+        ++culled_;
+        return;
+    }
+    if (command.stencilMask && !layers_.empty()) {
+        StencilLayer& layer = layers_.back();
+        layer.bounds = unite(layer.bounds, intersect(clip, area));
+    }
+    useClip(clip);
+    ++drawn_;
+
+    const SDL_Color color = solidMask ? SDL_Color{255, 255, 255, 255}
+                                      : SDL_Color{command.color.r, command.color.g, command.color.b, command.color.a};
+    if (texture == nullptr) {
+        const std::array<SDL_Vertex, 4> vertices{SDL_Vertex{pixels[0], color, {}}, SDL_Vertex{pixels[1], color, {}},
+                                                 SDL_Vertex{pixels[2], color, {}}, SDL_Vertex{pixels[3], color, {}}};
+        static constexpr std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, nullptr, vertices.data(), 4, indices.data(), 6);
+        return;
+    }
+
+    const bool axisAligned = t.b == 0 && t.c == 0 && !command.textureRotated;
+    if (axisAligned) {
+        // The common case (no rotation): SDL's blitter is much faster than its triangle filler.
+        const SDL_Rect src{
+            static_cast<int>(std::lround(source.origin.x)), static_cast<int>(std::lround(source.origin.y)),
+            static_cast<int>(std::lround(source.size.width)), static_cast<int>(std::lround(source.size.height))};
+        const float left = std::min(pixels[0].x, pixels[2].x);
+        const float top = std::min(pixels[0].y, pixels[2].y);
+        const SDL_FRect dst{left, top, std::fabs(pixels[2].x - pixels[0].x), std::fabs(pixels[2].y - pixels[0].y)};
+        int flip = SDL_FLIP_NONE;
+        if (t.a < 0) {
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        if (t.d < 0) {
+            flip |= SDL_FLIP_VERTICAL;
+        }
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        if (flip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        } else {
+            SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+        return;
+    }
+
+    // Texture coordinates of the upright picture's corners. A rotated region holds the picture turned
+    // 90 degrees clockwise: picture point (u, v) sits at (x + h - v, y + u).
+    const float w = source.size.width;
+    const float h = source.size.height;
+    const std::array<Vec2, 4> picture{Vec2{0, 0}, Vec2{w, 0}, Vec2{w, h}, Vec2{0, h}};
+    std::array<SDL_Vertex, 4> vertices{};
+    for (size_t i = 0; i < 4; ++i) {
+        Vec2 texel = command.textureRotated ? Vec2{source.origin.x + h - picture[i].y, source.origin.y + picture[i].x}
+                                            : Vec2{source.origin.x + picture[i].x, source.origin.y + picture[i].y};
+        vertices[i] = {pixels[i], color, {texel.x / textureWidth, texel.y / textureHeight}};
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    static constexpr std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), 4, indices.data(), 6);
+}
+
+bool SdlRenderer::ensureScratch() {
+    if (scratch_ != nullptr) {
+        return true;
+    }
+    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvas_->width(),
+                                 canvas_->height());
+    if (scratch_ == nullptr) {
+        Log::error("desktop", "no stencil target: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void SdlRenderer::useTarget(SDL_Texture* target) {
+    if (target == currentTarget_) {
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    currentTarget_ = target;
+    // A new target starts without a clip.
+    clipKnown_ = false;
+}
+
+void SdlRenderer::useClip(const SDL_Rect& clip) {
+    if (clipKnown_ && SDL_RectEquals(&clip, &currentClip_)) {
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, &clip);
+    currentClip_ = clip;
+    clipKnown_ = true;
+}
+
+void SdlRenderer::beginStencil(const DrawCommand& command) {
+    StencilLayer layer;
+    layer.alphaThreshold = command.alphaThreshold;
+    layers_.push_back(std::move(layer));
+    if (!ensureScratch()) {
+        return;
+    }
+    useTarget(scratch_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipKnown_ = false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::beginClipped(const DrawCommand&) {
+    if (layers_.empty() || layers_.back().clipping) {
+        return;
+    }
+    StencilLayer& layer = layers_.back();
+    layer.clipping = true;
+    layer.bounds = intersect(layer.bounds, {0, 0, canvas_->width(), canvas_->height()});
+    if (layer.bounds.w <= 0 || layer.bounds.h <= 0 || scratch_ == nullptr) {
+        layer.bounds = {0, 0, 0, 0};
+        return;
+    }
+    const size_t count = static_cast<size_t>(layer.bounds.w) * layer.bounds.h;
+    std::vector<uint32_t> drawn(count);
+    useTarget(scratch_);
+    SDL_RenderReadPixels(renderer_, &layer.bounds, SDL_PIXELFORMAT_ARGB8888, drawn.data(), layer.bounds.w * 4);
+    // Threshold >= 1: every touched pixel; otherwise the alpha must exceed it.
+    const uint32_t minAlpha =
+        layer.alphaThreshold >= 1.0f ? 0u : static_cast<uint32_t>(std::max(0.0f, layer.alphaThreshold) * 255.0f);
+    layer.mask.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        layer.mask[i] = (drawn[i] >> 24) > minAlpha ? 1 : 0;
+    }
+
+    useTarget(nullptr);
+    canvas_->flush();
+    const SDL_Surface* surface = canvas_->surface();
+    layer.before.resize(count);
+    for (int row = 0; row < layer.bounds.h; ++row) {
+        const auto* source = static_cast<const uint8_t*>(surface->pixels) +
+                             static_cast<size_t>(layer.bounds.y + row) * surface->pitch +
+                             static_cast<size_t>(layer.bounds.x) * 4;
+        std::memcpy(layer.before.data() + static_cast<size_t>(row) * layer.bounds.w, source,
+                    static_cast<size_t>(layer.bounds.w) * 4);
+    }
+}
+
+void SdlRenderer::endStencil() {
+    if (layers_.empty()) {
+        return;
+    }
+    StencilLayer layer = std::move(layers_.back());
+    layers_.pop_back();
+    if (!layer.clipping || layer.before.empty()) {
+        return;
+    }
+    useTarget(nullptr);
+    canvas_->flush();
+    SDL_Surface* surface = canvas_->surface();
+    for (int row = 0; row < layer.bounds.h; ++row) {
+        auto* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                   static_cast<size_t>(layer.bounds.y + row) * surface->pitch) +
+                       layer.bounds.x;
+        const size_t offset = static_cast<size_t>(row) * layer.bounds.w;
+        for (int column = 0; column < layer.bounds.w; ++column) {
+            if (layer.mask[offset + column] == 0) {
+                target[column] = layer.before[offset + column];
+            }
+        }
+    }
+}
+
+} // namespace engine
