@@ -1,0 +1,278 @@
+#include "engine/core/Label.h"
+
+#include "engine/core/TextMetrics.h"
+#include "engine/core/TextureCache.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+constexpr float MIN_FONT_SIZE = 1.0f;
+constexpr float SHRINK_STEP = 0.5f;
+
+size_t codePointLength(unsigned char lead) {
+    if (lead >= 0xF0) {
+        return 4;
+    }
+    if (lead >= 0xE0) {
+        return 3;
+    }
+    if (lead >= 0xC0) {
+        return 2;
+    }
+    return 1;
+}
+
+// Break units: runs of ASCII letters (words), single spaces, and single wider code points, which
+// may break anywhere (kana, CJK).
+std::vector<std::string> breakUnits(const std::string& paragraph) {
+    std::vector<std::string> units;
+    size_t i = 0;
+    while (i < paragraph.size()) {
+        const auto byte = static_cast<unsigned char>(paragraph[i]);
+        if (byte >= 0x80) {
+            const size_t length = std::min(codePointLength(byte), paragraph.size() - i);
+            units.push_back(paragraph.substr(i, length));
+            i += length;
+        } else if (byte == ' ') {
+            units.emplace_back(" ");
+            ++i;
+        } else {
+            size_t end = i;
+            while (end < paragraph.size() && paragraph[end] != ' ' &&
+                   static_cast<unsigned char>(paragraph[end]) < 0x80) {
+                ++end;
+            }
+            units.push_back(paragraph.substr(i, end - i));
+            i = end;
+        }
+    }
+    return units;
+}
+
+std::string trimTrailingSpaces(std::string line) {
+    while (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+    return line;
+}
+
+} // namespace
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& area,
+                            TextHAlignment horizontal, TextVAlignment vertical) {
+    Label* label = createAutoreleased<Label>();
+    if (label == nullptr) {
+        return nullptr;
+    }
+    label->text_ = text;
+    label->fontFile_ = fontFile;
+    label->fontSize_ = std::max(MIN_FONT_SIZE, fontSize);
+    label->area_ = area;
+    label->horizontal_ = horizontal;
+    label->vertical_ = vertical;
+    label->layout();
+    return label;
+}
+
+bool Label::init() {
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text != text_) {
+        text_ = text;
+        layout();
+    }
+}
+
+void Label::setFontFile(const std::string& fontFile) {
+    fontFile_ = fontFile;
+    layout();
+}
+
+void Label::setFontSize(float fontSize) {
+    fontSize_ = std::max(MIN_FONT_SIZE, fontSize);
+    layout();
+}
+
+void Label::setDimensions(float width, float height) {
+    area_ = {std::max(0.0f, width), std::max(0.0f, height)};
+    layout();
+}
+
+void Label::setAlignment(TextHAlignment horizontal, TextVAlignment vertical) {
+    horizontal_ = horizontal;
+    vertical_ = vertical;
+}
+
+void Label::setOverflow(Overflow overflow) {
+    overflow_ = overflow;
+    layout();
+}
+
+void Label::setLineHeight(float lineHeight) {
+    lineHeight_ = std::max(0.0f, lineHeight);
+    layout();
+}
+
+float Label::getLineHeight() const {
+    return lineHeightAt(renderedFontSize_);
+}
+
+float Label::lineHeightAt(float fontSize) const {
+    if (lineHeight_ > 0) {
+        return lineHeight_ * fontSize / fontSize_;
+    }
+    return TextMetrics::current().lineHeight(fontFile_, fontSize);
+}
+
+std::vector<std::string> Label::wrap(float fontSize) const {
+    const TextMetrics& metrics = TextMetrics::current();
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text_.size()) {
+        const size_t newline = std::min(text_.find('\n', start), text_.size());
+        const std::string paragraph = text_.substr(start, newline - start);
+        start = newline + 1;
+        if (area_.width <= 0) {
+            lines.push_back(paragraph);
+            continue;
+        }
+        std::string line;
+        for (const std::string& unit : breakUnits(paragraph)) {
+            if (line.empty() && unit == " ") {
+                continue;
+            }
+            if (metrics.lineWidth(line + unit, fontFile_, fontSize) <= area_.width || line.empty()) {
+                line += unit;
+                continue;
+            }
+            lines.push_back(trimTrailingSpaces(line));
+            line = unit == " " ? "" : unit;
+        }
+        lines.push_back(trimTrailingSpaces(line));
+    }
+    return lines;
+}
+
+void Label::layout() {
+    const TextMetrics& metrics = TextMetrics::current();
+    renderedFontSize_ = fontSize_;
+    lines_ = wrap(renderedFontSize_);
+    auto measure = [&] {
+        lineWidths_.clear();
+        textWidth_ = 0;
+        for (const std::string& line : lines_) {
+            lineWidths_.push_back(metrics.lineWidth(line, fontFile_, renderedFontSize_));
+            textWidth_ = std::max(textWidth_, lineWidths_.back());
+        }
+    };
+    measure();
+    if (overflow_ == Overflow::Shrink && area_.width > 0 && area_.height > 0) {
+        auto fits = [&] {
+            return textWidth_ <= area_.width &&
+                   static_cast<float>(lines_.size()) * lineHeightAt(renderedFontSize_) <= area_.height;
+        };
+        while (!fits() && renderedFontSize_ > MIN_FONT_SIZE) {
+            renderedFontSize_ = std::max(MIN_FONT_SIZE, renderedFontSize_ - SHRINK_STEP);
+            lines_ = wrap(renderedFontSize_);
+            measure();
+        }
+    }
+    const float height = static_cast<float>(lines_.size()) * lineHeightAt(renderedFontSize_);
+    setContentSize(area_.width > 0 || area_.height > 0 ? area_ : Size{textWidth_, height});
+}
+
+void Label::draw(DrawContext& context, const AffineTransform& world, const Color4B& displayed) {
+    const Size box = getContentSize();
+    const float lineHeight = lineHeightAt(renderedFontSize_);
+    const float textHeight = static_cast<float>(lines_.size()) * lineHeight;
+    float top = box.height;
+    if (vertical_ == TextVAlignment::Center) {
+        top = (box.height + textHeight) / 2;
+    } else if (vertical_ == TextVAlignment::Bottom) {
+        top = textHeight;
+    }
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].empty()) {
+            continue;
+        }
+        const float width = lineWidths_[i];
+        float x = 0;
+        if (horizontal_ == TextHAlignment::Center) {
+            x = (box.width - width) / 2;
+        } else if (horizontal_ == TextHAlignment::Right) {
+            x = box.width - width;
+        }
+        DrawCommand& command = context.add(DrawKind::Text, this);
+        command.text = lines_[i];
+        command.fontFile = fontFile_;
+        command.fontSize = renderedFontSize_;
+        command.quad = {x, top - static_cast<float>(i + 1) * lineHeight, width, lineHeight};
+        command.transform = world;
+        command.color = {static_cast<uint8_t>(textColor_.r * displayed.r / 255),
+                         static_cast<uint8_t>(textColor_.g * displayed.g / 255),
+                         static_cast<uint8_t>(textColor_.b * displayed.b / 255),
+                         static_cast<uint8_t>(textColor_.a * displayed.a / 255)};
+    }
+}
+
+std::string Label::describe() const {
+    return "Label[" + text_ + "] " + Node::describe();
+}
+
+LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                               int startChar) {
+    return createAutoreleased<LabelAtlas>(text, charMapFile, itemWidth, itemHeight, startChar);
+}
+
+bool LabelAtlas::init(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                      int startChar) {
+    if (itemWidth <= 0 || itemHeight <= 0) {
+        return false;
+    }
+    texture_ = TextureCache::getInstance().addImage(charMapFile);
+    itemWidth_ = itemWidth;
+    itemHeight_ = itemHeight;
+    startChar_ = startChar;
+    setString(text);
+    return true;
+}
+
+void LabelAtlas::setString(const std::string& text) {
+    text_ = text;
+    setContentSize(
+        {static_cast<float>(text_.size() * static_cast<size_t>(itemWidth_)), static_cast<float>(itemHeight_)});
+}
+
+void LabelAtlas::draw(DrawContext& context, const AffineTransform& world, const Color4B& displayed) {
+    if (!texture_) {
+        return;
+    }
+    const int columns = texture_->getPixelsWide() / itemWidth_;
+    const int rows = texture_->getPixelsHigh() / itemHeight_;
+    for (size_t i = 0; i < text_.size(); ++i) {
+        const int cell = static_cast<unsigned char>(text_[i]) - startChar_;
+        if (columns <= 0 || cell < 0 || cell >= columns * rows) {
+            continue;
+        }
+        DrawCommand& command = context.add(DrawKind::Quad, this);
+        command.texture = texture_.get();
+        command.textureRect = {static_cast<float>(cell % columns * itemWidth_),
+                               static_cast<float>(cell / columns * itemHeight_), static_cast<float>(itemWidth_),
+                               static_cast<float>(itemHeight_)};
+        command.quad = {static_cast<float>(i * static_cast<size_t>(itemWidth_)), 0, static_cast<float>(itemWidth_),
+                        static_cast<float>(itemHeight_)};
+        command.transform = world;
+        command.color = displayed;
+    }
+}
+
+std::string LabelAtlas::describe() const {
+    return "LabelAtlas[" + text_ + "] " + Node::describe();
+}
+
+} // namespace engine

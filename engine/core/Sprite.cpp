@@ -1,0 +1,88 @@
+#include "engine/core/Sprite.h"
+
+#include "engine/core/SpriteFrameCache.h"
+#include "engine/core/TextureCache.h"
+
+namespace engine {
+
+Sprite* Sprite::create() {
+    return createAutoreleased<Sprite>();
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    Sprite* sprite = create();
+    if (sprite != nullptr) {
+        sprite->setTexture(file);
+    }
+    return sprite;
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    Sprite* sprite = create();
+    if (sprite != nullptr) {
+        sprite->setSpriteFrame(name);
+    }
+    return sprite;
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    Sprite* sprite = create();
+    if (sprite != nullptr) {
+        sprite->setSpriteFrame(frame);
+    }
+    return sprite;
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    Sprite* sprite = create();
+    if (sprite != nullptr) {
+        sprite->setTexture(texture);
+    }
+    return sprite;
+}
+
+bool Sprite::init() {
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    frame_ = frame;
+    setContentSize(frame != nullptr ? frame->getOriginalSize() : Size{});
+}
+
+void Sprite::setSpriteFrame(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+    if (frame == nullptr) {
+        SpriteFrameCache::getInstance().reportMissingFrame(name);
+    }
+    setSpriteFrame(frame);
+}
+
+void Sprite::setTexture(const std::string& file) {
+    setTexture(TextureCache::getInstance().addImage(file));
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    setSpriteFrame(SpriteFrame::createWithTexture(texture));
+}
+
+void Sprite::draw(DrawContext& context, const AffineTransform& world, const Color4B& displayed) {
+    if (!frame_) {
+        return;
+    }
+    DrawCommand& command = context.add(DrawKind::Quad, this);
+    command.texture = frame_->getTexture();
+    command.frame = frame_.get();
+    command.textureRect = frame_->getRect();
+    command.textureRotated = frame_->isRotated();
+    command.quad = frame_->getQuadRect();
+    command.transform = world;
+    command.color = displayed;
+}
+
+std::string Sprite::describe() const {
+    return "Sprite[" + (frame_ ? frame_->getName() : std::string("empty")) + "] " + Node::describe();
+}
+
+} // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/SpriteFrame.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Every loaded sprite frame by name, and which sheet file defined it.
+//
+// A missing frame is a packaging error: creators of sprites, buttons and animations report it with
+// reportMissingFrame, which logs it once and lists it so tests can assert the list is empty.
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& getInstance();
+
+    // Loads a property-list sheet found through the search paths. Its texture is the one the sheet
+    // names, next to the sheet, or else the sheet's name with ".png". Loading a sheet again does
+    // nothing. False, with nothing registered, when the sheet or its texture is missing or malformed.
+    bool addSpriteFramesWithFile(const std::string& plist);
+    bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    // The same from sheet text and a texture, registered under sheetName.
+    bool addSpriteFramesWithData(std::string_view xml, Texture2D* texture, const std::string& sheetName);
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    // Removes the frames that sheet defined (not those a later sheet redefined).
+    void removeSpriteFramesFromFile(const std::string& plist);
+    void removeSpriteFrames();
+    bool isSheetLoaded(const std::string& plist) const { return sheets_.count(plist) != 0; }
+
+    // Null when missing; plain look-ups are not reported as misses.
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    size_t getFrameCount() const { return frames_.size(); }
+
+    void reportMissingFrame(const std::string& name);
+    const std::set<std::string>& getMissingFrames() const { return missing_; }
+    // Empties the cache and the miss list (tests).
+    void reset();
+
+private:
+    SpriteFrameCache() = default;
+
+    struct Entry {
+        RefPtr<SpriteFrame> frame;
+        std::string sheet;
+    };
+    std::map<std::string, Entry, std::less<>> frames_;
+    std::set<std::string> sheets_;
+    std::set<std::string> missing_;
+};
+
+} // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/Image.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Texture2D.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace engine {
+
+// Textures shared by path. A texture that only the cache still holds is "unused" and goes with
+// removeUnusedTextures().
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+
+    // Found through the search paths; the same texture for the same file. Null (logged once, listed
+    // in getMissingFiles) when the file is missing or no image.
+    Texture2D* addImage(const std::string& file);
+    // A texture from decoded bytes under the given key; null when the backend cannot make one.
+    Texture2D* addImage(const Image& image, const std::string& key);
+    Texture2D* getTextureForKey(const std::string& file) const;
+    void removeUnusedTextures();
+    void removeAllTextures();
+    size_t getTextureCount() const { return textures_.size(); }
+
+    const std::set<std::string>& getMissingFiles() const { return missing_; }
+    // Empties the cache and the miss list (tests).
+    void reset();
+
+private:
+    TextureCache() = default;
+    std::map<std::string, RefPtr<Texture2D>> textures_;
+    std::set<std::string> missing_;
+};
+
+} // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/core/Node.h"
+#include "engine/core/Touch.h"
+
+#include <functional>
+
+namespace engine {
+
+struct TouchListener;
+
+// Base of touchable widgets: enabled and touch-enabled flags, a press state with overridable hooks,
+// click and touch callbacks, and a hit test on the content rectangle in the widget's own space.
+// Colour and opacity cascade to what the widget holds. Anchor (0.5, 0.5).
+//
+// A touch is claimed (and always swallowed) only when the widget and its ancestors are visible, it is
+// enabled and touch-enabled, the point hits its content rectangle and no clipping ancestor cuts the
+// point off. Opacity does not matter.
+class Widget : public Node {
+public:
+    enum class TouchEventType { Began, Moved, Ended, Canceled };
+    // Where image names are looked up: local files through the search paths, or sprite frames.
+    enum class TextureResType { Local, Plist };
+    enum class LinearGravity { None, Left, Top, Right, Bottom, CenterVertical, CenterHorizontal };
+    struct Margin {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    using ClickCallback = std::function<void(Ref* sender)>;
+    using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
+
+    static Widget* create();
+    ~Widget() override;
+    bool init() override;
+
+    // Runs the matching state hook every time, also when the state does not change.
+    virtual void setEnabled(bool enabled);
+    bool isEnabled() const { return enabled_; }
+    void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return touchEnabled_; }
+    void setSwallowTouches(bool swallow);
+    void setHighlighted(bool highlighted);
+    bool isHighlighted() const { return highlighted_; }
+
+    void addClickEventListener(ClickCallback callback) { onClick_ = std::move(callback); }
+    void addTouchEventListener(TouchCallback callback) { onTouch_ = std::move(callback); }
+
+    // Whether the world point lies in the content rectangle.
+    virtual bool hitTest(const Vec2& world) const;
+    // Whether a touch at the world point would be claimed now.
+    bool isTouchable(const Vec2& world) const;
+    // Ends the press in progress without a click (a list took the drag).
+    void cancelPress();
+
+    // How a box layout places this widget.
+    void setLayoutGravity(LinearGravity gravity) { gravity_ = gravity; }
+    LinearGravity getLayoutGravity() const { return gravity_; }
+    void setLayoutMargin(const Margin& margin) { margin_ = margin; }
+    const Margin& getLayoutMargin() const { return margin_; }
+
+protected:
+    virtual void onPressStateChangedToNormal() {}
+    virtual void onPressStateChangedToPressed() {}
+    virtual void onPressStateChangedToDisabled() {}
+    // A descendant widget's touch, offered to its ancestors (a scroll view takes drags this way).
+    virtual void interceptTouchEvent(TouchEventType type, Widget* sender, const Touch& touch);
+    void propagateTouchEvent(TouchEventType type, const Touch& touch);
+
+    virtual bool onTouchBegan(const Touch& touch);
+    virtual void onTouchMoved(const Touch& touch);
+    virtual void onTouchEnded(const Touch& touch);
+    virtual void onTouchCancelled(const Touch& touch);
+
+private:
+    void applyPressState();
+
+    bool enabled_ = true;
+    bool touchEnabled_ = false;
+    bool swallowTouches_ = true;
+    bool highlighted_ = false;
+    bool pressCancelled_ = false;
+    TouchListener* listener_ = nullptr;
+    ClickCallback onClick_;
+    TouchCallback onTouch_;
+    LinearGravity gravity_ = LinearGravity::None;
+    Margin margin_;
+};
+
+} // namespace engine

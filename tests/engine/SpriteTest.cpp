@@ -1,0 +1,191 @@
+#include "engine/core/Sprite.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Animation.h"
+#include "engine/core/SpriteFrameCache.h"
+#include "engine/core/SpriteSheet.h"
+#include "engine/core/TextureCache.h"
+#include "support/SceneRig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using engine::Rect;
+using engine::Size;
+using engine::Sprite;
+using engine::SpriteFrameCache;
+
+namespace {
+
+std::string plist(const std::string& frames, const std::string& metadata) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" + frames +
+           "</dict><key>metadata</key><dict>" + metadata + "</dict></dict></plist>";
+}
+
+const std::string FORMAT2_FRAMES = "<key>a.png</key><dict><key>frame</key><string>{{2,4},{30,20}}</string>"
+                                   "<key>offset</key><string>{1,-2}</string><key>rotated</key><true/>"
+                                   "<key>sourceSize</key><string>{40,30}</string></dict>"
+                                   "<key>b.png</key><dict><key>frame</key><string>{{40,0},{10,10}}</string>"
+                                   "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                                   "<key>sourceSize</key><string>{10,10}</string></dict>";
+
+class SpriteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rig.writePng("sheets/ui.png", 64, 64);
+        rig.writeFile("sheets/ui.plist",
+                      plist(FORMAT2_FRAMES, "<key>format</key><integer>2</integer><key>textureFileName</key>"
+                                            "<string>ui.png</string>"));
+        rig.runScene();
+    }
+    SceneRig rig;
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+};
+
+} // namespace
+
+TEST(SpriteSheet, ReadsTheCommonFormats) {
+    struct Case {
+        const char* label;
+        std::string xml;
+        engine::SheetFrame expected;
+    };
+    const Case cases[] = {
+        {"format 0",
+         plist("<key>f</key><dict><key>x</key><integer>1</integer><key>y</key><integer>2</integer><key>width</key>"
+               "<real>3</real><key>height</key><integer>4</integer><key>offsetX</key><real>0.5</real>"
+               "<key>offsetY</key><integer>-1</integer><key>originalWidth</key><integer>-6</integer>"
+               "<key>originalHeight</key><integer>8</integer></dict>",
+               "<key>format</key><integer>0</integer>"),
+         {"f", {1, 2, 3, 4}, false, {0.5f, -1}, {6, 8}}},
+        {"format 1",
+         plist("<key>f</key><dict><key>frame</key><string>{{1, 2}, {3, 4}}</string><key>offset</key>"
+               "<string>{0,0}</string><key>sourceSize</key><string>{5,6}</string></dict>",
+               "<key>format</key><integer>1</integer>"),
+         {"f", {1, 2, 3, 4}, false, {0, 0}, {5, 6}}},
+        {"format 3",
+         plist("<key>f</key><dict><key>textureRect</key><string>{{1,2},{3,4}}</string><key>spriteOffset</key>"
+               "<string>{1,1}</string><key>textureRotated</key><true/><key>spriteSourceSize</key>"
+               "<string>{7,8}</string><key>spriteSize</key><string>{3,4}</string><key>aliases</key><array/></dict>",
+               "<key>format</key><integer>3</integer>"),
+         {"f", {1, 2, 3, 4}, true, {1, 1}, {7, 8}}},
+    };
+    for (const Case& c : cases) {
+        engine::SpriteSheet sheet;
+        std::string error;
+        ASSERT_TRUE(engine::parseSpriteSheet(c.xml, sheet, error)) << c.label << ": " << error;
+        ASSERT_EQ(sheet.frames.size(), 1u) << c.label;
+        const engine::SheetFrame& frame = sheet.frames[0];
+        EXPECT_EQ(frame.name, c.expected.name) << c.label;
+        EXPECT_EQ(frame.rect, c.expected.rect) << c.label;
+        EXPECT_EQ(frame.rotated, c.expected.rotated) << c.label;
+        EXPECT_EQ(frame.offset, c.expected.offset) << c.label;
+        EXPECT_EQ(frame.originalSize, c.expected.originalSize) << c.label;
+    }
+}
+
+TEST(SpriteSheet, RejectsMalformedSheetsWhole) {
+    const std::string broken[] = {
+        "",
+        "<plist><dict>",
+        plist(FORMAT2_FRAMES + "<key>c.png</key><dict><key>frame</key><string>{{1,2},{3}}</string></dict>",
+              "<key>format</key><integer>2</integer>"),
+        plist("<key>c.png</key><dict><key>frame</key><string>{{1,2},{3,nan}}</string><key>offset</key>"
+              "<string>{0,0}</string><key>sourceSize</key><string>{1,1}</string></dict>",
+              "<key>format</key><integer>2</integer>"),
+        plist("<key>c.png</key><dict><key>frame</key><string>{{0,0},{-3,4}}</string><key>offset</key>"
+              "<string>{0,0}</string><key>sourceSize</key><string>{1,1}</string></dict>",
+              "<key>format</key><integer>2</integer>"),
+        plist(FORMAT2_FRAMES, "<key>format</key><integer>9</integer>"),
+    };
+    for (const std::string& xml : broken) {
+        engine::SpriteSheet sheet;
+        std::string error;
+        EXPECT_FALSE(engine::parseSpriteSheet(xml, sheet, error)) << xml;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST_F(SpriteTest, SheetFramesGiveSpritesTheirUntrimmedSizeAndTrimmedQuad) {
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("sheets/ui.plist"));
+    EXPECT_EQ(cache.getFrameCount(), 2u);
+    Sprite* sprite = Sprite::createWithSpriteFrameName("a.png");
+    rig.scene()->addChild(sprite);
+    EXPECT_EQ(sprite->getContentSize(), Size(40, 30));
+    EXPECT_EQ(sprite->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+    rig.step();
+    ASSERT_TRUE(rig.isDrawn(sprite));
+    const engine::DrawCommand& command = rig.director().getDrawList().commands().front();
+    EXPECT_EQ(command.textureRect, Rect(2, 4, 30, 20));
+    EXPECT_TRUE(command.textureRotated);
+    EXPECT_EQ(command.quad, Rect(6, 3, 30, 20));
+
+    sprite->setSpriteFrame("b.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(10, 10));
+    EXPECT_NO_MISSING_ASSETS(rig);
+}
+
+TEST_F(SpriteTest, AMissingFrameGivesAnEmptySpriteAndIsListed) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName("nowhere.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
+    EXPECT_EQ(cache.getSpriteFrameByName("also-nowhere.png"), nullptr);
+    EXPECT_EQ(rig.missingAssets(), (std::vector<std::string>{"frame nowhere.png"}));
+}
+
+TEST_F(SpriteTest, RemovingASheetRemovesOnlyItsFrames) {
+    rig.writeFile("sheets/lang.plist",
+                  plist("<key>title.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string><key>offset</key>"
+                        "<string>{0,0}</string><key>sourceSize</key><string>{8,8}</string></dict>",
+                        "<key>format</key><integer>2</integer>"));
+    rig.writePng("sheets/lang.png", 8, 8);
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("sheets/ui.plist"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("sheets/lang.plist"));
+    EXPECT_EQ(cache.getFrameCount(), 3u);
+    cache.removeSpriteFramesFromFile("sheets/lang.plist");
+    EXPECT_EQ(cache.getSpriteFrameByName("title.png"), nullptr);
+    EXPECT_NE(cache.getSpriteFrameByName("a.png"), nullptr);
+    EXPECT_FALSE(cache.isSheetLoaded("sheets/lang.plist"));
+}
+
+TEST_F(SpriteTest, ASheetWithoutItsTextureRegistersNothing) {
+    rig.writeFile("sheets/orphan.plist", plist(FORMAT2_FRAMES, "<key>format</key><integer>2</integer>"));
+    EXPECT_FALSE(cache.addSpriteFramesWithFile("sheets/orphan.plist"));
+    EXPECT_EQ(cache.getFrameCount(), 0u);
+}
+
+TEST_F(SpriteTest, TexturesAreSharedByPathAndUnusedOnesPurged) {
+    rig.writePng("artworks/splash.png", 640, 1136);
+    auto& textures = engine::TextureCache::getInstance();
+    Sprite* first = Sprite::create("splash.png");
+    Sprite* second = Sprite::create("splash.png");
+    EXPECT_EQ(first->getContentSize(), Size(640, 1136));
+    EXPECT_EQ(first->getTexture(), second->getTexture());
+    rig.scene()->addChild(first);
+    rig.step();
+    textures.removeUnusedTextures();
+    EXPECT_EQ(textures.getTextureCount(), 1u);
+    first->removeFromParent();
+    rig.step();
+    textures.removeUnusedTextures();
+    EXPECT_EQ(textures.getTextureCount(), 0u);
+
+    EXPECT_EQ(Sprite::create("absent.png")->getContentSize(), Size(0, 0));
+    EXPECT_EQ(rig.missingAssets(), (std::vector<std::string>{"file absent.png"}));
+}
+
+TEST_F(SpriteTest, FrameAnimationShowsFrameIAtIDelaysAndKeepsTheLast) {
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("sheets/ui.plist"));
+    Sprite* sprite = Sprite::create();
+    rig.scene()->addChild(sprite);
+    sprite->runAction(engine::animate(engine::Animation::fromFrameNames({"a.png", "b.png"}, 0.3)));
+    rig.step();
+    EXPECT_EQ(sprite->getSpriteFrame()->getName(), "a.png");
+    rig.advance(0.3 - 2.0 / 60);
+    EXPECT_EQ(sprite->getSpriteFrame()->getName(), "a.png");
+    rig.step();
+    EXPECT_EQ(sprite->getSpriteFrame()->getName(), "b.png");
+    rig.advance(1);
+    EXPECT_EQ(sprite->getSpriteFrame()->getName(), "b.png");
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+}
