@@ -1,0 +1,202 @@
+// The pack the build drew, read back as the game would read it: every sheet's property list and
+// texture, every frame at its manifest size inside its texture, the loose files and the sounds.
+#include "tools/artpack/ArtPackTestSupport.h"
+
+#include "artpack/ArtPackWriter.h"
+
+#include <SDL_image.h>
+#include <tinyxml2.h>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPack = KOBARU_ART_PACK_DIR;
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// Decoded as 32-bit ARGB, so pixels read the same whatever the file's own format.
+Surface loadPng(const fs::path& path) {
+    Surface loaded(IMG_Load(path.string().c_str()));
+    if (!loaded) {
+        return nullptr;
+    }
+    return Surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+uint32_t pixelAt(SDL_Surface* surface, int x, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch)[x];
+}
+
+struct Rect {
+    int x, y, w, h;
+};
+
+bool parseRect(const char* text, Rect& rect) {
+    return text != nullptr && std::sscanf(text, "{{%d,%d},{%d,%d}}", &rect.x, &rect.y, &rect.w, &rect.h) == 4;
+}
+
+// The value element that follows <key>name</key> in a property-list dictionary.
+const tinyxml2::XMLElement* valueOf(const tinyxml2::XMLElement* dict, const char* name) {
+    for (const tinyxml2::XMLElement* key = dict->FirstChildElement("key"); key != nullptr;
+         key = key->NextSiblingElement("key")) {
+        if (key->GetText() != nullptr && std::string(key->GetText()) == name) {
+            return key->NextSiblingElement();
+        }
+    }
+    return nullptr;
+}
+
+class ArtPackOutput : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(fs::exists(kPack / artpack::kStampFileName)) << "no pack under " << kPack; }
+    artpack::ArtPackPlan plan = artpack_test::projectPlan();
+};
+
+} // namespace
+
+TEST_F(ArtPackOutput, EverySheetHoldsItsFramesAtTheirSizesInsideItsTexture) {
+    for (const artpack::Sheet& sheet : plan.sheets) {
+        SCOPED_TRACE(sheet.name);
+        tinyxml2::XMLDocument document;
+        ASSERT_EQ(document.LoadFile((kPack / plan.sheetFolder / (sheet.name + ".plist")).string().c_str()),
+                  tinyxml2::XML_SUCCESS);
+        const tinyxml2::XMLElement* root = document.FirstChildElement("plist")->FirstChildElement("dict");
+        const tinyxml2::XMLElement* frames = valueOf(root, "frames");
+        const tinyxml2::XMLElement* metadata = valueOf(root, "metadata");
+        ASSERT_NE(frames, nullptr);
+        ASSERT_NE(metadata, nullptr);
+        ASSERT_NE(valueOf(metadata, "textureFileName"), nullptr);
+        EXPECT_STREQ(valueOf(metadata, "textureFileName")->GetText(), (sheet.name + ".png").c_str());
+        const Surface texture = loadPng(kPack / plan.sheetFolder / (sheet.name + ".png"));
+        ASSERT_TRUE(texture) << IMG_GetError();
+        EXPECT_EQ(valueOf(metadata, "size")->GetText(),
+                  "{" + std::to_string(texture->w) + "," + std::to_string(texture->h) + "}");
+
+        std::map<std::string, Rect> placed;
+        for (const tinyxml2::XMLElement* key = frames->FirstChildElement("key"); key != nullptr;
+             key = key->NextSiblingElement("key")) {
+            const tinyxml2::XMLElement* frame = key->NextSiblingElement("dict");
+            Rect rect{};
+            ASSERT_TRUE(parseRect(valueOf(frame, "frame")->GetText(), rect)) << key->GetText();
+            EXPECT_NE(valueOf(frame, "rotated")->Value(), std::string("true"));
+            placed[key->GetText()] = rect;
+        }
+        ASSERT_EQ(placed.size(), sheet.frames.size());
+        std::vector<Rect> rects;
+        for (const artpack::Picture& picture : sheet.frames) {
+            const auto found = placed.find(picture.name);
+            ASSERT_NE(found, placed.end()) << picture.name;
+            const Rect& r = found->second;
+            EXPECT_EQ(r.w, picture.width) << picture.name;
+            EXPECT_EQ(r.h, picture.height) << picture.name;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= texture->w && r.y + r.h <= texture->h) << picture.name;
+            for (const Rect& other : rects) {
+                const bool apart = r.x + r.w <= other.x || other.x + other.w <= r.x || r.y + r.h <= other.y ||
+                                   other.y + other.h <= r.y;
+                EXPECT_TRUE(apart) << picture.name << " overlaps another frame";
+            }
+            rects.push_back(r);
+        }
+    }
+}
+
+TEST_F(ArtPackOutput, FramesAreDrawnNotLeftBlank) {
+    const Surface texture = loadPng(kPack / plan.sheetFolder / "food-1.png");
+    ASSERT_TRUE(texture);
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.LoadFile((kPack / plan.sheetFolder / "food-1.plist").string().c_str()), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* frames =
+        valueOf(document.FirstChildElement("plist")->FirstChildElement("dict"), "frames");
+    Rect still{};
+    ASSERT_TRUE(parseRect(valueOf(valueOf(frames, "food_00_00.png"), "frame")->GetText(), still));
+    // The body of a food is opaque at its centre and the corners stay clear for the cell behind it.
+    EXPECT_EQ(pixelAt(texture.get(), still.x + still.w / 2, still.y + still.h / 2) >> 24, 255u);
+    EXPECT_EQ(pixelAt(texture.get(), still.x, still.y) >> 24, 0u);
+}
+
+TEST_F(ArtPackOutput, LooseFilesHaveTheirSizesAndTheOnePixelFilesTheirColours) {
+    for (const artpack::Picture& file : plan.files) {
+        const Surface image = loadPng(kPack / file.name);
+        ASSERT_TRUE(image) << file.name << ": " << IMG_GetError();
+        EXPECT_EQ(image->w, file.width) << file.name;
+        EXPECT_EQ(image->h, file.height) << file.name;
+    }
+    struct Case {
+        const char* path;
+        uint32_t argb;
+    };
+    const Case colours[] = {{"artworks/Game/bg/bg_white.png", 0xFFFFFFFFu},
+                            {"artworks/Game/bg/bg_black.png", 0xFF000000u},
+                            {"artworks/Game/bg/bg_black_150.png", 0x96000000u},
+                            {"artworks/Ads/none.png", 0x00000000u},
+                            {"artworks/Game/bg/bg_piece_white.png", 0xFFFFFFFFu}};
+    for (const Case& c : colours) {
+        const Surface image = loadPng(kPack / c.path);
+        ASSERT_TRUE(image) << c.path;
+        EXPECT_EQ(pixelAt(image.get(), 0, 0), c.argb) << c.path;
+        EXPECT_EQ(pixelAt(image.get(), image->w - 1, image->h - 1), c.argb) << c.path;
+    }
+}
+
+TEST_F(ArtPackOutput, DigitStripsHoldOneDrawnCharacterPerCell) {
+    struct Case {
+        const char* path;
+        int cellWidth;
+        int cells;
+    };
+    for (const Case& c :
+         {Case{"artworks/Game/game/num_score.png", 20, 10}, Case{"artworks/Game/game/num_ranking_numer.png", 16, 14}}) {
+        const Surface strip = loadPng(kPack / c.path);
+        ASSERT_TRUE(strip) << c.path;
+        ASSERT_EQ(strip->w, c.cellWidth * c.cells);
+        std::set<std::vector<uint32_t>> distinct;
+        for (int cell = 0; cell < c.cells; ++cell) {
+            std::vector<uint32_t> pixels;
+            int inked = 0;
+            for (int y = 0; y < strip->h; ++y) {
+                for (int x = cell * c.cellWidth; x < (cell + 1) * c.cellWidth; ++x) {
+                    pixels.push_back(pixelAt(strip.get(), x, y));
+                    inked += (pixels.back() >> 24) > 128 ? 1 : 0;
+                }
+            }
+            EXPECT_GT(inked, 0) << c.path << " cell " << cell << " is empty";
+            distinct.insert(pixels);
+        }
+        EXPECT_EQ(distinct.size(), static_cast<size_t>(c.cells)) << c.path << " has two equal cells";
+    }
+}
+
+TEST_F(ArtPackOutput, SoundsAreDistinctPcmWavesOfTheirLength) {
+    std::set<std::string> bodies;
+    for (const artpack::Sound& sound : plan.sounds) {
+        SCOPED_TRACE(sound.path);
+        const std::string bytes = artpack_test::readText(kPack / sound.path);
+        ASSERT_GT(bytes.size(), 44u);
+        EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+        EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+        const auto u16 = [&](size_t at) {
+            return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
+        };
+        const auto u32 = [&](size_t at) {
+            return static_cast<uint32_t>(u16(at)) | static_cast<uint32_t>(u16(at + 2)) << 16;
+        };
+        EXPECT_EQ(u16(20), 1); // PCM
+        EXPECT_EQ(u16(22), 1); // mono
+        EXPECT_EQ(u32(24), 22050u);
+        EXPECT_EQ(u16(34), 16);
+        EXPECT_EQ(bytes.substr(36, 4), "data");
+        EXPECT_EQ(u32(40), bytes.size() - 44);
+        const double seconds = (bytes.size() - 44) / 2.0 / 22050;
+        EXPECT_NEAR(seconds, sound.beat * sound.notes.size(), 0.01);
+        bodies.insert(bytes);
+    }
+    EXPECT_EQ(bodies.size(), plan.sounds.size());
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "artpack/Manifest.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace artpack {
+
+constexpr int kToneSampleRate = 22050;
+
+// A WAV file (PCM, 16-bit, mono, 22050 Hz) playing the sound's notes one beat each, every note
+// faded in and out over a few milliseconds so that nothing clicks, also when it loops.
+std::vector<uint8_t> toneWav(const Sound& sound);
+
+} // namespace artpack
