@@ -12,6 +12,10 @@ constexpr const char* DEFAULT_PATTERN = "sans-serif";
 
 } // namespace
 
+FontResolver::~FontResolver() {
+    FcFini();
+}
+
 void FontResolver::setStandIn(const std::string& fontName, const std::string& pattern) {
     standIns_[fontName] = pattern;
     resolved_.erase(fontName);

@@ -18,6 +18,12 @@ struct FontFace {
 // through fontconfig (the default sans-serif face for a name without a stand-in).
 class FontResolver {
 public:
+    FontResolver() = default;
+    // Frees fontconfig's configuration; the next look-up loads it again.
+    ~FontResolver();
+    FontResolver(const FontResolver&) = delete;
+    FontResolver& operator=(const FontResolver&) = delete;
+
     // A fontconfig pattern, e.g. "Noto Sans CJK JP" or "DejaVu Sans:bold". Replaces an earlier one.
     void setStandIn(const std::string& fontName, const std::string& pattern);
     const FontFace& resolve(const std::string& fontName);
