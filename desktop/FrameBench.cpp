@@ -25,12 +25,13 @@ FrameTimes summarise(const std::string& scene, std::vector<double>& milliseconds
     return times;
 }
 
-FrameTimes measureFrames(const std::string& scene, int warmup, int frames,
-                         const std::function<void(int)>& beforeFrame) {
+FrameTimes measureFrames(const std::string& scene, int warmup, int frames, const std::function<void(int)>& beforeFrame,
+                         const std::function<void()>& finishFrame) {
     engine::Director& director = engine::Director::getInstance();
     for (int i = 0; i < warmup; ++i) {
         beforeFrame(i);
         director.step();
+        finishFrame();
     }
     std::vector<double> milliseconds;
     milliseconds.reserve(static_cast<size_t>(std::max(0, frames)));
@@ -38,6 +39,7 @@ FrameTimes measureFrames(const std::string& scene, int warmup, int frames,
         beforeFrame(warmup + i);
         const auto start = std::chrono::steady_clock::now();
         director.step();
+        finishFrame();
         const auto end = std::chrono::steady_clock::now();
         milliseconds.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }

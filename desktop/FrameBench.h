@@ -15,8 +15,10 @@ struct FrameTimes {
     double p99Ms = 0;
 };
 
-// Ticks `warmup` untimed frames, then times `frames` frames; beforeFrame(i) runs untimed before each.
-FrameTimes measureFrames(const std::string& scene, int warmup, int frames, const std::function<void(int)>& beforeFrame);
+// Ticks `warmup` untimed frames, then times `frames` frames; beforeFrame(i) runs untimed before each,
+// finishFrame (waiting for the pixels) timed after each.
+FrameTimes measureFrames(const std::string& scene, int warmup, int frames, const std::function<void(int)>& beforeFrame,
+                         const std::function<void()>& finishFrame);
 
 // Summary figures of per-frame milliseconds (the frame list is sorted in place).
 FrameTimes summarise(const std::string& scene, std::vector<double>& milliseconds);

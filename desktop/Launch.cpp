@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/desktop/DesktopHost.h"
 
-
 namespace {
 
 constexpr float DESIGN_WIDTH = 640;

@@ -111,11 +111,14 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
     return 0;
 }
 
-int runBench(const PlayerOptions& options) {
+int runBench(engine::DesktopHost& host, const PlayerOptions& options) {
     constexpr int WARMUP = 60;
     constexpr int FRAMES = 600;
     constexpr int SPRITES = 300;
     std::vector<FrameTimes> results;
+    const auto finish = [&host] {
+        host.canvas().finish();
+    };
 
     std::string error;
     if (!launchGallery(options, error)) {
@@ -125,19 +128,25 @@ int runBench(const PlayerOptions& options) {
     engine::Director& director = engine::Director::getInstance();
     director.step();
     auto* gallery = dynamic_cast<GalleryScene*>(director.getRunningScene());
-    results.push_back(measureFrames("gallery (still)", WARMUP, FRAMES, [](int) {}));
+    results.push_back(measureFrames(
+        "gallery (still)", WARMUP, FRAMES, [](int) {}, finish));
     const float range = gallery->scrollView()->getInnerContainerSize().height;
-    results.push_back(measureFrames("gallery (scrolling)", WARMUP, FRAMES, [gallery, range](int i) {
-        gallery->scrollTo(static_cast<float>((i * 23) % static_cast<int>(std::max(1.0f, range))));
-    }));
+    results.push_back(measureFrames(
+        "gallery (scrolling)", WARMUP, FRAMES,
+        [gallery, range](int i) {
+            gallery->scrollTo(static_cast<float>((i * 23) % static_cast<int>(std::max(1.0f, range))));
+        },
+        finish));
 
     director.replaceScene(SpriteBenchScene::create(SPRITES));
     director.step();
-    results.push_back(measureFrames("300 animated sprites", WARMUP, FRAMES, [](int) {}));
+    results.push_back(measureFrames(
+        "300 animated sprites", WARMUP, FRAMES, [](int) {}, finish));
     director.end();
 
     const engine::Size frame = director.getOpenGLView()->getFrameSize();
-    std::printf("kobaru-desktop --bench: headless, software renderer, frame %.0fx%.0f\n", frame.width, frame.height);
+    std::printf("kobaru-desktop --bench: headless, SDL %s renderer, frame %.0fx%.0f\n", host.canvas().driver().c_str(),
+                frame.width, frame.height);
     printFrameTimes(results, stdout);
     return 0;
 }

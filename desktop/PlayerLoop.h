@@ -17,4 +17,4 @@ class InputScript;
 int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::InputScript* script);
 
 // --bench: frame times on the gallery and on 300 animated sprites, printed to stdout.
-int runBench(const PlayerOptions& options);
+int runBench(engine::DesktopHost& host, const PlayerOptions& options);

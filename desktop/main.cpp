@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     hostOptions.frame = options.frame;
     hostOptions.headless = options.headless;
     hostOptions.audio = options.audio && !options.bench;
+    hostOptions.softwareRenderer = options.softwareRenderer;
     std::unique_ptr<engine::DesktopHost> host = engine::DesktopHost::create(hostOptions, error);
     if (host == nullptr) {
         std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.bench) {
-        return runBench(options);
+        return runBench(*host, options);
     }
     const bool started = options.gallery ? launchGallery(options, error) : launch(options, error);
     if (!started) {

@@ -4,7 +4,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/SpriteFrameCache.h"
 #include "engine/core/TextMetrics.h"
+#include "engine/core/TextureCache.h"
 #include "engine/core/TextureLoader.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/desktop/MixerAudioEngine.h"
@@ -26,18 +28,20 @@ std::unique_ptr<DesktopHost> DesktopHost::create(const Options& options, std::st
     }
     const int width = static_cast<int>(std::lround(options.frame.width));
     const int height = static_cast<int>(std::lround(options.frame.height));
-    host->canvas_ = std::make_unique<FrameCanvas>(width, height);
-    if (!host->canvas_->ok()) {
-        error = "no frame of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
-        return nullptr;
-    }
     if (!options.headless) {
         host->window_ = std::make_unique<DesktopWindow>(options.title, width, height);
-        if (!host->window_->ok()) {
+        if (host->window_->get() == nullptr) {
             error = std::string("no window: ") + SDL_GetError();
             return nullptr;
         }
     }
+    host->canvas_ = FrameCanvas::create(width, height, host->window_ != nullptr ? host->window_->get() : nullptr,
+                                        options.softwareRenderer);
+    if (host->canvas_ == nullptr) {
+        error = "no frame of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+        return nullptr;
+    }
+    Log::info("desktop", "drawing %d x %d with SDL's %s renderer", width, height, host->canvas_->driver().c_str());
     host->fonts_ = std::make_unique<FontLibrary>();
     host->renderer_ = std::make_unique<SdlRenderer>(*host->canvas_, *host->fonts_);
 
@@ -78,8 +82,10 @@ std::unique_ptr<DesktopHost> DesktopHost::create(const Options& options, std::st
 DesktopHost::~DesktopHost() {
     Director& director = Director::getInstance();
     if (renderer_ != nullptr) {
-        // Scenes hold textures of this canvas; they must go while it exists.
+        // Scenes and caches hold textures of this canvas; they must go while it exists.
         director.reset();
+        SpriteFrameCache::getInstance().removeSpriteFrames();
+        TextureCache::getInstance().removeAllTextures();
     }
     if (audio_ != nullptr) {
         AudioEngine::install(nullptr);
@@ -100,9 +106,7 @@ bool DesktopHost::pollEvents() {
 }
 
 void DesktopHost::finishFrame() {
-    if (window_ != nullptr) {
-        window_->present(*canvas_);
-    }
+    canvas_->present();
     if (audio_ != nullptr) {
         audio_->update();
     }

@@ -20,8 +20,8 @@ class MixerAudioEngine;
 // director's view (frame size, named after the title), the renderer, the texture loader, the text
 // metrics and the audio engine. A window shows the frame unless the host is headless.
 //
-// Destroying the host ends the running scene and puts the headless defaults back, so no texture,
-// font or sound outlives SDL.
+// Destroying the host ends the running scene, empties the texture and sprite-frame caches and puts
+// the headless defaults back, so no texture, font or sound outlives SDL.
 class DesktopHost {
 public:
     struct Options {
@@ -29,6 +29,8 @@ public:
         Size frame{720, 1280};
         bool headless = false;
         bool audio = true;
+        // Headless only: SDL's software renderer instead of OpenGL.
+        bool softwareRenderer = false;
     };
     struct Lifecycle {
         std::function<void()> enterBackground;
@@ -66,10 +68,10 @@ private:
 
     // Declared in the order they must start; they stop in reverse.
     std::unique_ptr<SdlSystem> sdl_;
+    std::unique_ptr<DesktopWindow> window_;
     std::unique_ptr<FrameCanvas> canvas_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SdlRenderer> renderer_;
-    std::unique_ptr<DesktopWindow> window_;
     std::unique_ptr<DesktopInput> input_;
     MixerAudioEngine* audio_ = nullptr;
     Lifecycle lifecycle_;

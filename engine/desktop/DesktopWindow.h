@@ -2,16 +2,12 @@
 
 #include <string>
 
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Window;
 
 namespace engine {
 
-class FrameCanvas;
-
-// The on-screen window: shows the frame canvas, scaled down when the frame is larger than the
-// monitor's usable area. Needs a real video driver (Windowed mode).
+// The on-screen window, sized to the frame or scaled down to fit the monitor's usable area. The frame
+// canvas draws through its renderer and presents into it.
 class DesktopWindow {
 public:
     DesktopWindow(const std::string& title, int frameWidth, int frameHeight);
@@ -19,19 +15,16 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    bool ok() const { return texture_ != nullptr; }
+    SDL_Window* get() const { return window_; }
     // Frame pixels per window pixel (1 when the frame fits).
     float frameScale() const { return frameScale_; }
-    void present(FrameCanvas& canvas);
 
-    // The window size for a frame on a monitor area of the given size: the frame itself when it fits
-    // within 95% of it, else scaled down keeping its proportions.
+    // The window size for a frame on a monitor area: the frame itself when it fits within 95% of the
+    // area, else scaled down keeping its proportions.
     static void fitToArea(int frameWidth, int frameHeight, int areaWidth, int areaHeight, int& width, int& height);
 
 private:
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     float frameScale_ = 1.0f;
 };
 

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace engine {
 
@@ -96,7 +95,8 @@ void SdlRenderer::render(const DrawList& list, const GLView& view) {
     drawn_ = 0;
     culled_ = 0;
     layers_.clear();
-    useTarget(nullptr);
+    currentTarget_ = nullptr;
+    useTarget(canvas_->target());
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipKnown_ = false;
     SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, 255);
@@ -123,8 +123,8 @@ void SdlRenderer::render(const DrawList& list, const GLView& view) {
     while (!layers_.empty()) {
         endStencil();
     }
-    useTarget(nullptr);
-    canvas_->flush();
+    useTarget(canvas_->target());
+    SDL_RenderFlush(renderer_);
 
     std::vector<Capture> captures;
     captures.swap(captures_);
@@ -173,7 +173,7 @@ void SdlRenderer::drawCommand(const DrawCommand& command, const Mapping& mapping
         }
         useTarget(scratch_);
     } else {
-        useTarget(nullptr);
+        useTarget(canvas_->target());
     }
     const bool solidMask = command.stencilMask && layers_.back().alphaThreshold >= 1.0f;
     if (command.kind == DrawKind::Text) {
@@ -282,16 +282,25 @@ void SdlRenderer::drawTextured(const DrawCommand& command, const Mapping& mappin
     const float w = source.size.width;
     const float h = source.size.height;
     const std::array<Vec2, 4> picture{Vec2{0, 0}, Vec2{w, 0}, Vec2{w, h}, Vec2{0, h}};
-    std::array<SDL_Vertex, 4> vertices{};
+    // Four triangles around the centre: SDL turns an axis-aligned two-triangle quad into a plain copy
+    // and loses the turn of a rotated region on the way.
+    std::array<SDL_Vertex, 5> vertices{};
+    SDL_FPoint centre{0, 0};
+    SDL_FPoint centreTexel{0, 0};
     for (size_t i = 0; i < 4; ++i) {
-        Vec2 texel = command.textureRotated ? Vec2{source.origin.x + h - picture[i].y, source.origin.y + picture[i].x}
-                                            : Vec2{source.origin.x + picture[i].x, source.origin.y + picture[i].y};
+        const Vec2 texel = command.textureRotated
+                               ? Vec2{source.origin.x + h - picture[i].y, source.origin.y + picture[i].x}
+                               : Vec2{source.origin.x + picture[i].x, source.origin.y + picture[i].y};
         vertices[i] = {pixels[i], color, {texel.x / textureWidth, texel.y / textureHeight}};
+        centre = {centre.x + pixels[i].x / 4, centre.y + pixels[i].y / 4};
+        centreTexel = {centreTexel.x + vertices[i].tex_coord.x / 4, centreTexel.y + vertices[i].tex_coord.y / 4};
     }
+    vertices[4] = {centre, color, centreTexel};
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    static constexpr std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, vertices.data(), 4, indices.data(), 6);
+    static constexpr std::array<int, 12> fan{0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), fan.data(),
+                       static_cast<int>(fan.size()));
 }
 
 bool SdlRenderer::ensureScratch() {
@@ -364,17 +373,8 @@ void SdlRenderer::beginClipped(const DrawCommand&) {
         layer.mask[i] = (drawn[i] >> 24) > minAlpha ? 1 : 0;
     }
 
-    useTarget(nullptr);
-    canvas_->flush();
-    const SDL_Surface* surface = canvas_->surface();
-    layer.before.resize(count);
-    for (int row = 0; row < layer.bounds.h; ++row) {
-        const auto* source = static_cast<const uint8_t*>(surface->pixels) +
-                             static_cast<size_t>(layer.bounds.y + row) * surface->pitch +
-                             static_cast<size_t>(layer.bounds.x) * 4;
-        std::memcpy(layer.before.data() + static_cast<size_t>(row) * layer.bounds.w, source,
-                    static_cast<size_t>(layer.bounds.w) * 4);
-    }
+    useTarget(canvas_->target());
+    layer.before = canvas_->readArgb(layer.bounds.x, layer.bounds.y, layer.bounds.w, layer.bounds.h);
 }
 
 void SdlRenderer::endStencil() {
@@ -386,20 +386,16 @@ void SdlRenderer::endStencil() {
     if (!layer.clipping || layer.before.empty()) {
         return;
     }
-    useTarget(nullptr);
-    canvas_->flush();
-    SDL_Surface* surface = canvas_->surface();
-    for (int row = 0; row < layer.bounds.h; ++row) {
-        auto* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                   static_cast<size_t>(layer.bounds.y + row) * surface->pitch) +
-                       layer.bounds.x;
-        const size_t offset = static_cast<size_t>(row) * layer.bounds.w;
-        for (int column = 0; column < layer.bounds.w; ++column) {
-            if (layer.mask[offset + column] == 0) {
-                target[column] = layer.before[offset + column];
-            }
+    useTarget(canvas_->target());
+    std::vector<uint32_t> after = canvas_->readArgb(layer.bounds.x, layer.bounds.y, layer.bounds.w, layer.bounds.h);
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (layer.mask[i] == 0) {
+            after[i] = layer.before[i];
         }
     }
+    canvas_->writeArgb(layer.bounds.x, layer.bounds.y, layer.bounds.w, layer.bounds.h, after);
+    // The canvas changed the clip behind our back.
+    clipKnown_ = false;
 }
 
 } // namespace engine
