@@ -46,18 +46,27 @@ std::unique_ptr<DesktopHost> DesktopHost::create(const Options& options, std::st
     host->renderer_ = std::make_unique<SdlRenderer>(*host->canvas_, *host->fonts_);
 
     DesktopHost* self = host.get();
-    host->input_ = std::make_unique<DesktopInput>(
-        DesktopInput::Handlers{[self] {
-                                   self->lifecycle_.enterBackground ? self->lifecycle_.enterBackground()
-                                                                    : Director::getInstance().stopAnimation();
-                               },
-                               [self] {
-                                   self->lifecycle_.enterForeground ? self->lifecycle_.enterForeground()
-                                                                    : Director::getInstance().startAnimation();
-                               },
-                               [self] {
-                                   self->quit_ = true;
-                               }});
+    // Until a game takes the lifecycle over, the app pauses as a phone would: no frames, no sound.
+    const auto background = [self] {
+        if (self->lifecycle_.enterBackground) {
+            self->lifecycle_.enterBackground();
+            return;
+        }
+        Director::getInstance().stopAnimation();
+        AudioEngine::current().pauseAll();
+    };
+    const auto foreground = [self] {
+        if (self->lifecycle_.enterForeground) {
+            self->lifecycle_.enterForeground();
+            return;
+        }
+        AudioEngine::current().resumeAll();
+        Director::getInstance().startAnimation();
+    };
+    const auto quit = [self] {
+        self->quit_ = true;
+    };
+    host->input_ = std::make_unique<DesktopInput>(DesktopInput::Handlers{background, foreground, quit});
     if (host->window_ != nullptr) {
         host->input_->setWindowScale(host->window_->frameScale());
     }
