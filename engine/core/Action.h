@@ -26,9 +26,9 @@ public:
 };
 
 // What an action does, independent of any node.
-class ActionSpec {
+class ActionDefinition {
 public:
-    virtual ~ActionSpec() = default;
+    virtual ~ActionDefinition() = default;
     // Seconds; infinity for repeatForever.
     virtual double duration() const = 0;
     virtual std::unique_ptr<ActionInstance> instantiate() const = 0;
@@ -39,14 +39,14 @@ public:
 class Action {
 public:
     Action() = default;
-    explicit Action(std::shared_ptr<const ActionSpec> spec) : spec_(std::move(spec)) {}
+    explicit Action(std::shared_ptr<const ActionDefinition> definition) : definition_(std::move(definition)) {}
 
-    bool empty() const { return spec_ == nullptr; }
-    double getDuration() const { return spec_ ? spec_->duration() : 0.0; }
-    std::unique_ptr<ActionInstance> instantiate() const { return spec_ ? spec_->instantiate() : nullptr; }
+    bool empty() const { return definition_ == nullptr; }
+    double getDuration() const { return definition_ ? definition_->duration() : 0.0; }
+    std::unique_ptr<ActionInstance> instantiate() const { return definition_ ? definition_->instantiate() : nullptr; }
 
 private:
-    std::shared_ptr<const ActionSpec> spec_;
+    std::shared_ptr<const ActionDefinition> definition_;
 };
 
 } // namespace engine

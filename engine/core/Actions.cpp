@@ -15,9 +15,9 @@ constexpr double TIME_EPSILON = 1e-6;
 // A repeat of very short passes must still end its step.
 constexpr int MAX_PASSES_PER_STEP = 10000;
 
-class MadeSpec : public ActionSpec {
+class MadeDefinition : public ActionDefinition {
 public:
-    MadeSpec(double seconds, std::function<std::unique_ptr<ActionInstance>()> make)
+    MadeDefinition(double seconds, std::function<std::unique_ptr<ActionInstance>()> make)
         : seconds_(seconds), make_(std::move(make)) {}
     double duration() const override { return seconds_; }
     std::unique_ptr<ActionInstance> instantiate() const override { return make_(); }
@@ -339,7 +339,7 @@ bool TweenInstance::setProgress(double t) {
 }
 
 Action makeAction(double seconds, std::function<std::unique_ptr<ActionInstance>()> make) {
-    return Action(std::make_shared<MadeSpec>(seconds, std::move(make)));
+    return Action(std::make_shared<MadeDefinition>(seconds, std::move(make)));
 }
 
 Action delay(double seconds) {

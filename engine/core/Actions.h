@@ -70,7 +70,7 @@ inline Action easeBounceOut(Action action) {
     return eased(std::move(action), Ease::bounceOut());
 }
 
-// For actions defined elsewhere (sprites, progress bars): a spec built from a duration and a maker.
+// For actions defined elsewhere (sprites, progress bars): a definition built from a duration and a maker.
 Action makeAction(double seconds, std::function<std::unique_ptr<ActionInstance>()> make);
 
 // Base of time-based actions: update(t) gets progress 0..1 (exactly 1 when done).

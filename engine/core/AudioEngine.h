@@ -33,7 +33,7 @@ public:
     // Turning the loop off lets the sound end after its current pass, then finish.
     virtual void setLoop(int id, bool loop) = 0;
     virtual void setVolume(int id, float volume) = 0;
-    // Called when the sound ends by itself; replaces an earlier callback of that id.
+    // Called on the main thread when the sound ends by itself; replaces an earlier callback of that id.
     virtual void setFinishCallback(int id, FinishCallback callback) = 0;
     // The callback runs later on the main thread.
     virtual void preload(const std::string& file, PreloadCallback callback) = 0;

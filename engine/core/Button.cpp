@@ -94,6 +94,17 @@ void Button::onPressStateChangedToDisabled() {
     showCurrentState();
 }
 
+void Button::copySpecialProperties(Widget* model) {
+    if (auto* button = dynamic_cast<Button*>(model)) {
+        normal_ = button->normal_;
+        pressed_ = button->pressed_;
+        disabled_ = button->disabled_;
+        zoomScale_ = button->zoomScale_;
+        zoomOnPress_ = button->zoomOnPress_;
+        showCurrentState();
+    }
+}
+
 void Button::draw(DrawContext& context, const AffineTransform& world, const Color4B& displayed) {
     if (current_ == nullptr) {
         return;

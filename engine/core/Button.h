@@ -38,6 +38,8 @@ public:
     std::string describe() const override;
 
 protected:
+    Widget* createCloneInstance() override { return Button::create(); }
+    void copySpecialProperties(Widget* model) override;
     void onPressStateChangedToNormal() override;
     void onPressStateChangedToPressed() override;
     void onPressStateChangedToDisabled() override;

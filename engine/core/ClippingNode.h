@@ -12,6 +12,7 @@ class ClippingNode : public Node {
 public:
     static ClippingNode* create(Node* stencil = nullptr);
     ~ClippingNode() override;
+    using Node::init;
     bool init(Node* stencil);
 
     void setStencil(Node* stencil);

@@ -41,7 +41,7 @@ public:
     // --- View
     GLView* getOpenGLView() const { return view_.get(); }
     void setOpenGLView(std::unique_ptr<GLView> view);
-    // The visible area in design units (the frame size before a view exists: 0 x 0).
+    // The visible area in design units; 0 x 0 before a view exists.
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
 
@@ -70,6 +70,7 @@ public:
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     void replaceScene(Scene* scene, float fadeDuration);
+    // During a fade, the incoming scene.
     Scene* getRunningScene() const { return running_; }
     bool isInTransition() const { return fade_ != nullptr; }
     // Ends the running scene (application shutdown).

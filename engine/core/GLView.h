@@ -32,6 +32,10 @@ public:
     float getScaleX() const { return scale_; }
     float getScaleY() const { return scale_; }
 
+    // Dots per inch of the device screen (160 when the platform does not say).
+    void setDpi(float dpi) { dpi_ = dpi > 0 ? dpi : dpi_; }
+    float getDpi() const { return dpi_; }
+
     // Window pixels (y down from the top-left) to design units (y up) and back.
     Vec2 windowToDesign(Vec2 windowPixels) const;
     Vec2 designToWindow(Vec2 design) const;
@@ -45,6 +49,7 @@ private:
     ResolutionPolicy policy_ = ResolutionPolicy::FixedWidth;
     bool hasDesignSize_ = false;
     float scale_ = 1.0f;
+    float dpi_ = 160.0f;
     Size visibleSize_;
 };
 

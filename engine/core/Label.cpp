@@ -259,11 +259,12 @@ void LabelAtlas::draw(DrawContext& context, const AffineTransform& world, const 
         if (columns <= 0 || cell < 0 || cell >= columns * rows) {
             continue;
         }
+        const int row = cell / columns;
+        const int column = cell % columns;
         DrawCommand& command = context.add(DrawKind::Quad, this);
         command.texture = texture_.get();
-        command.textureRect = {static_cast<float>(cell % columns * itemWidth_),
-                               static_cast<float>(cell / columns * itemHeight_), static_cast<float>(itemWidth_),
-                               static_cast<float>(itemHeight_)};
+        command.textureRect = {static_cast<float>(column * itemWidth_), static_cast<float>(row * itemHeight_),
+                               static_cast<float>(itemWidth_), static_cast<float>(itemHeight_)};
         command.quad = {static_cast<float>(i * static_cast<size_t>(itemWidth_)), 0, static_cast<float>(itemWidth_),
                         static_cast<float>(itemHeight_)};
         command.transform = world;

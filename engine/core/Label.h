@@ -81,6 +81,7 @@ public:
     static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                               int startChar);
 
+    using Node::init;
     bool init(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight, int startChar);
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }

@@ -91,6 +91,13 @@ void Layout::doLayout() {
     }
 }
 
+void Layout::copySpecialProperties(Widget* model) {
+    if (auto* layout = dynamic_cast<Layout*>(model)) {
+        setLayoutType(layout->type_);
+        clipping_ = layout->clipping_;
+    }
+}
+
 Rect Layout::worldClipRect() const {
     return getNodeToWorldTransform().apply(Rect{0, 0, getContentSize().width, getContentSize().height});
 }

@@ -31,6 +31,8 @@ public:
     std::string describe() const override;
 
 protected:
+    Widget* createCloneInstance() override { return Layout::create(); }
+    void copySpecialProperties(Widget* model) override;
     void visitContent(DrawContext& context, const AffineTransform& world, bool dirty,
                       const Color4B& displayed) override;
 

@@ -136,7 +136,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
-    // Exit hooks may remove siblings, so find the child again after them.
+    const RefPtr<Node> keepAlive(child);
     if (child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -144,10 +144,11 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (cleanup) {
         child->cleanup();
     }
-    const auto position = std::find(children_.begin(), children_.end(), child);
-    if (position != children_.end()) {
-        children_.erase(position);
+    // An exit hook may have removed the child already.
+    if (child->parent_ != this) {
+        return;
     }
+    children_.erase(std::find(children_.begin(), children_.end(), child));
     child->parent_ = nullptr;
     child->release();
 }
@@ -299,6 +300,11 @@ Inherited Node::inheritedForChildren(const Color4B& displayed) const {
         inherited.opacity = displayed.a;
     }
     return inherited;
+}
+
+void Node::setInternalParent(Node* child, Node* parent) {
+    child->parent_ = parent;
+    child->transformChanged();
 }
 
 // --- Running state

@@ -182,6 +182,9 @@ protected:
     // A visible node's part of the visit: children below, itself, children above. Clipping nodes wrap it.
     virtual void visitContent(DrawContext& context, const AffineTransform& world, bool dirty, const Color4B& displayed);
     Inherited inheritedForChildren(const Color4B& displayed) const;
+    // For nodes a subclass keeps outside its children (a widget's internal ones): the parent they
+    // transform and hit-test under.
+    static void setInternalParent(Node* child, Node* parent);
 
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;

@@ -84,7 +84,7 @@ Rect ProgressBar::getVisibleFraction() const {
 }
 
 void ProgressBar::draw(DrawContext& context, const AffineTransform& world, const Color4B& displayed) {
-    SpriteFrame* frame = sprite_->getSpriteFrame();
+    SpriteFrame* frame = sprite_ ? sprite_->getSpriteFrame() : nullptr;
     const Rect fraction = getVisibleFraction();
     if (frame == nullptr || fraction.size.width <= 0 || fraction.size.height <= 0) {
         return;

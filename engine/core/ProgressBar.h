@@ -14,6 +14,7 @@ public:
     enum class Type { Bar };
 
     static ProgressBar* create(Sprite* sprite);
+    using Node::init;
     bool init(Sprite* sprite);
 
     void setType(Type type) { type_ = type; }

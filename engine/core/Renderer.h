@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 
 class DrawList;
@@ -15,6 +17,11 @@ public:
     virtual void render(const DrawList& list, const GLView& view) = 0;
     // The frame statistics overlay; a renderer may ignore it.
     virtual void setShowStats(bool show) { (void)show; }
+    // Writes the last rendered frame as a PNG file; false when this renderer cannot.
+    virtual bool captureFrame(const std::string& fullPath) {
+        (void)fullPath;
+        return false;
+    }
 };
 
 } // namespace engine

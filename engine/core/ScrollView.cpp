@@ -179,7 +179,7 @@ void ScrollView::onTouchCancelled(const Touch&) {
 }
 
 std::string ScrollView::describe() const {
-    return "ScrollView " + Node::describe();
+    return "ScrollView " + Layout::describe();
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Touch.h"
 
 #include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -51,6 +52,32 @@ public:
     // Ends the press in progress without a click (a list took the drag).
     void cancelPress();
 
+    // Internal children: drawn, entered and cleaned up with the widget, in z order among its children,
+    // but not listed by getChildren(), so code that walks or clears children leaves them alone.
+    void addProtectedChild(Node* child, int localZOrder = 0, int tag = INVALID_TAG);
+    void removeProtectedChild(Node* child, bool cleanup = true);
+    const std::vector<Node*>& getProtectedChildren() const { return protectedChildren_; }
+
+    // The node that draws the widget's content and its natural size.
+    virtual Node* getVirtualRenderer() { return this; }
+    virtual Size getVirtualRendererSize() const { return getContentSize(); }
+    virtual Size getAutoRenderSize() const { return getVirtualRendererSize(); }
+    // While ignoring (the default), the content size follows the renderer; otherwise it is set.
+    void ignoreContentAdaptWithSize(bool ignore);
+    bool isIgnoreContentAdaptWithSize() const { return ignoreContentAdapt_; }
+    void setContentSize(const Size& size) override;
+
+    // A copy: createCloneInstance, then the common properties, then copySpecialProperties, then
+    // clones of the widget children.
+    Widget* clone();
+    virtual std::string getDescription() const { return "Widget"; }
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+    void onExit() override;
+    void cleanup() override;
+
     // How a box layout places this widget.
     void setLayoutGravity(LinearGravity gravity) { gravity_ = gravity; }
     LinearGravity getLayoutGravity() const { return gravity_; }
@@ -58,6 +85,16 @@ public:
     const Margin& getLayoutMargin() const { return margin_; }
 
 protected:
+    // Called once by init, to make internal renderer nodes.
+    virtual void initRenderer() {}
+    virtual void onSizeChanged() { rendererDirty_ = true; }
+    // Fits the renderers to the widget before it is drawn, after a size change.
+    virtual void adaptRenderers() {}
+    virtual Widget* createCloneInstance() { return Widget::create(); }
+    virtual void copySpecialProperties(Widget* model) { (void)model; }
+    void visitContent(DrawContext& context, const AffineTransform& world, bool dirty,
+                      const Color4B& displayed) override;
+
     virtual void onPressStateChangedToNormal() {}
     virtual void onPressStateChangedToPressed() {}
     virtual void onPressStateChangedToDisabled() {}
@@ -72,6 +109,7 @@ protected:
 
 private:
     void applyPressState();
+    void copyProperties(Widget& model);
 
     bool enabled_ = true;
     bool touchEnabled_ = false;
@@ -83,6 +121,9 @@ private:
     TouchCallback onTouch_;
     LinearGravity gravity_ = LinearGravity::None;
     Margin margin_;
+    std::vector<Node*> protectedChildren_;
+    bool ignoreContentAdapt_ = true;
+    bool rendererDirty_ = true;
 };
 
 } // namespace engine

@@ -224,3 +224,50 @@ TEST_F(ActionsTest, UpdatesAndTimersRunOnlyWhileRunningAndStopAllKeepsActions) {
     EXPECT_EQ(ticks, 30);
     EXPECT_NEAR(counting->getPositionX(), 30, 0.01);
 }
+
+TEST_F(ActionsTest, UpdatesRunByPriorityThenRegistrationAndTimersKeepTheirInterval) {
+    std::vector<std::string> order;
+    struct Named : Node {
+        std::vector<std::string>* order = nullptr;
+        void update(float) override { order->push_back(getName()); }
+    };
+    for (const auto& [name, priority] : std::vector<std::pair<std::string, int>>{{"late", 1}, {"a", 0}, {"b", 0}}) {
+        auto* named = engine::createAutoreleased<Named>();
+        named->order = &order;
+        named->setName(name);
+        node->addChild(named);
+        named->scheduleUpdate(priority);
+    }
+    director.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "late"}));
+
+    int polls = 0;
+    node->schedule([&](float) { ++polls; }, "poll", 10);
+    director.advance(25);
+    EXPECT_EQ(polls, 2);
+    node->unschedule("poll");
+    EXPECT_FALSE(node->isScheduled("poll"));
+}
+
+TEST_F(ActionsTest, AnUpdateSeesAMotionThatCompletedInTheSameTick) {
+    struct Watcher : Node {
+        Node* piece = nullptr;
+        std::vector<size_t> seen;
+        void update(float) override { seen.push_back(piece->getNumberOfRunningActions()); }
+    };
+    auto* watcher = engine::createAutoreleased<Watcher>();
+    watcher->piece = node;
+    node->addChild(watcher);
+    watcher->scheduleUpdate();
+    node->runAction(act::moveBy(2 * FRAME, {1, 0}));
+    director.step();
+    director.step();
+    EXPECT_EQ(watcher->seen, (std::vector<size_t>{1, 0}));
+}
+
+TEST_F(ActionsTest, RemovalAfterAZeroWaitHappensInTheNextTickNotInsideTheCall) {
+    node->runAction(act::sequence({act::delay(0), act::removeSelf()}));
+    EXPECT_EQ(node->getParent(), director.getRunningScene());
+    director.step();
+    EXPECT_EQ(director.getRunningScene()->getChildrenCount(), 0u);
+}

@@ -192,3 +192,20 @@ TEST_F(NodeTest, TwoPhaseCreateFreesAndReturnsNullWhenInitFails) {
     EXPECT_EQ(engine::createAutoreleased<Failing>(), nullptr);
     EXPECT_EQ(engine::AutoreleasePool::getInstance().size(), 0u);
 }
+
+TEST_F(NodeTest, AChildThatRemovesItselfWhileExitingIsReleasedOnce) {
+    struct SelfRemoving : Node {
+        void onExit() override {
+            Node::onExit();
+            removeFromParent();
+        }
+    };
+    auto& director = engine::Director::getInstance();
+    director.runWithScene(engine::Scene::create());
+    Node* scene = director.getRunningScene();
+    scene->addChild(engine::createAutoreleased<SelfRemoving>());
+    scene->addChild(Node::create());
+    scene->removeAllChildren();
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    director.step();
+}

@@ -189,3 +189,18 @@ TEST_F(SpriteTest, FrameAnimationShowsFrameIAtIDelaysAndKeepsTheLast) {
     EXPECT_EQ(sprite->getSpriteFrame()->getName(), "b.png");
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
 }
+
+TEST_F(SpriteTest, DecodedBytesMakeATextureAndGarbageMakesNone) {
+    const std::string png = "\x89PNG\r\n\x1a\n" + std::string("\0\0\0\x0dIHDR\0\0\0\x30\0\0\0\x20", 16);
+    engine::Image image;
+    ASSERT_TRUE(image.initWithImageData(std::vector<uint8_t>(png.begin(), png.end())));
+    EXPECT_EQ(image.width, 48);
+    EXPECT_EQ(image.height, 32);
+    engine::Texture2D* texture = engine::TextureCache::getInstance().addImage(image, "promotion");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(Sprite::createWithTexture(texture)->getContentSize(), Size(48, 32));
+
+    engine::Image garbage;
+    EXPECT_FALSE(garbage.initWithImageData({1, 2, 3}));
+    EXPECT_EQ(engine::TextureCache::getInstance().addImage(garbage, "bad"), nullptr);
+}

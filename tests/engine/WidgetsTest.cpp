@@ -229,6 +229,15 @@ TEST_F(WidgetsTest, DrawListFollowsDrawOrderWithWorldTransformAndDisplayedColour
     parent->setPosition(200, 100);
     rig.step();
     EXPECT_EQ(rig.director().getDrawList().commands()[2].transform.apply(Vec2{0, 0}), Vec2(50, 65));
+
+    // A child hidden while its parent moves is placed right when shown again.
+    over->setVisible(false);
+    rig.step();
+    parent->setPosition(300, 100);
+    rig.step();
+    over->setVisible(true);
+    rig.step();
+    EXPECT_EQ(rig.director().getDrawList().commands()[2].transform.apply(Vec2{0, 0}), Vec2(150, 65));
 }
 
 TEST_F(WidgetsTest, WebViewPaneRecordsAndLetsTestsNavigate) {
@@ -243,4 +252,43 @@ TEST_F(WidgetsTest, WebViewPaneRecordsAndLetsTestsNavigate) {
     web->finishLoading("https://example.invalid/next");
     EXPECT_EQ(web->getLoadedUrls().size(), 2u);
     EXPECT_EQ(finished, (std::vector<std::string>{"https://example.invalid/next"}));
+}
+
+TEST_F(WidgetsTest, InternalChildrenDrawAndEnterButAreNotListed) {
+    auto* widget = engine::Widget::create();
+    auto* internal = engine::Sprite::create("btn.png");
+    auto* child = engine::Sprite::create("gauge.png");
+    widget->addProtectedChild(internal, -1);
+    widget->addChild(child, -2);
+    rig.scene()->addChild(widget);
+    EXPECT_TRUE(internal->isRunning());
+    EXPECT_EQ(internal->getParent(), widget);
+    EXPECT_EQ(widget->getChildrenCount(), 1u);
+    internal->runAction(engine::moveBy(1, {60, 0}));
+    rig.advance(0.5);
+    EXPECT_NEAR(internal->getPositionX(), 30, 0.01);
+    const auto& commands = rig.director().getDrawList().commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].node, child);
+    EXPECT_EQ(commands[1].node, internal);
+    widget->removeAllChildren();
+    EXPECT_EQ(widget->getProtectedChildren().size(), 1u);
+}
+
+TEST_F(WidgetsTest, ClonesCopyPropertiesImagesAndWidgetChildren) {
+    auto* original = engine::Button::create("btn.png");
+    original->setPosition(10, 20);
+    original->setTag(5);
+    original->setZoomScale(0.3f);
+    auto* inner = engine::Button::create("gauge.png");
+    inner->setTag(6);
+    original->addChild(inner);
+    auto* copy = dynamic_cast<engine::Button*>(original->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getPosition(), Vec2(10, 20));
+    EXPECT_EQ(copy->getTag(), 5);
+    EXPECT_EQ(copy->getZoomScale(), 0.3f);
+    EXPECT_EQ(copy->getContentSize(), Size(100, 50));
+    ASSERT_NE(copy->getChildByTag(6), nullptr);
+    EXPECT_EQ(copy->getChildByTag(6)->getContentSize(), Size(200, 20));
 }

@@ -1,0 +1,308 @@
+#include "engine/core/ContainerScrollView.h"
+
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr int ANIMATION_TAG = 0x5c011;
+
+float distanceBetween(Vec2 a, Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+} // namespace
+
+ContainerScrollView* ContainerScrollView::create() {
+    return createAutoreleased<ContainerScrollView>();
+}
+
+ContainerScrollView* ContainerScrollView::create(const Size& viewSize, Node* container) {
+    auto* view = new (std::nothrow) ContainerScrollView();
+    if (view != nullptr && view->initWithViewSize(viewSize, container)) {
+        view->autorelease();
+        return view;
+    }
+    delete view;
+    return nullptr;
+}
+
+bool ContainerScrollView::init() {
+    return initWithViewSize({200, 200}, nullptr);
+}
+
+bool ContainerScrollView::initWithViewSize(const Size& viewSize, Node* container) {
+    setContainer(container != nullptr ? container : Node::create());
+    setViewSize(viewSize);
+    auto listener = std::make_unique<TouchListener>();
+    listener->swallowTouches = true;
+    listener->onTouchBegan = [this](const Touch& touch) {
+        return onTouchBegan(touch);
+    };
+    listener->onTouchMoved = [this](const Touch& touch) {
+        onTouchMoved(touch);
+    };
+    listener->onTouchEnded = [this](const Touch& touch) {
+        onTouchEnded(touch);
+    };
+    listener->onTouchCancelled = [this](const Touch& touch) {
+        onTouchCancelled(touch);
+    };
+    addTouchListener(std::move(listener));
+    touches_.reserve(15);
+    return true;
+}
+
+void ContainerScrollView::onEnter() {
+    Node::onEnter();
+    updateInsets();
+}
+
+void ContainerScrollView::setViewSize(const Size& size) {
+    viewSize_ = size;
+    setContentSize(size);
+    updateInsets();
+}
+
+void ContainerScrollView::setContainer(Node* container) {
+    if (container == nullptr || container == container_) {
+        return;
+    }
+    if (container_ != nullptr) {
+        removeChild(container_, true);
+    }
+    container_ = container;
+    addChild(container_, 0);
+    updateInsets();
+}
+
+Vec2 ContainerScrollView::maxContainerOffset() const {
+    const Vec2 anchor = container_->isIgnoreAnchorPointForPosition() ? Vec2{} : container_->getAnchorPoint();
+    const float width = container_->getContentSize().width * container_->getScaleX();
+    const float height = container_->getContentSize().height * container_->getScaleY();
+    return {anchor.x * width, anchor.y * height};
+}
+
+Vec2 ContainerScrollView::minContainerOffset() const {
+    const Vec2 anchor = container_->isIgnoreAnchorPointForPosition() ? Vec2{} : container_->getAnchorPoint();
+    const float width = container_->getContentSize().width * container_->getScaleX();
+    const float height = container_->getContentSize().height * container_->getScaleY();
+    return {viewSize_.width - (1 - anchor.x) * width, viewSize_.height - (1 - anchor.y) * height};
+}
+
+void ContainerScrollView::updateInsets() {
+    if (container_ == nullptr) {
+        return;
+    }
+    const Vec2 margin{viewSize_.width * INSET_RATIO, viewSize_.height * INSET_RATIO};
+    maxInset_ = maxContainerOffset() + margin;
+    minInset_ = minContainerOffset() - margin;
+}
+
+void ContainerScrollView::setContentOffset(Vec2 offset, bool animated) {
+    if (animated) {
+        container_->stopActionsByTag(ANIMATION_TAG);
+        container_->runAction(moveTo(BOUNCE_SECONDS, offset), ANIMATION_TAG);
+        return;
+    }
+    if (!bounceable_) {
+        const Vec2 low = minContainerOffset();
+        const Vec2 high = maxContainerOffset();
+        offset = {std::clamp(offset.x, std::min(low.x, high.x), high.x),
+                  std::clamp(offset.y, std::min(low.y, high.y), high.y)};
+    }
+    container_->setPosition(offset);
+}
+
+Vec2 ContainerScrollView::getContentOffset() const {
+    return container_->getPosition();
+}
+
+void ContainerScrollView::setZoomScale(float scale) {
+    scale = std::clamp(scale, minScale_, maxScale_);
+    if (container_->getScaleX() == scale && container_->getScaleY() == scale) {
+        return;
+    }
+    const Vec2 focus =
+        touchLength_ == 0 ? convertToWorldSpace({viewSize_.width / 2, viewSize_.height / 2}) : touchPoint_;
+    const Vec2 focusInContainer = container_->convertToNodeSpace(focus);
+    container_->setScale(scale);
+    const Vec2 moved = container_->convertToWorldSpace(focusInContainer);
+    updateInsets();
+    setContentOffset(container_->getPosition() + (focus - moved));
+}
+
+float ContainerScrollView::getZoomScale() const {
+    return container_->getScale();
+}
+
+void ContainerScrollView::relocateContainer(bool animated) {
+    const Vec2 old = container_->getPosition();
+    const Vec2 low = minContainerOffset();
+    const Vec2 high = maxContainerOffset();
+    Vec2 target = old;
+    if (direction_ == Direction::Both || direction_ == Direction::Horizontal) {
+        target.x = std::max(std::min(old.x, high.x), low.x);
+    }
+    if (direction_ == Direction::Both || direction_ == Direction::Vertical) {
+        target.y = std::min(std::max(old.y, low.y), high.y);
+    }
+    if (target != old) {
+        setContentOffset(target, animated);
+    }
+}
+
+float ContainerScrollView::toInches(float distance) const {
+    const GLView* view = Director::getInstance().getOpenGLView();
+    if (view == nullptr) {
+        return distance / 160.0f;
+    }
+    return distance * (view->getScaleX() + view->getScaleY()) / 2 / view->getDpi();
+}
+
+Rect ContainerScrollView::viewRectInWorld() const {
+    return getNodeToWorldTransform().apply(Rect{0, 0, viewSize_.width, viewSize_.height});
+}
+
+bool ContainerScrollView::clipsOutHitTest(const Vec2& world) const {
+    return clipping_ && !viewRectInWorld().containsPoint(world);
+}
+
+bool ContainerScrollView::hasTouch(int id) const {
+    return std::any_of(touches_.begin(), touches_.end(), [id](const Touch& touch) { return touch.id == id; });
+}
+
+void ContainerScrollView::removeTouch(int id) {
+    touches_.erase(
+        std::remove_if(touches_.begin(), touches_.end(), [id](const Touch& touch) { return touch.id == id; }),
+        touches_.end());
+}
+
+bool ContainerScrollView::onTouchBegan(const Touch& touch) {
+    if (!isVisibleInTree() || !isRunning() || touches_.size() >= 2 || touchMoved_ ||
+        !viewRectInWorld().containsPoint(touch.location) || !isInsideClippingAncestors(touch.location)) {
+        return false;
+    }
+    touches_.push_back(touch);
+    if (touches_.size() == 1) {
+        touchPoint_ = convertToNodeSpace(touch.location);
+        touchMoved_ = false;
+        dragging_ = true;
+        scrollDistance_ = {};
+        touchLength_ = 0;
+    } else {
+        touchPoint_ = (touches_[0].location + touches_[1].location) / 2;
+        touchLength_ = distanceBetween(container_->convertToNodeSpace(touches_[0].location),
+                                       container_->convertToNodeSpace(touches_[1].location));
+        dragging_ = false;
+    }
+    return true;
+}
+
+void ContainerScrollView::onTouchMoved(const Touch& touch) {
+    if (!isVisibleInTree() || !hasTouch(touch.id)) {
+        return;
+    }
+    for (Touch& kept : touches_) {
+        if (kept.id == touch.id) {
+            kept = touch;
+        }
+    }
+    if (touches_.size() == 1 && dragging_) {
+        const Vec2 point = convertToNodeSpace(touch.location);
+        Vec2 move = point - touchPoint_;
+        const float distance = direction_ == Direction::Vertical     ? move.y
+                               : direction_ == Direction::Horizontal ? move.x
+                                                                     : std::hypot(move.x, move.y);
+        if (!touchMoved_ && std::fabs(toInches(distance)) < MOVE_INCH) {
+            return;
+        }
+        if (!touchMoved_) {
+            move = {};
+        }
+        touchPoint_ = point;
+        touchMoved_ = true;
+        if (direction_ == Direction::Vertical) {
+            move.x = 0;
+        } else if (direction_ == Direction::Horizontal) {
+            move.y = 0;
+        }
+        scrollDistance_ = move;
+        setContentOffset(container_->getPosition() + move);
+    } else if (touches_.size() == 2 && !dragging_ && touchLength_ > 0) {
+        const float length = distanceBetween(container_->convertToNodeSpace(touches_[0].location),
+                                             container_->convertToNodeSpace(touches_[1].location));
+        setZoomScale(getZoomScale() * length / touchLength_);
+    }
+}
+
+void ContainerScrollView::onTouchEnded(const Touch& touch) {
+    if (!isVisibleInTree() || !hasTouch(touch.id)) {
+        return;
+    }
+    if (touches_.size() == 1 && touchMoved_) {
+        scheduleMomentum();
+    }
+    removeTouch(touch.id);
+    if (touches_.empty()) {
+        dragging_ = false;
+        touchMoved_ = false;
+    }
+}
+
+void ContainerScrollView::onTouchCancelled(const Touch& touch) {
+    removeTouch(touch.id);
+    if (touches_.empty()) {
+        dragging_ = false;
+        touchMoved_ = false;
+    }
+}
+
+void ContainerScrollView::scheduleMomentum() {
+    schedule([this](float dt) { deaccelerateScrolling(dt); }, MOMENTUM_KEY);
+}
+
+void ContainerScrollView::deaccelerateScrolling(float) {
+    if (dragging_) {
+        unschedule(MOMENTUM_KEY);
+        return;
+    }
+    container_->setPosition(container_->getPosition() + scrollDistance_);
+    const Vec2 high = bounceable_ ? maxInset_ : maxContainerOffset();
+    const Vec2 low = bounceable_ ? minInset_ : minContainerOffset();
+    const Vec2 position = container_->getPosition();
+    scrollDistance_ = scrollDistance_ * DECELERATION;
+    setContentOffset(position);
+    if ((std::fabs(scrollDistance_.x) <= STOP_DISTANCE && std::fabs(scrollDistance_.y) <= STOP_DISTANCE) ||
+        position.y >= high.y || position.y <= low.y || position.x >= high.x || position.x <= low.x) {
+        unschedule(MOMENTUM_KEY);
+        relocateContainer(true);
+    }
+}
+
+void ContainerScrollView::visitContent(DrawContext& context, const AffineTransform& world, bool dirty,
+                                       const Color4B& displayed) {
+    if (!clipping_) {
+        Node::visitContent(context, world, dirty, displayed);
+        return;
+    }
+    const bool wasClipped = context.clipped;
+    const Rect previous = context.clipRect;
+    const Rect own = world.apply(Rect{0, 0, viewSize_.width, viewSize_.height});
+    context.clipRect = wasClipped ? previous.intersection(own) : own;
+    context.clipped = true;
+    Node::visitContent(context, world, dirty, displayed);
+    context.clipped = wasClipped;
+    context.clipRect = previous;
+}
+
+std::string ContainerScrollView::describe() const {
+    return "ContainerScrollView " + Node::describe();
+}
+
+} // namespace engine
