@@ -162,9 +162,10 @@ void paintTopping(const Picture& picture, Canvas& canvas, TextPainter& text) {
     case 2: // a sausage with cuts across
         canvas.fillRoundRect(6, h * 0.2f, w - 12, h * 0.6f, h * 0.3f, rim);
         canvas.fillRoundRect(10, h * 0.2f + 4, w - 20, h * 0.6f - 8, h * 0.3f - 4, lighter(colour, 0.15f), colour);
-        for (int i = 1; i < 5; ++i) {
-            const float x = w * i / 5;
-            canvas.drawLine({x - 8, h * 0.32f}, {x + 8, h * 0.68f}, 4, darker(colour, 0.25f));
+        for (int i = 1; i < 4; ++i) {
+            const float x = w * i / 4;
+            canvas.drawLine({x - h * 0.07f, h * 0.33f}, {x + h * 0.07f, h * 0.67f}, std::max(2.0f, h / 30),
+                            darker(colour, 0.25f));
         }
         break;
     case 3: // a leaf with its vein

@@ -39,6 +39,17 @@ struct Rect {
     int x, y, w, h;
 };
 
+bool hasInk(SDL_Surface* surface, const Rect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            if (pixelAt(surface, x, y) >> 24 != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool parseRect(const char* text, Rect& rect) {
     return text != nullptr && std::sscanf(text, "{{%d,%d},{%d,%d}}", &rect.x, &rect.y, &rect.w, &rect.h) == 4;
 }
@@ -103,6 +114,7 @@ TEST_F(ArtPackOutput, EverySheetHoldsItsFramesAtTheirSizesInsideItsTexture) {
                                    other.y + other.h <= r.y;
                 EXPECT_TRUE(apart) << picture.name << " overlaps another frame";
             }
+            EXPECT_TRUE(hasInk(texture.get(), r)) << picture.name << " is blank";
             rects.push_back(r);
         }
     }
