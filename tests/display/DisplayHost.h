@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,8 +31,10 @@ public:
         options.frame = frame;
         options.headless = true;
         options.audio = false;
-        // OpenGL in Mesa leaves allocations the leak checker cannot attribute; the drawing code is the same.
-        options.softwareRenderer = true;
+        // OpenGL in Mesa leaves allocations the leak checker cannot attribute, so the tests draw with
+        // SDL's software renderer; KOBARU_TEST_OPENGL=1 (with ASAN_OPTIONS=detect_leaks=0) runs them on OpenGL.
+        const char* opengl = std::getenv("KOBARU_TEST_OPENGL");
+        options.softwareRenderer = opengl == nullptr || std::string(opengl) != "1";
         std::string error;
         host_ = engine::DesktopHost::create(options, error);
         EXPECT_NE(host_, nullptr) << error;
