@@ -39,6 +39,11 @@ int main(int argc, char** argv) {
     hostOptions.audio = options.audio && !options.bench;
     hostOptions.softwareRenderer = options.softwareRenderer;
     std::unique_ptr<engine::DesktopHost> host = engine::DesktopHost::create(hostOptions, error);
+    if (host == nullptr && !hostOptions.headless) {
+        std::fprintf(stderr, "kobaru-desktop: %s; running headless instead\n", error.c_str());
+        hostOptions.headless = true;
+        host = engine::DesktopHost::create(hostOptions, error);
+    }
     if (host == nullptr) {
         std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
         return 1;

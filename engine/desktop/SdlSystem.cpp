@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -40,6 +41,13 @@ SdlSystem::SdlSystem(Mode mode) : mode_(mode) {
     }
     if (!video_) {
         error_ = std::string("SDL video does not start: ") + SDL_GetError();
+        return;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (mode == Mode::Windowed && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        // SDL falls back to a driver without a screen when the display cannot be reached.
+        error_ = "no display can be reached (SDL chose its " + std::string(driver) + " video driver)";
         return;
     }
     if (IMG_Init(IMG_INIT_PNG) == 0) {
