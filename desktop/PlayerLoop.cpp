@@ -68,7 +68,8 @@ void tick(engine::DesktopHost& host, bool headless) {
 
 int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::InputScript* script) {
     const bool headless = host.headless();
-    const double shotAt = options.after >= 0 ? options.after : (headless ? DEFAULT_HEADLESS_SECONDS : -1);
+    const bool wantsShot = headless || !options.screenshot.empty();
+    const double shotAt = options.after >= 0 ? options.after : (wantsShot ? DEFAULT_HEADLESS_SECONDS : -1);
     bool shotTaken = false;
     double clock = 0;
     Uint64 last = SDL_GetPerformanceCounter();

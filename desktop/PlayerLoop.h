@@ -9,7 +9,8 @@ class InputScript;
 
 // Runs the frame loop until the player ends; returns the exit status.
 //
-// Windowed: real time, until the window closes (or a script quits); a screenshot at --after.
+// Windowed: real time, until the window closes (or a script quits); a screenshot at --after (3 s
+// when not given).
 // Headless: fixed 1/60 s steps; after --after seconds (3 when not given) the screenshot is written
 // and the player ends, unless a script is still running, which then decides.
 // Script times count from the start on the loop's own clock, which keeps running while the app is

@@ -48,8 +48,6 @@ public:
     SdlRenderer& renderer() { return *renderer_; }
     FontLibrary& fonts() { return *fonts_; }
     DesktopInput& input() { return *input_; }
-    // The mixer engine, or null when audio runs headless.
-    MixerAudioEngine* audio() const { return audio_; }
 
     // What a focus change does; the defaults stop and restart the frame loop and pause the audio.
     void setLifecycle(Lifecycle lifecycle) { lifecycle_ = std::move(lifecycle); }

@@ -30,7 +30,6 @@ public:
     // The lifecycle switches, also for scripts; each runs its handler only on a real change.
     void enterBackground();
     void enterForeground();
-    bool inBackground() const { return background_; }
 
     static KeyCode keyCodeFor(int sdlKey);
 

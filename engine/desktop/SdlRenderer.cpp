@@ -99,7 +99,7 @@ void SdlRenderer::render(const DrawList& list, const GLView& view) {
     useTarget(canvas_->target());
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipKnown_ = false;
-    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, 255);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
 
     for (const DrawCommand& command : list.commands()) {

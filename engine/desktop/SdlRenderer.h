@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Color.h"
 #include "engine/core/DrawList.h"
 #include "engine/core/Renderer.h"
 #include "engine/desktop/TextTextureCache.h"
@@ -38,7 +37,6 @@ public:
     // Writes the next rendered frame to path as a PNG; done(ok, path) runs afterwards on the main
     // thread through the main-thread queue.
     void captureNextFrame(std::string path, CaptureCallback done);
-    void setClearColor(Color3B color) { clearColor_ = color; }
 
     // Commands drawn and skipped as wholly outside the frame or their clip, in the last frame.
     size_t drawnCount() const { return drawn_; }
@@ -74,7 +72,6 @@ private:
     bool clipKnown_ = false;
     std::vector<StencilLayer> layers_;
     std::vector<Capture> captures_;
-    Color3B clearColor_ = Color3B::BLACK;
     size_t drawn_ = 0;
     size_t culled_ = 0;
 };

@@ -29,7 +29,6 @@ public:
 
     // The line at a pixel size; a null texture when the text is empty or the font is missing.
     Line get(const std::string& text, const std::string& fontName, int pixelSize);
-    size_t size() const { return recent_.size(); }
 
 private:
     struct Entry {

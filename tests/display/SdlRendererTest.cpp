@@ -143,9 +143,16 @@ TEST_F(SdlRendererTest, RectangleClipKeepsOnlyTheClippedArea) {
     DrawCommand& command = solid(list, {0, 0, SIDE, SIDE}, GREEN);
     command.clipped = true;
     command.clipRect = {0, 0, 32, 64};
+    DrawCommand& outside = solid(list, {10, 10, 10, 10}, RED);
+    outside.clipped = true;
+    outside.clipRect = {40, 0, 10, 64};
+    solid(list, {-50, 10, 40, 10}, RED);
     const auto pixels = render(list);
     expectColor(at(pixels, 31, 10), GREEN, "inside the clip");
     expectColor(at(pixels, 32, 10), BLACK, "right of the clip");
+    expectColor(at(pixels, 15, 15), GREEN, "a quad outside its clip draws nothing");
+    EXPECT_EQ(display_.host().renderer().drawnCount(), 1u);
+    EXPECT_EQ(display_.host().renderer().culledCount(), 2u) << "outside its clip, and outside the frame";
 }
 
 TEST_F(SdlRendererTest, StencilThresholdDecidesWhichMaskPixelsCount) {
