@@ -162,6 +162,12 @@ size_t GalleryScene::count(Status status) const {
         std::count_if(cells_.begin(), cells_.end(), [status](const Cell& cell) { return cell.status == status; }));
 }
 
+void GalleryScene::scrollBy(float distance) {
+    const float view = scroll_->getContentSize().height;
+    const float inner = scroll_->getInnerContainerSize().height;
+    scrollTo(scroll_->getInnerContainerPosition().y - (view - inner) + distance);
+}
+
 void GalleryScene::scrollTo(float offset) {
     const float view = scroll_->getContentSize().height;
     const float inner = scroll_->getInnerContainerSize().height;

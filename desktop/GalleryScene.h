@@ -45,6 +45,8 @@ public:
     engine::ScrollView* scrollView() const { return scroll_; }
     // Scrolls so that the grid's top is `offset` design units above the view's top (clamped).
     void scrollTo(float offset);
+    // Moves the grid up by `distance` design units (down for a negative one), within its bounds.
+    void scrollBy(float distance);
 
 private:
     void addCell(const CatalogueEntry& entry, size_t index, float cellWidth, float gridHeight);

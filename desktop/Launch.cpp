@@ -11,6 +11,8 @@ namespace {
 
 constexpr float DESIGN_WIDTH = 640;
 constexpr float DESIGN_HEIGHT = 1024;
+// Design units per wheel notch: about half a gallery row.
+constexpr float WHEEL_STEP = 100;
 
 std::vector<std::string> builtInRoots() {
     return {KOBARU_ART_PACK_ROOT, KOBARU_ASSETS_ROOT};
@@ -59,7 +61,7 @@ void applyDesignResolution() {
     view->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, policy);
 }
 
-bool launchGallery(const PlayerOptions& options, std::string& error) {
+bool launchGallery(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
     applyDesignResolution();
     const std::string manifest = manifestPath(options);
     if (manifest.empty()) {
@@ -82,10 +84,12 @@ bool launchGallery(const PlayerOptions& options, std::string& error) {
     engine::Log::info("desktop", "gallery: %zu pictures, %zu missing, %zu of another size", gallery->cells().size(),
                       gallery->count(GalleryScene::Status::Missing), gallery->count(GalleryScene::Status::WrongSize));
     engine::Director::getInstance().runWithScene(gallery);
+    engine::RefPtr<GalleryScene> shown(gallery);
+    host.input().setWheelHandler([shown](float notches) { shown->scrollBy(-notches * WHEEL_STEP); });
     return true;
 }
 
-bool launch(const PlayerOptions& options, std::string& error) {
+bool launch(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
     // The game's start-up scenes do not exist yet: the gallery is what there is to see.
-    return launchGallery(options, error);
+    return launchGallery(options, host, error);
 }

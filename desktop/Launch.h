@@ -15,10 +15,10 @@ bool configureResources(const PlayerOptions& options, engine::DesktopHost& host,
 // The player's start-up, run once the host is up: it sets the design resolution and shows the first
 // scene. Until the game's own launch exists this is the art-pack gallery; the game's app delegate
 // takes its place here, with --gallery still showing the gallery.
-bool launch(const PlayerOptions& options, std::string& error);
+bool launch(const PlayerOptions& options, engine::DesktopHost& host, std::string& error);
 
-// The art-pack gallery as the running scene.
-bool launchGallery(const PlayerOptions& options, std::string& error);
+// The art-pack gallery as the running scene; the mouse wheel scrolls it.
+bool launchGallery(const PlayerOptions& options, engine::DesktopHost& host, std::string& error);
 
 // The design resolution 640 x 1024 with the policy the frame's proportions call for: a frame less than
 // 1.5 times as high as wide keeps the design height, any other the design width.

@@ -122,7 +122,7 @@ int runBench(engine::DesktopHost& host, const PlayerOptions& options) {
     };
 
     std::string error;
-    if (!launchGallery(options, error)) {
+    if (!launchGallery(options, host, error)) {
         std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
         return 1;
     }

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     if (options.bench) {
         return runBench(*host, options);
     }
-    const bool started = options.gallery ? launchGallery(options, error) : launch(options, error);
+    const bool started = options.gallery ? launchGallery(options, *host, error) : launch(options, *host, error);
     if (!started) {
         std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
         return 1;

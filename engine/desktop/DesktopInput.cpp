@@ -94,6 +94,12 @@ void DesktopInput::handle(const SDL_Event& event) {
     case SDL_KEYUP:
         dispatcher.keyUp(keyCodeFor(event.key.keysym.sym));
         break;
+    case SDL_MOUSEWHEEL:
+        if (wheel_) {
+            const float notches = event.wheel.preciseY;
+            wheel_(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+        }
+        break;
     default:
         break;
     }

@@ -134,3 +134,18 @@ TEST(DesktopInputTest, WithoutAGameLifecycleFocusStopsAndRestartsTheFrameLoop) {
     display.host().input().handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     EXPECT_TRUE(director.isAnimating());
 }
+
+TEST(DesktopInputTest, TheWheelReachesItsHandlerWithTheUsersDirection) {
+    DisplayHost display({64, 64});
+    ASSERT_TRUE(display.ok());
+    std::vector<float> turns;
+    display.host().input().setWheelHandler([&](float notches) { turns.push_back(notches); });
+    for (const Uint32 direction : {SDL_MOUSEWHEEL_NORMAL, SDL_MOUSEWHEEL_FLIPPED}) {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.preciseY = 1.5f;
+        wheel.wheel.direction = direction;
+        display.host().input().handle(wheel);
+    }
+    EXPECT_EQ(turns, (std::vector<float>{1.5f, -1.5f}));
+}

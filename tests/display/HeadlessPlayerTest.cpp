@@ -18,7 +18,7 @@ TEST(HeadlessPlayerTest, AScriptDrivesTheGalleryAndBothScreenshotsAreWritten) {
     options.after = 0.6;
     options.screenshot = "end.png";
     std::string error;
-    ASSERT_TRUE(launchGallery(options, error)) << error;
+    ASSERT_TRUE(launchGallery(options, display.host(), error)) << error;
     engine::RefPtr<GalleryScene> gallery(
         dynamic_cast<GalleryScene*>(engine::Director::getInstance().getRunningScene()));
     ASSERT_NE(gallery.get(), nullptr);
@@ -29,6 +29,8 @@ TEST(HeadlessPlayerTest, AScriptDrivesTheGalleryAndBothScreenshotsAreWritten) {
     EXPECT_EQ(runPlayer(display.host(), options, &script), 0);
 
     EXPECT_NEAR(gallery->scrollView()->getInnerContainerPosition().y - top, 400, 1) << "dragged up by 400";
+    gallery->scrollBy(-1000);
+    EXPECT_EQ(gallery->scrollView()->getInnerContainerPosition().y, top) << "no farther than the top";
     EXPECT_GT(std::filesystem::file_size(display.tempDir() + "during.png"), 1000u);
     EXPECT_GT(std::filesystem::file_size(display.tempDir() + "end.png"), 1000u);
     EXPECT_EQ(engine::Director::getInstance().getRunningScene(), nullptr) << "the player ended its scene";
