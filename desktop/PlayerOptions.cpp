@@ -45,6 +45,7 @@ const char* playerUsage() {
            "  --gallery          show every frame of the art pack against its manifest\n"
            "  --bench            frame times headless on the gallery and on 300 animated sprites\n"
            "  --mute             no audio device\n"
+           "  --stats            frame statistics in the lower-left corner\n"
            "  --software         headless with SDL's software renderer instead of OpenGL\n"
            "  --assets DIR       an extra resource root, searched first (repeatable)\n"
            "  --manifest FILE    the art-pack manifest the gallery checks against\n"
@@ -92,6 +93,8 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
             options.gallery = true;
         } else if (option == "--bench") {
             options.bench = true;
+        } else if (option == "--stats") {
+            options.stats = true;
         } else if (option == "--software") {
             options.softwareRenderer = true;
         } else if (option == "--mute") {

@@ -19,6 +19,7 @@ struct PlayerOptions {
     bool bench = false;
     bool audio = true;
     bool softwareRenderer = false;
+    bool stats = false;
     bool help = false;
     // Extra resource roots searched before the built-in ones (the art pack, then assets/).
     std::vector<std::string> assetRoots;

@@ -1,6 +1,7 @@
 #include "desktop/Launch.h"
 #include "desktop/PlayerLoop.h"
 #include "desktop/PlayerOptions.h"
+#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/desktop/DesktopHost.h"
 #include "engine/desktop/InputScript.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
         return 1;
     }
+    engine::Director::getInstance().setDisplayStats(options.stats);
     if (options.bench) {
         return runBench(*host, options);
     }

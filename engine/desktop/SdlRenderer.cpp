@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace engine {
 
@@ -124,6 +125,9 @@ void SdlRenderer::render(const DrawList& list, const GLView& view) {
         endStencil();
     }
     useTarget(canvas_->target());
+    if (showStats_) {
+        drawStats();
+    }
     SDL_RenderFlush(renderer_);
 
     std::vector<Capture> captures;
@@ -301,6 +305,38 @@ void SdlRenderer::drawTextured(const DrawCommand& command, const Mapping& mappin
     static constexpr std::array<int, 12> fan{0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
     SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), fan.data(),
                        static_cast<int>(fan.size()));
+}
+
+void SdlRenderer::drawStats() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (lastFrame_ != 0) {
+        const double seconds = static_cast<double>(now - lastFrame_) / frequency;
+        averageFrameSeconds_ = averageFrameSeconds_ == 0 ? seconds : averageFrameSeconds_ * 0.9 + seconds * 0.1;
+    }
+    lastFrame_ = now;
+    // A new line twice a second: each distinct line is a texture to render.
+    if (statsLine_.empty() || static_cast<double>(now - statsShownAt_) / frequency >= 0.5) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%.1f fps  %.2f ms  %zu draws",
+                      averageFrameSeconds_ > 0 ? 1.0 / averageFrameSeconds_ : 0.0, averageFrameSeconds_ * 1000, drawn_);
+        statsLine_ = line;
+        statsShownAt_ = now;
+    }
+    constexpr int PIXEL_SIZE = 18;
+    const TextTextureCache::Line text = text_.get(statsLine_, "", PIXEL_SIZE);
+    if (text.texture == nullptr) {
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipKnown_ = false;
+    const SDL_Rect box{0, canvas_->height() - text.height - 8, text.width + 12, text.height + 8};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 160);
+    SDL_RenderFillRect(renderer_, &box);
+    const SDL_Rect where{box.x + 6, box.y + 4, text.width, text.height};
+    SDL_SetTextureColorMod(text.texture, 255, 255, 120);
+    SDL_SetTextureAlphaMod(text.texture, 255);
+    SDL_RenderCopy(renderer_, text.texture, nullptr, &where);
 }
 
 bool SdlRenderer::ensureScratch() {

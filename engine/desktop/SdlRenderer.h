@@ -33,6 +33,8 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void render(const DrawList& list, const GLView& view) override;
+    // Frames per second, frame time and commands drawn, in the frame's lower-left corner.
+    void setShowStats(bool show) override { showStats_ = show; }
 
     // Writes the next rendered frame to path as a PNG; done(ok, path) runs afterwards on the main
     // thread through the main-thread queue.
@@ -62,6 +64,7 @@ private:
     void useTarget(SDL_Texture* target);
     void useClip(const SDL_Rect& clip);
     bool ensureScratch();
+    void drawStats();
 
     FrameCanvas* canvas_;
     SDL_Renderer* renderer_;
@@ -74,6 +77,11 @@ private:
     std::vector<Capture> captures_;
     size_t drawn_ = 0;
     size_t culled_ = 0;
+    bool showStats_ = false;
+    uint64_t lastFrame_ = 0;
+    double averageFrameSeconds_ = 0;
+    uint64_t statsShownAt_ = 0;
+    std::string statsLine_;
 };
 
 } // namespace engine

@@ -191,6 +191,26 @@ TEST_F(SdlRendererTest, StencilThresholdDecidesWhichMaskPixelsCount) {
     }
 }
 
+TEST_F(SdlRendererTest, StatisticsShowInTheLowerLeftCornerOnlyWhenAsked) {
+    ASSERT_TRUE(display_.ok());
+    const DrawList empty;
+    const auto lit = [](const std::vector<uint8_t>& rgba) {
+        size_t count = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            count += rgba[i] > 64 ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(lit(render(empty)), 0u);
+    display_.host().renderer().setShowStats(true);
+    render(empty);
+    const auto shown = render(empty);
+    EXPECT_GT(lit(shown), 20u);
+    EXPECT_EQ(at(shown, 60, 60).r, 0) << "the top stays clear";
+    display_.host().renderer().setShowStats(false);
+    EXPECT_EQ(lit(render(empty)), 0u);
+}
+
 TEST_F(SdlRendererTest, TheSameListGivesTheSameBytes) {
     ASSERT_TRUE(display_.ok());
     DrawList list;
