@@ -90,6 +90,10 @@ std::unique_ptr<DesktopHost> DesktopHost::create(const Options& options, std::st
 
 DesktopHost::~DesktopHost() {
     Director& director = Director::getInstance();
+    if (input_ != nullptr) {
+        // The handler may hold a scene; it goes with the others below.
+        input_->setWheelHandler(nullptr);
+    }
     if (renderer_ != nullptr) {
         // Scenes and caches hold textures of this canvas; they must go while it exists.
         director.reset();
