@@ -72,6 +72,17 @@ SDL_Rect pixelBounds(const SDL_FPoint* points, size_t count) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The whole pixel size a line is rendered at. Large sizes snap to even steps, so a label that zooms
+// (a pressed button) renders a few sizes, not one per frame.
+int textPixelSize(float exact) {
+    if (!(exact > 0) || exact > 4096) {
+        return 0;
+    }
+    const int size = static_cast<int>(std::lround(exact));
+    const int step = size > 48 ? 4 : size > 20 ? 2 : 1;
+    return std::max(1, (size + step / 2) / step * step);
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(FrameCanvas& canvas, FontLibrary& fonts)
@@ -202,7 +213,7 @@ void SdlRenderer::drawCommand(const DrawCommand& command, const Mapping& mapping
 void SdlRenderer::drawText(const DrawCommand& command, const Mapping& mapping) {
     const AffineTransform& t = command.transform;
     const float scale = mapping.scale * std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
-    const int pixelSize = static_cast<int>(std::lround(command.fontSize * scale));
+    const int pixelSize = textPixelSize(command.fontSize * scale);
     if (pixelSize <= 0) {
         ++culled_;
         return;
