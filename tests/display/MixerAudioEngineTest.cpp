@@ -134,3 +134,20 @@ TEST_F(MixerAudioEngineTest, PreloadReportsOnTheMainThreadAndUncacheStopsTheSoun
     audio_->uncache("sounds/short.mp3");
     EXPECT_EQ(audio_->getState(id), State::Error);
 }
+
+TEST(MixerAudioEnginePackTest, EverySoundOfTheArtPackDecodes) {
+    engine::FileUtils::getInstance().setResourceRoots({KOBARU_ART_PACK_ROOT});
+    std::unique_ptr<engine::MixerAudioEngine> audio = engine::MixerAudioEngine::open();
+    ASSERT_NE(audio, nullptr);
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(KOBARU_ART_PACK_ROOT "/sounds")) {
+        const std::string name = "sounds/" + entry.path().filename().string();
+        const int id = audio->play2d(name, false, 0.0f);
+        EXPECT_NE(id, engine::AudioEngine::INVALID_ID) << name;
+        audio->stop(id);
+        ++count;
+    }
+    EXPECT_EQ(count, 14u);
+    audio.reset();
+    engine::FileUtils::getInstance().reset();
+}
