@@ -1,0 +1,95 @@
+#include "desktop/Launch.h"
+
+#include "desktop/ArtPackCatalogue.h"
+#include "desktop/GalleryScene.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/desktop/DesktopHost.h"
+
+namespace {
+
+constexpr float DESIGN_WIDTH = 640;
+constexpr float DESIGN_HEIGHT = 1024;
+// Design units per wheel notch: about half a gallery row.
+constexpr float WHEEL_STEP = 100;
+
+std::vector<std::string> builtInRoots() {
+    return {KOBARU_ART_PACK_ROOT, KOBARU_ASSETS_ROOT};
+}
+
+} // namespace
+
+std::string manifestPath(const PlayerOptions& options) {
+    return options.manifest.empty() ? engine::FileUtils::getInstance().fullPathForFilename("art/manifest.json")
+                                    : options.manifest;
+}
+
+bool configureResources(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    std::vector<std::string> roots = options.assetRoots;
+    for (const std::string& root : builtInRoots()) {
+        roots.push_back(root);
+    }
+    files.setResourceRoots(roots);
+    if (!options.writablePath.empty()) {
+        files.setWritablePath(options.writablePath);
+    }
+    const std::string manifest = manifestPath(options);
+    artpack::ArtPackPlan plan;
+    if (manifest.empty() || !loadArtPackPlan(manifest, files.fullPathForFilename("data/game_data.json"), plan, error)) {
+        // Without the manifest the fonts fall back to the default face; the gallery reports the error.
+        engine::Log::warn("desktop", "no font stand-ins: %s",
+                          manifest.empty() ? "no art-pack manifest" : error.c_str());
+        error.clear();
+        return true;
+    }
+    for (const artpack::Font& font : plan.fonts) {
+        host.fonts().resolver().setStandIn(font.name, font.standIn);
+    }
+    return true;
+}
+
+void applyDesignResolution() {
+    engine::GLView* view = engine::Director::getInstance().getOpenGLView();
+    if (view == nullptr) {
+        return;
+    }
+    const engine::Size frame = view->getFrameSize();
+    const auto policy = frame.height / frame.width < 1.5f ? engine::ResolutionPolicy::FixedHeight
+                                                          : engine::ResolutionPolicy::FixedWidth;
+    view->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, policy);
+}
+
+bool launchGallery(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
+    applyDesignResolution();
+    const std::string manifest = manifestPath(options);
+    if (manifest.empty()) {
+        error = "no art-pack manifest (art/manifest.json under a resource root, or --manifest FILE)";
+        return false;
+    }
+    artpack::ArtPackPlan plan;
+    const std::string gameData = engine::FileUtils::getInstance().fullPathForFilename("data/game_data.json");
+    if (!loadArtPackPlan(manifest, gameData, plan, error)) {
+        return false;
+    }
+    for (const std::string& sheet : loadSheets(plan, DEFAULT_LANGUAGE_SHEET)) {
+        engine::Log::warn("desktop", "sheet %s is missing or unreadable; its frames show as missing", sheet.c_str());
+    }
+    GalleryScene* gallery = GalleryScene::create(catalogueEntries(plan, DEFAULT_LANGUAGE_SHEET));
+    if (gallery == nullptr) {
+        error = "the gallery could not be built";
+        return false;
+    }
+    engine::Log::info("desktop", "gallery: %zu pictures, %zu missing, %zu of another size", gallery->cells().size(),
+                      gallery->count(GalleryScene::Status::Missing), gallery->count(GalleryScene::Status::WrongSize));
+    engine::Director::getInstance().runWithScene(gallery);
+    engine::RefPtr<GalleryScene> shown(gallery);
+    host.input().setWheelHandler([shown](float notches) { shown->scrollBy(-notches * WHEEL_STEP); });
+    return true;
+}
+
+bool launch(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
+    // The game's start-up scenes do not exist yet: the gallery is what there is to see.
+    return launchGallery(options, host, error);
+}

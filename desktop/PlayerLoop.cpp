@@ -1,0 +1,153 @@
+#include "desktop/PlayerLoop.h"
+
+#include "desktop/ArtPackCatalogue.h"
+#include "desktop/FrameBench.h"
+#include "desktop/GalleryScene.h"
+#include "desktop/Launch.h"
+#include "desktop/SpriteBenchScene.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/ScrollView.h"
+#include "engine/desktop/DesktopHost.h"
+#include "engine/desktop/InputScript.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60.0;
+constexpr double DEFAULT_HEADLESS_SECONDS = 3.0;
+
+void takeStep(engine::DesktopHost& host, const engine::InputScript::Step& step) {
+    engine::EventDispatcher& input = engine::Director::getInstance().getEventDispatcher();
+    using Kind = engine::InputScript::Kind;
+    switch (step.kind) {
+    case Kind::Down:
+        input.touchDown(0, step.point);
+        break;
+    case Kind::Move:
+        input.touchMove(0, step.point);
+        break;
+    case Kind::Up:
+        input.touchUp(0, step.point);
+        break;
+    case Kind::KeyPress:
+        input.keyDown(step.key);
+        input.keyUp(step.key);
+        break;
+    case Kind::Background:
+        host.input().enterBackground();
+        break;
+    case Kind::Foreground:
+        host.input().enterForeground();
+        break;
+    case Kind::Screenshot:
+        host.screenshot(step.file);
+        break;
+    case Kind::Quit:
+        host.requestQuit();
+        break;
+    }
+}
+
+// One tick; a stopped frame loop (background) still shows its last frame.
+void tick(engine::DesktopHost& host, bool headless) {
+    engine::Director& director = engine::Director::getInstance();
+    if (headless) {
+        director.step(FRAME);
+    } else {
+        director.mainLoop();
+    }
+    host.finishFrame();
+}
+
+} // namespace
+
+int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::InputScript* script) {
+    const bool headless = host.headless();
+    const bool wantsShot = headless || !options.screenshot.empty();
+    const double shotAt = options.after >= 0 ? options.after : (wantsShot ? DEFAULT_HEADLESS_SECONDS : -1);
+    bool shotTaken = false;
+    double clock = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (host.pollEvents()) {
+        if (script != nullptr) {
+            for (const engine::InputScript::Step& step : script->takeDue(clock)) {
+                takeStep(host, step);
+            }
+        }
+        const bool shotDue = !shotTaken && shotAt >= 0 && clock + 1e-9 >= shotAt;
+        if (shotDue) {
+            if (!options.screenshot.empty()) {
+                host.screenshot(options.screenshot);
+            }
+            shotTaken = true;
+        }
+        tick(host, headless);
+        if (headless) {
+            clock += FRAME;
+            // Ended by the screenshot time, unless a script still has steps to take.
+            const bool scriptRunning = script != nullptr && !script->finished();
+            if (shotTaken && !scriptRunning) {
+                // One more tick delivers the capture's completion.
+                tick(host, true);
+                break;
+            }
+            continue;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double spent = static_cast<double>(now - last) / ticksPerSecond;
+        if (spent < FRAME) {
+            SDL_Delay(static_cast<Uint32>((FRAME - spent) * 1000));
+        }
+        const Uint64 after = SDL_GetPerformanceCounter();
+        clock += static_cast<double>(after - last) / ticksPerSecond;
+        last = after;
+    }
+    engine::Director::getInstance().end();
+    return 0;
+}
+
+int runBench(engine::DesktopHost& host, const PlayerOptions& options) {
+    constexpr int WARMUP = 60;
+    constexpr int FRAMES = 600;
+    constexpr int SPRITES = 300;
+    std::vector<FrameTimes> results;
+    const auto finish = [&host] {
+        host.canvas().finish();
+    };
+
+    std::string error;
+    if (!launchGallery(options, host, error)) {
+        std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Director& director = engine::Director::getInstance();
+    director.step();
+    auto* gallery = dynamic_cast<GalleryScene*>(director.getRunningScene());
+    results.push_back(measureFrames(
+        "gallery (still)", WARMUP, FRAMES, [](int) {}, finish));
+    const float range = gallery->scrollView()->getInnerContainerSize().height;
+    results.push_back(measureFrames(
+        "gallery (scrolling)", WARMUP, FRAMES,
+        [gallery, range](int i) {
+            gallery->scrollTo(static_cast<float>((i * 23) % static_cast<int>(std::max(1.0f, range))));
+        },
+        finish));
+
+    director.replaceScene(SpriteBenchScene::create(SPRITES));
+    director.step();
+    results.push_back(measureFrames(
+        "300 animated sprites", WARMUP, FRAMES, [](int) {}, finish));
+    director.end();
+
+    const engine::Size frame = director.getOpenGLView()->getFrameSize();
+    std::printf("kobaru-desktop --bench: headless, SDL %s renderer, frame %.0fx%.0f\n", host.canvas().driver().c_str(),
+                frame.width, frame.height);
+    printFrameTimes(results, stdout);
+    return 0;
+}

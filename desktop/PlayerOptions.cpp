@@ -1,0 +1,112 @@
+#include "desktop/PlayerOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// From a 1 x 1 test frame up to a large tablet's.
+constexpr int MAX_FRAME_SIDE = 4096;
+constexpr double MAX_AFTER = 3600.0;
+
+bool parseFrame(const std::string& text, engine::Size& frame) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) {
+        return false;
+    }
+    char* end = nullptr;
+    const long width = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + x) {
+        return false;
+    }
+    const long height = std::strtol(text.c_str() + x + 1, &end, 10);
+    if (*end != '\0' || width < 1 || height < 1 || width > MAX_FRAME_SIDE || height > MAX_FRAME_SIDE) {
+        return false;
+    }
+    frame = {static_cast<float>(width), static_cast<float>(height)};
+    return true;
+}
+
+bool parseSeconds(const std::string& text, double& seconds) {
+    char* end = nullptr;
+    seconds = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && std::isfinite(seconds) && seconds >= 0 && seconds <= MAX_AFTER;
+}
+
+} // namespace
+
+const char* playerUsage() {
+    return "usage: kobaru-desktop [options]\n"
+           "  --frame WxH        frame size in pixels (default 720x1280; e.g. 1536x2048 for a tablet)\n"
+           "  --headless         no window (also without a display, and with --bench)\n"
+           "  --screenshot FILE  a PNG of the frame after --after seconds (headless: then end); a\n"
+           "                     relative name goes to the writable directory\n"
+           "  --after SECONDS    game time before the screenshot (default 3)\n"
+           "  --script FILE      timed taps, drags and keys (format in engine/desktop/InputScript.h)\n"
+           "  --gallery          show every frame of the art pack against its manifest\n"
+           "  --bench            frame times headless on the gallery and on 300 animated sprites\n"
+           "  --mute             no audio device\n"
+           "  --stats            frame statistics in the lower-left corner\n"
+           "  --software         headless with SDL's software renderer instead of OpenGL\n"
+           "  --assets DIR       an extra resource root, searched first (repeatable)\n"
+           "  --manifest FILE    the art-pack manifest the gallery checks against\n"
+           "  --writable DIR     where screenshots and settings go\n";
+}
+
+bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable, PlayerOptions& options,
+                        std::string& error) {
+    options = PlayerOptions{};
+    bool headlessAsked = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool takesValue = option == "--frame" || option == "--screenshot" || option == "--after" ||
+                                option == "--script" || option == "--assets" || option == "--manifest" ||
+                                option == "--writable";
+        if (takesValue && i + 1 >= argc) {
+            error = option + " needs a value";
+            return false;
+        }
+        const std::string value = takesValue ? argv[++i] : "";
+        if (option == "--frame") {
+            if (!parseFrame(value, options.frame)) {
+                error =
+                    "--frame takes WIDTHxHEIGHT, each 1.." + std::to_string(MAX_FRAME_SIDE) + ", not \"" + value + "\"";
+                return false;
+            }
+        } else if (option == "--after") {
+            if (!parseSeconds(value, options.after)) {
+                error = "--after takes seconds from 0 to 3600, not \"" + value + "\"";
+                return false;
+            }
+        } else if (option == "--screenshot") {
+            options.screenshot = value;
+        } else if (option == "--script") {
+            options.script = value;
+        } else if (option == "--assets") {
+            options.assetRoots.push_back(value);
+        } else if (option == "--manifest") {
+            options.manifest = value;
+        } else if (option == "--writable") {
+            options.writablePath = value;
+        } else if (option == "--headless") {
+            headlessAsked = true;
+        } else if (option == "--gallery") {
+            options.gallery = true;
+        } else if (option == "--bench") {
+            options.bench = true;
+        } else if (option == "--stats") {
+            options.stats = true;
+        } else if (option == "--software") {
+            options.softwareRenderer = true;
+        } else if (option == "--mute") {
+            options.audio = false;
+        } else if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else {
+            error = "unknown option " + option;
+            return false;
+        }
+    }
+    options.headless = headlessAsked || options.bench || !displayAvailable;
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Size.h"
+
+#include <string>
+#include <vector>
+
+// What the command line asks of the player.
+struct PlayerOptions {
+    engine::Size frame{720, 1280};
+    // Headless: no window, fixed 1/60 s steps; chosen by --headless, by --bench, or when no display
+    // is reachable.
+    bool headless = false;
+    std::string screenshot;
+    // Seconds of game time before the screenshot (headless: then the player ends). Negative: not set.
+    double after = -1;
+    std::string script;
+    bool gallery = false;
+    bool bench = false;
+    bool audio = true;
+    bool softwareRenderer = false;
+    bool stats = false;
+    bool help = false;
+    // Extra resource roots searched before the built-in ones (the art pack, then assets/).
+    std::vector<std::string> assetRoots;
+    std::string manifest;
+    std::string writablePath;
+};
+
+// Reads argv. False, with the reason in error, on an unknown option, a missing value or a value out
+// of range. `displayAvailable` says whether a window could open at all.
+bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable, PlayerOptions& options,
+                        std::string& error);
+
+const char* playerUsage();

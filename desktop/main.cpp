@@ -1,0 +1,66 @@
+#include "desktop/Launch.h"
+#include "desktop/PlayerLoop.h"
+#include "desktop/PlayerOptions.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/desktop/DesktopHost.h"
+#include "engine/desktop/InputScript.h"
+#include "engine/desktop/SdlSystem.h"
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char** argv) {
+    PlayerOptions options;
+    std::string error;
+    if (!parsePlayerOptions(argc, argv, engine::SdlSystem::displayAvailable(), options, error)) {
+        std::fprintf(stderr, "kobaru-desktop: %s\n%s", error.c_str(), playerUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(playerUsage(), stdout);
+        return 0;
+    }
+    engine::InputScript script;
+    if (!options.script.empty()) {
+        const std::string text = engine::FileUtils::getInstance().getStringFromFile(options.script);
+        if (text.empty() && !engine::FileUtils::getInstance().isFileExist(options.script)) {
+            std::fprintf(stderr, "kobaru-desktop: cannot read the script %s\n", options.script.c_str());
+            return 2;
+        }
+        if (!script.parse(text, error)) {
+            std::fprintf(stderr, "kobaru-desktop: %s: %s\n", options.script.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
+    engine::DesktopHost::Options hostOptions;
+    hostOptions.frame = options.frame;
+    hostOptions.headless = options.headless;
+    hostOptions.audio = options.audio && !options.bench;
+    hostOptions.softwareRenderer = options.softwareRenderer;
+    std::unique_ptr<engine::DesktopHost> host = engine::DesktopHost::create(hostOptions, error);
+    if (host == nullptr && !hostOptions.headless) {
+        std::fprintf(stderr, "kobaru-desktop: %s; running headless instead\n", error.c_str());
+        hostOptions.headless = true;
+        host = engine::DesktopHost::create(hostOptions, error);
+    }
+    if (host == nullptr) {
+        std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
+        return 1;
+    }
+    if (!configureResources(options, *host, error)) {
+        std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Director::getInstance().setDisplayStats(options.stats);
+    if (options.bench) {
+        return runBench(*host, options);
+    }
+    const bool started = options.gallery ? launchGallery(options, *host, error) : launch(options, *host, error);
+    if (!started) {
+        std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
+        return 1;
+    }
+    return runPlayer(*host, options, options.script.empty() ? nullptr : &script);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Touch.h"
+
+#include <functional>
+
+union SDL_Event;
+
+namespace engine {
+
+// SDL events to the engine's input, as a phone would deliver them:
+//   left mouse button       touch 0 (down, drag, up)
+//   Escape, Backspace       the back key (6); Return, Space and Menu their codes; other keys None
+//   focus lost / regained   the app goes to the background / returns to the foreground
+//   the window's close box  quit
+//   the mouse wheel         the wheel handler, if any (a desktop extra: phones have no wheel)
+class DesktopInput {
+public:
+    struct Handlers {
+        std::function<void()> enterBackground;
+        std::function<void()> enterForeground;
+        std::function<void()> quit;
+    };
+
+    explicit DesktopInput(Handlers handlers) : handlers_(std::move(handlers)) {}
+
+    // Frame pixels per window pixel, when the window shows the frame scaled down.
+    void setWindowScale(float framePixelsPerWindowPixel) { windowScale_ = framePixelsPerWindowPixel; }
+    // Gets the wheel's turn in notches, positive away from the user; null removes it.
+    void setWheelHandler(std::function<void(float notches)> handler) { wheel_ = std::move(handler); }
+    void handle(const SDL_Event& event);
+
+    // The lifecycle switches, also for scripts; each runs its handler only on a real change.
+    void enterBackground();
+    void enterForeground();
+
+    static KeyCode keyCodeFor(int sdlKey);
+
+private:
+    Vec2 toDesign(int windowX, int windowY) const;
+
+    Handlers handlers_;
+    std::function<void(float)> wheel_;
+    float windowScale_ = 1.0f;
+    bool pressed_ = false;
+    bool background_ = false;
+};
+
+} // namespace engine

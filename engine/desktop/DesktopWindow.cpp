@@ -1,0 +1,43 @@
+#include "engine/desktop/DesktopWindow.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void DesktopWindow::fitToArea(int frameWidth, int frameHeight, int areaWidth, int areaHeight, int& width, int& height) {
+    const double room = 0.95;
+    const double factor = std::min({1.0, room * areaWidth / frameWidth, room * areaHeight / frameHeight});
+    width = std::max(1, static_cast<int>(std::lround(frameWidth * factor)));
+    height = std::max(1, static_cast<int>(std::lround(frameHeight * factor)));
+}
+
+DesktopWindow::DesktopWindow(const std::string& title, int frameWidth, int frameHeight) {
+    SDL_Rect area{0, 0, frameWidth, frameHeight};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) {
+        Log::warn("desktop", "monitor size unknown (%s); showing the frame unscaled", SDL_GetError());
+        area = {0, 0, frameWidth, frameHeight};
+    }
+    int width = frameWidth;
+    int height = frameHeight;
+    fitToArea(frameWidth, frameHeight, area.w, area.h, width, height);
+    frameScale_ = static_cast<float>(frameWidth) / static_cast<float>(width);
+    // Smooth scaling of the frame into a smaller window.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    if (window_ == nullptr) {
+        Log::error("desktop", "no window: %s", SDL_GetError());
+    }
+}
+
+DesktopWindow::~DesktopWindow() {
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+}
+
+} // namespace engine

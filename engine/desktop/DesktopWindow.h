@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+// The on-screen window, sized to the frame or scaled down to fit the monitor's usable area. The frame
+// canvas draws through its renderer and presents into it.
+class DesktopWindow {
+public:
+    DesktopWindow(const std::string& title, int frameWidth, int frameHeight);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    SDL_Window* get() const { return window_; }
+    // Frame pixels per window pixel (1 when the frame fits).
+    float frameScale() const { return frameScale_; }
+
+    // The window size for a frame on a monitor area: the frame itself when it fits within 95% of the
+    // area, else scaled down keeping its proportions.
+    static void fitToArea(int frameWidth, int frameHeight, int areaWidth, int areaHeight, int& width, int& height);
+
+private:
+    SDL_Window* window_ = nullptr;
+    float frameScale_ = 1.0f;
+};
+
+} // namespace engine

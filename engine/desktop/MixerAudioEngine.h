@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/core/AudioEngine.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+// Sounds through SDL2_mixer, each id on its own mixer channel. Files are found through FileUtils and
+// kept decoded until uncached.
+//
+// Endings are noticed by polling: update() (once per frame, on the main thread) calls the finish
+// callbacks of sounds that ended by themselves. A looping sound loops in the mixer; turning its loop
+// off lets the mixer stop it where the current pass ends.
+class MixerAudioEngine : public AudioEngine {
+public:
+    // Opens the default audio device, else SDL's dummy driver (silent, but sounds still play and end
+    // in time). Null when not even that starts; use HeadlessAudioEngine then.
+    static std::unique_ptr<MixerAudioEngine> open();
+    ~MixerAudioEngine() override;
+
+    int play2d(const std::string& file, bool loop, float volume) override;
+    void stop(int id) override;
+    void stopAll() override;
+    void pause(int id) override;
+    void resume(int id) override;
+    void pauseAll() override;
+    void resumeAll() override;
+    // Only the start (0) can be sought: the mixer plays decoded chunks from their beginning.
+    bool setCurrentTime(int id, float seconds) override;
+    State getState(int id) const override;
+    void setLoop(int id, bool loop) override;
+    void setVolume(int id, float volume) override;
+    void setFinishCallback(int id, FinishCallback callback) override;
+    void preload(const std::string& file, PreloadCallback callback) override;
+    void uncache(const std::string& file) override;
+    void uncacheAll() override;
+    void end() override;
+
+    // Calls the finish callbacks of sounds that ended since the last call.
+    void update();
+    // The driver in use ("dummy" when there is no sound card).
+    const std::string& driver() const { return driver_; }
+
+private:
+    struct Sound {
+        std::string file;
+        Mix_Chunk* chunk = nullptr;
+        int channel = -1;
+        bool loop = false;
+        bool paused = false;
+        // Milliseconds of playing (pauses excluded) at `since`, for where the current pass ends.
+        uint32_t playedMs = 0;
+        uint32_t since = 0;
+        FinishCallback onFinish;
+    };
+
+    MixerAudioEngine(std::string driver);
+    Mix_Chunk* chunkFor(const std::string& file);
+    uint32_t passMs(const Mix_Chunk* chunk) const;
+    uint32_t playedMs(const Sound& sound) const;
+    int freeChannel() const;
+    // Plays the sound from its start on its channel.
+    void startChannel(Sound& sound);
+    void stopSoundsOf(const Mix_Chunk* chunk);
+
+    std::string driver_;
+    bool open_ = true;
+    int frequency_ = 0;
+    int channels_ = 0;
+    int bytesPerSample_ = 2;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<int, Sound> sounds_;
+    int nextId_ = 0;
+};
+
+} // namespace engine

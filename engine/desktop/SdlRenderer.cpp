@@ -1,0 +1,448 @@
+#include "engine/desktop/SdlRenderer.h"
+
+#include "engine/core/GLView.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Texture2D.h"
+#include "engine/desktop/FrameCanvas.h"
+#include "engine/desktop/SdlTexture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+
+// Design units (y up) to canvas pixels (y down).
+struct SdlRenderer::Mapping {
+    float scale = 1.0f;
+    float height = 0.0f;
+    int frameWidth = 0;
+    int frameHeight = 0;
+
+    SDL_FPoint toPixels(Vec2 world) const { return {world.x * scale, height - world.y * scale}; }
+};
+
+struct SdlRenderer::StencilLayer {
+    float alphaThreshold = 1.0f;
+    bool clipping = false;
+    // The pixels the mask's commands touched; the clipped commands never draw outside them.
+    SDL_Rect bounds{0, 0, 0, 0};
+    // One byte per pixel of bounds: 1 where the mask lets the clipped commands show.
+    std::vector<uint8_t> mask;
+    // The canvas inside bounds before the clipped commands.
+    std::vector<uint32_t> before;
+};
+
+namespace {
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) {
+        return b;
+    }
+    SDL_Rect united;
+    SDL_UnionRect(&a, &b, &united);
+    return united;
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect common{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &common)) {
+        return {0, 0, 0, 0};
+    }
+    return common;
+}
+
+// The whole pixels a set of points touches.
+SDL_Rect pixelBounds(const SDL_FPoint* points, size_t count) {
+    float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+    for (size_t i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].x);
+        maxX = std::max(maxX, points[i].x);
+        minY = std::min(minY, points[i].y);
+        maxY = std::max(maxY, points[i].y);
+    }
+    // Far outside the frame: clamp before converting so a huge scale cannot overflow an int.
+    constexpr float LIMIT = 1e6f;
+    const int x0 = static_cast<int>(std::floor(std::clamp(minX, -LIMIT, LIMIT)));
+    const int y0 = static_cast<int>(std::floor(std::clamp(minY, -LIMIT, LIMIT)));
+    const int x1 = static_cast<int>(std::ceil(std::clamp(maxX, -LIMIT, LIMIT)));
+    const int y1 = static_cast<int>(std::ceil(std::clamp(maxY, -LIMIT, LIMIT)));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The whole pixel size a line is rendered at. Large sizes snap to even steps, so a label that zooms
+// (a pressed button) renders a few sizes, not one per frame.
+int textPixelSize(float exact) {
+    if (!(exact > 0) || exact > 4096) {
+        return 0;
+    }
+    const int size = static_cast<int>(std::lround(exact));
+    const int step = size > 48 ? 4 : size > 20 ? 2 : 1;
+    return std::max(1, (size + step / 2) / step * step);
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(FrameCanvas& canvas, FontLibrary& fonts)
+    : canvas_(&canvas), renderer_(canvas.renderer()), text_(canvas.renderer(), fonts) {}
+
+SdlRenderer::~SdlRenderer() {
+    if (scratch_ != nullptr) {
+        SDL_DestroyTexture(scratch_);
+    }
+}
+
+void SdlRenderer::captureNextFrame(std::string path, CaptureCallback done) {
+    captures_.push_back({std::move(path), std::move(done)});
+}
+
+void SdlRenderer::render(const DrawList& list, const GLView& view) {
+    Mapping mapping;
+    mapping.scale = view.getScaleX();
+    mapping.frameWidth = canvas_->width();
+    mapping.frameHeight = canvas_->height();
+    mapping.height = static_cast<float>(canvas_->height());
+    drawn_ = 0;
+    culled_ = 0;
+    layers_.clear();
+    currentTarget_ = nullptr;
+    useTarget(canvas_->target());
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipKnown_ = false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    for (const DrawCommand& command : list.commands()) {
+        switch (command.kind) {
+        case DrawKind::Quad:
+        case DrawKind::Text:
+            drawCommand(command, mapping);
+            break;
+        case DrawKind::BeginStencil:
+            beginStencil(command);
+            break;
+        case DrawKind::BeginClipped:
+            beginClipped(command);
+            break;
+        case DrawKind::EndStencil:
+            endStencil();
+            break;
+        }
+    }
+    // A list cut short (it should not be) still leaves a whole frame.
+    while (!layers_.empty()) {
+        endStencil();
+    }
+    useTarget(canvas_->target());
+    if (showStats_) {
+        drawStats();
+    }
+    SDL_RenderFlush(renderer_);
+
+    std::vector<Capture> captures;
+    captures.swap(captures_);
+    for (Capture& capture : captures) {
+        const bool ok = canvas_->savePng(capture.path);
+        if (capture.done) {
+            MainThreadQueue::getInstance().post(
+                [done = std::move(capture.done), ok, path = capture.path] { done(ok, path); });
+        }
+    }
+}
+
+bool SdlRenderer::clipFor(const DrawCommand& command, const Mapping& mapping, SDL_Rect& clip) const {
+    clip = {0, 0, mapping.frameWidth, mapping.frameHeight};
+    if (command.clipped) {
+        // An edge inside a pixel keeps that pixel when it passes the pixel's centre.
+        const Rect& r = command.clipRect;
+        const SDL_FPoint a = mapping.toPixels(r.origin);
+        const SDL_FPoint b = mapping.toPixels({r.getMaxX(), r.getMaxY()});
+        const auto edge = [](float value) {
+            return static_cast<int>(std::lround(std::clamp(value, -1e6f, 1e6f)));
+        };
+        const int left = edge(std::min(a.x, b.x));
+        const int top = edge(std::min(a.y, b.y));
+        clip = intersect(clip, {left, top, edge(std::max(a.x, b.x)) - left, edge(std::max(a.y, b.y)) - top});
+    }
+    if (!command.stencilMask) {
+        for (const StencilLayer& layer : layers_) {
+            if (layer.clipping) {
+                clip = intersect(clip, layer.bounds);
+            }
+        }
+    }
+    return clip.w > 0 && clip.h > 0;
+}
+
+void SdlRenderer::drawCommand(const DrawCommand& command, const Mapping& mapping) {
+    if (command.color.a == 0 && !command.stencilMask) {
+        ++culled_;
+        return;
+    }
+    if (command.stencilMask) {
+        if (layers_.empty() || layers_.back().clipping || !ensureScratch()) {
+            ++culled_;
+            return;
+        }
+        useTarget(scratch_);
+    } else {
+        useTarget(canvas_->target());
+    }
+    const bool solidMask = command.stencilMask && layers_.back().alphaThreshold >= 1.0f;
+    if (command.kind == DrawKind::Text) {
+        if (solidMask) {
+            drawTextured(command, mapping, nullptr, 0, 0, {}, true);
+        } else {
+            drawText(command, mapping);
+        }
+        return;
+    }
+    SDL_Texture* texture = SdlTexture::of(command.texture);
+    if (command.texture != nullptr && texture == nullptr && !solidMask) {
+        // A texture loaded before the desktop loader was installed has no pixels here.
+        ++culled_;
+        return;
+    }
+    const int width = command.texture != nullptr ? command.texture->getPixelsWide() : 0;
+    const int height = command.texture != nullptr ? command.texture->getPixelsHigh() : 0;
+    drawTextured(command, mapping, solidMask ? nullptr : texture, width, height, command.textureRect, solidMask);
+}
+
+void SdlRenderer::drawText(const DrawCommand& command, const Mapping& mapping) {
+    const AffineTransform& t = command.transform;
+    const float scale = mapping.scale * std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    const int pixelSize = textPixelSize(command.fontSize * scale);
+    if (pixelSize <= 0) {
+        ++culled_;
+        return;
+    }
+    const TextTextureCache::Line line = text_.get(command.text, command.fontFile, pixelSize);
+    if (line.texture == nullptr) {
+        ++culled_;
+        return;
+    }
+    // The line was rendered at pixelSize; in the label's own units it is fontSize / pixelSize as large.
+    DrawCommand placed = command;
+    const float unitsPerPixel = command.fontSize / static_cast<float>(pixelSize);
+    placed.quad = {command.quad.origin, {line.width * unitsPerPixel, line.height * unitsPerPixel}};
+    drawTextured(placed, mapping, line.texture, line.width, line.height,
+                 {0, 0, static_cast<float>(line.width), static_cast<float>(line.height)}, false);
+}
+
+void SdlRenderer::drawTextured(const DrawCommand& command, const Mapping& mapping, SDL_Texture* texture,
+                               int textureWidth, int textureHeight, const Rect& source, bool solidMask) {
+    const AffineTransform& t = command.transform;
+    const Rect& q = command.quad;
+    // Corners in the order top-left, top-right, bottom-right, bottom-left (as they appear on screen
+    // for an unflipped node).
+    const std::array<Vec2, 4> local{Vec2{q.getMinX(), q.getMaxY()}, Vec2{q.getMaxX(), q.getMaxY()},
+                                    Vec2{q.getMaxX(), q.getMinY()}, Vec2{q.getMinX(), q.getMinY()}};
+    std::array<SDL_FPoint, 4> pixels{};
+    for (size_t i = 0; i < local.size(); ++i) {
+        pixels[i] = mapping.toPixels(t.apply(local[i]));
+    }
+    SDL_Rect clip;
+    const SDL_Rect area = pixelBounds(pixels.data(), pixels.size());
+    if (!clipFor(command, mapping, clip) || SDL_HasIntersection(&clip, &area) == SDL_FALSE) {
+        ++culled_;
+        return;
+    }
+    if (command.stencilMask && !layers_.empty()) {
+        StencilLayer& layer = layers_.back();
+        layer.bounds = unite(layer.bounds, intersect(clip, area));
+    }
+    useClip(clip);
+    ++drawn_;
+
+    const SDL_Color color = solidMask ? SDL_Color{255, 255, 255, 255}
+                                      : SDL_Color{command.color.r, command.color.g, command.color.b, command.color.a};
+    if (texture == nullptr) {
+        const std::array<SDL_Vertex, 4> vertices{SDL_Vertex{pixels[0], color, {}}, SDL_Vertex{pixels[1], color, {}},
+                                                 SDL_Vertex{pixels[2], color, {}}, SDL_Vertex{pixels[3], color, {}}};
+        static constexpr std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, nullptr, vertices.data(), 4, indices.data(), 6);
+        return;
+    }
+
+    const bool axisAligned = t.b == 0 && t.c == 0 && !command.textureRotated;
+    if (axisAligned) {
+        // The common case (no rotation): SDL's blitter is much faster than its triangle filler.
+        const SDL_Rect src{
+            static_cast<int>(std::lround(source.origin.x)), static_cast<int>(std::lround(source.origin.y)),
+            static_cast<int>(std::lround(source.size.width)), static_cast<int>(std::lround(source.size.height))};
+        const float left = std::min(pixels[0].x, pixels[2].x);
+        const float top = std::min(pixels[0].y, pixels[2].y);
+        const SDL_FRect dst{left, top, std::fabs(pixels[2].x - pixels[0].x), std::fabs(pixels[2].y - pixels[0].y)};
+        int flip = SDL_FLIP_NONE;
+        if (t.a < 0) {
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        if (t.d < 0) {
+            flip |= SDL_FLIP_VERTICAL;
+        }
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        if (flip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        } else {
+            SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+        return;
+    }
+
+    // Texture coordinates of the upright picture's corners. A rotated region holds the picture turned
+    // 90 degrees clockwise: picture point (u, v) sits at (x + h - v, y + u).
+    const float w = source.size.width;
+    const float h = source.size.height;
+    const std::array<Vec2, 4> picture{Vec2{0, 0}, Vec2{w, 0}, Vec2{w, h}, Vec2{0, h}};
+    // Four triangles around the centre: SDL turns an axis-aligned two-triangle quad into a plain copy
+    // and loses the turn of a rotated region on the way.
+    std::array<SDL_Vertex, 5> vertices{};
+    SDL_FPoint centre{0, 0};
+    SDL_FPoint centreTexel{0, 0};
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec2 texel = command.textureRotated
+                               ? Vec2{source.origin.x + h - picture[i].y, source.origin.y + picture[i].x}
+                               : Vec2{source.origin.x + picture[i].x, source.origin.y + picture[i].y};
+        vertices[i] = {pixels[i], color, {texel.x / textureWidth, texel.y / textureHeight}};
+        centre = {centre.x + pixels[i].x / 4, centre.y + pixels[i].y / 4};
+        centreTexel = {centreTexel.x + vertices[i].tex_coord.x / 4, centreTexel.y + vertices[i].tex_coord.y / 4};
+    }
+    vertices[4] = {centre, color, centreTexel};
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    static constexpr std::array<int, 12> fan{0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), fan.data(),
+                       static_cast<int>(fan.size()));
+}
+
+void SdlRenderer::drawStats() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (lastFrame_ != 0) {
+        const double seconds = static_cast<double>(now - lastFrame_) / frequency;
+        averageFrameSeconds_ = averageFrameSeconds_ == 0 ? seconds : averageFrameSeconds_ * 0.9 + seconds * 0.1;
+    }
+    lastFrame_ = now;
+    // A new line twice a second: each distinct line is a texture to render.
+    if (statsLine_.empty() || static_cast<double>(now - statsShownAt_) / frequency >= 0.5) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%.1f fps  %.2f ms  %zu draws",
+                      averageFrameSeconds_ > 0 ? 1.0 / averageFrameSeconds_ : 0.0, averageFrameSeconds_ * 1000, drawn_);
+        statsLine_ = line;
+        statsShownAt_ = now;
+    }
+    constexpr int PIXEL_SIZE = 18;
+    const TextTextureCache::Line text = text_.get(statsLine_, "", PIXEL_SIZE);
+    if (text.texture == nullptr) {
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipKnown_ = false;
+    const SDL_Rect box{0, canvas_->height() - text.height - 8, text.width + 12, text.height + 8};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 160);
+    SDL_RenderFillRect(renderer_, &box);
+    const SDL_Rect where{box.x + 6, box.y + 4, text.width, text.height};
+    SDL_SetTextureColorMod(text.texture, 255, 255, 120);
+    SDL_SetTextureAlphaMod(text.texture, 255);
+    SDL_RenderCopy(renderer_, text.texture, nullptr, &where);
+}
+
+bool SdlRenderer::ensureScratch() {
+    if (scratch_ != nullptr) {
+        return true;
+    }
+    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvas_->width(),
+                                 canvas_->height());
+    if (scratch_ == nullptr) {
+        Log::error("desktop", "no stencil target: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void SdlRenderer::useTarget(SDL_Texture* target) {
+    if (target == currentTarget_) {
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    currentTarget_ = target;
+    // A new target starts without a clip.
+    clipKnown_ = false;
+}
+
+void SdlRenderer::useClip(const SDL_Rect& clip) {
+    if (clipKnown_ && SDL_RectEquals(&clip, &currentClip_)) {
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, &clip);
+    currentClip_ = clip;
+    clipKnown_ = true;
+}
+
+void SdlRenderer::beginStencil(const DrawCommand& command) {
+    StencilLayer layer;
+    layer.alphaThreshold = command.alphaThreshold;
+    layers_.push_back(std::move(layer));
+    if (!ensureScratch()) {
+        return;
+    }
+    useTarget(scratch_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipKnown_ = false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::beginClipped(const DrawCommand&) {
+    if (layers_.empty() || layers_.back().clipping) {
+        return;
+    }
+    StencilLayer& layer = layers_.back();
+    layer.clipping = true;
+    layer.bounds = intersect(layer.bounds, {0, 0, canvas_->width(), canvas_->height()});
+    if (layer.bounds.w <= 0 || layer.bounds.h <= 0 || scratch_ == nullptr) {
+        layer.bounds = {0, 0, 0, 0};
+        return;
+    }
+    const size_t count = static_cast<size_t>(layer.bounds.w) * layer.bounds.h;
+    std::vector<uint32_t> drawn(count);
+    useTarget(scratch_);
+    SDL_RenderReadPixels(renderer_, &layer.bounds, SDL_PIXELFORMAT_ARGB8888, drawn.data(), layer.bounds.w * 4);
+    // Threshold >= 1: every touched pixel; otherwise the alpha must exceed it.
+    const uint32_t minAlpha =
+        layer.alphaThreshold >= 1.0f ? 0u : static_cast<uint32_t>(std::max(0.0f, layer.alphaThreshold) * 255.0f);
+    layer.mask.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        layer.mask[i] = (drawn[i] >> 24) > minAlpha ? 1 : 0;
+    }
+
+    useTarget(canvas_->target());
+    layer.before = canvas_->readArgb(layer.bounds.x, layer.bounds.y, layer.bounds.w, layer.bounds.h);
+}
+
+void SdlRenderer::endStencil() {
+    if (layers_.empty()) {
+        return;
+    }
+    StencilLayer layer = std::move(layers_.back());
+    layers_.pop_back();
+    if (!layer.clipping || layer.before.empty()) {
+        return;
+    }
+    useTarget(canvas_->target());
+    std::vector<uint32_t> after = canvas_->readArgb(layer.bounds.x, layer.bounds.y, layer.bounds.w, layer.bounds.h);
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (layer.mask[i] == 0) {
+            after[i] = layer.before[i];
+        }
+    }
+    canvas_->writeArgb(layer.bounds.x, layer.bounds.y, layer.bounds.w, layer.bounds.h, after);
+    // The canvas changed the clip behind our back.
+    clipKnown_ = false;
+}
+
+} // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// SDL, SDL_image and SDL_ttf for the lifetime of the player. Headless mode picks SDL's offscreen
+// (else dummy) video driver, so no display is needed; audio starts separately (MixerAudioEngine).
+class SdlSystem {
+public:
+    enum class Mode { Windowed, Headless };
+
+    explicit SdlSystem(Mode mode);
+    ~SdlSystem();
+    SdlSystem(const SdlSystem&) = delete;
+    SdlSystem& operator=(const SdlSystem&) = delete;
+
+    // False, with the reason in error(), when SDL could not start.
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    Mode mode() const { return mode_; }
+
+    // A display is reachable: $DISPLAY or $WAYLAND_DISPLAY is set.
+    static bool displayAvailable();
+
+private:
+    Mode mode_;
+    std::string error_;
+    bool video_ = false;
+    bool ttf_ = false;
+};
+
+} // namespace engine

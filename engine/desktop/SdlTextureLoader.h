@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/TextureLoader.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+// Decodes image files and bytes with SDL_image and uploads them to the canvas's renderer.
+class SdlTextureLoader : public TextureLoader {
+public:
+    // renderer must outlive every texture this loader makes.
+    explicit SdlTextureLoader(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    std::optional<Loaded> loadFile(const std::string& fullPath) override;
+    bool decode(const std::vector<uint8_t>& bytes, Image& image) override;
+    std::optional<Loaded> loadImage(const Image& image) override;
+
+private:
+    std::optional<Loaded> upload(SDL_Surface* surface, const std::string& what);
+
+    SDL_Renderer* renderer_;
+};
+
+} // namespace engine

@@ -1,0 +1,151 @@
+#include "DisplayHost.h"
+
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
+#include "engine/desktop/DesktopInput.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+SDL_Event mouseButton(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = button;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+SDL_Event mouseMotion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    return event;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode code, Uint8 repeat = 0) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = code;
+    event.key.repeat = repeat;
+    return event;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    return event;
+}
+
+// Records what reaches the scene as "began x y", "moved ...", "ended ...", "key 6".
+struct Recorder {
+    std::vector<std::string> log;
+
+    void attach(engine::Scene* scene) {
+        auto touches = std::make_unique<engine::TouchListener>();
+        touches->onTouchBegan = [this](const engine::Touch& t) {
+            return note("began", t), true;
+        };
+        touches->onTouchMoved = [this](const engine::Touch& t) {
+            note("moved", t);
+        };
+        touches->onTouchEnded = [this](const engine::Touch& t) {
+            note("ended", t);
+        };
+        touches->onTouchCancelled = [this](const engine::Touch& t) {
+            note("cancelled", t);
+        };
+        scene->addTouchListener(std::move(touches));
+        auto keys = std::make_unique<engine::KeyboardListener>();
+        keys->onKeyReleased = [this](engine::KeyCode code) {
+            log.push_back("key " + std::to_string(static_cast<int>(code)));
+        };
+        scene->addKeyboardListener(std::move(keys));
+    }
+    void note(const char* what, const engine::Touch& touch) {
+        log.push_back(std::string(what) + " " + std::to_string(static_cast<int>(touch.location.x)) + " " +
+                      std::to_string(static_cast<int>(touch.location.y)));
+    }
+};
+
+} // namespace
+
+TEST(DesktopInputTest, LeftMouseIsTouchZeroInDesignUnitsAndKeysMapToTheirCodes) {
+    // A 320 x 512 frame is half the design size: one window pixel is two design units, y flipped.
+    DisplayHost display({320, 512});
+    ASSERT_TRUE(display.ok());
+    engine::Director::getInstance().getOpenGLView()->setDesignResolutionSize(640, 1024,
+                                                                             engine::ResolutionPolicy::FixedWidth);
+    Recorder recorder;
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance().runWithScene(scene);
+    recorder.attach(scene);
+    engine::DesktopInput& input = display.host().input();
+
+    input.handle(mouseMotion(10, 10));
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10));
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 412));
+    input.handle(mouseMotion(110, 402));
+    input.handle(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 120, 392));
+    input.handle(mouseMotion(0, 0));
+    for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_RETURN, SDLK_a}) {
+        input.handle(key(SDL_KEYDOWN, code));
+        input.handle(key(SDL_KEYUP, code));
+    }
+    const std::vector<std::string> expected{"began 200 200", "moved 220 220", "ended 240 240", "key 6",
+                                            "key 6",         "key 35",        "key 0"};
+    EXPECT_EQ(recorder.log, expected);
+}
+
+TEST(DesktopInputTest, FocusDrivesBackgroundAndForegroundOnceEachAndCloseQuits) {
+    DisplayHost display({64, 64});
+    ASSERT_TRUE(display.ok());
+    std::vector<std::string> log;
+    display.host().setLifecycle({[&] { log.push_back("background"); },
+                                 [&] {
+                                     log.push_back("foreground");
+                                 }});
+    engine::DesktopInput& input = display.host().input();
+    input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(log, (std::vector<std::string>{"background", "foreground"}));
+
+    EXPECT_FALSE(display.host().quitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    input.handle(quit);
+    EXPECT_TRUE(display.host().quitRequested());
+}
+
+TEST(DesktopInputTest, WithoutAGameLifecycleFocusStopsAndRestartsTheFrameLoop) {
+    DisplayHost display({64, 64});
+    ASSERT_TRUE(display.ok());
+    engine::Director& director = engine::Director::getInstance();
+    display.host().input().handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_FALSE(director.isAnimating());
+    display.host().input().handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_TRUE(director.isAnimating());
+}
+
+TEST(DesktopInputTest, TheWheelReachesItsHandlerWithTheUsersDirection) {
+    DisplayHost display({64, 64});
+    ASSERT_TRUE(display.ok());
+    std::vector<float> turns;
+    display.host().input().setWheelHandler([&](float notches) { turns.push_back(notches); });
+    for (const Uint32 direction : {SDL_MOUSEWHEEL_NORMAL, SDL_MOUSEWHEEL_FLIPPED}) {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.preciseY = 1.5f;
+        wheel.wheel.direction = direction;
+        display.host().input().handle(wheel);
+    }
+    EXPECT_EQ(turns, (std::vector<float>{1.5f, -1.5f}));
+}

@@ -1,0 +1,126 @@
+#include "desktop/PlayerOptions.h"
+#include "engine/desktop/DesktopWindow.h"
+#include "engine/desktop/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using Kind = engine::InputScript::Kind;
+
+TEST(InputScriptTest, StepsExpandIntoTimedInputsInTimeOrder) {
+    engine::InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("# a comment\n"
+                             "2.0 key back\n"
+                             "0.5 tap 320 500   # trailing comment\n"
+                             "\n"
+                             "1.0 drag 0 0 100 200 0.05\n"
+                             "3 background\n3.5 foreground\n4 screenshot shot.png\n5 quit\n",
+                             error))
+        << error;
+    std::vector<Kind> kinds;
+    for (const auto& step : script.steps()) {
+        kinds.push_back(step.kind);
+    }
+    const std::vector<Kind> expected{Kind::Down,       Kind::Up,         Kind::Down,       Kind::Move,
+                                     Kind::Move,       Kind::Move,       Kind::Up,         Kind::KeyPress,
+                                     Kind::Background, Kind::Foreground, Kind::Screenshot, Kind::Quit};
+    ASSERT_EQ(kinds, expected);
+    // The drag's last move and its release are at the end point, 0.05 s later.
+    EXPECT_DOUBLE_EQ(script.steps()[6].time, 1.05);
+    EXPECT_EQ(script.steps()[6].point, (engine::Vec2{100, 200}));
+    EXPECT_EQ(script.steps()[7].key, engine::KeyCode::Back);
+    EXPECT_EQ(script.steps()[10].file, "shot.png");
+
+    EXPECT_EQ(script.takeDue(0.4).size(), 0u);
+    EXPECT_EQ(script.takeDue(0.5).size(), 1u) << "the tap's press is due at 0.5, its release a frame later";
+    EXPECT_EQ(script.takeDue(1.06).size(), 6u) << "the tap's release and the whole drag";
+    EXPECT_FALSE(script.finished());
+    EXPECT_EQ(script.takeDue(100).size(), 5u);
+    EXPECT_TRUE(script.finished());
+}
+
+TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"tap 1 2", "line 1: a step starts with its time in seconds"},
+        {"0.5", "line 1: a time without a step"},
+        {"\n0.5 tap 1", "line 2: tap needs x and y"},
+        {"-1 quit", "line 1: the time must be between 0 and 86400 seconds"},
+        {"nan quit", "line 1: a step starts with its time in seconds"},
+        {"1e9 quit", "line 1: the time must be between 0 and 86400 seconds"},
+        {"1 key home", "line 1: key needs back, enter, space or menu"},
+        {"1 drag 0 0 1 1", "line 1: drag needs x0 y0 x1 y1 and a duration in seconds"},
+        {"1 jump", "line 1: unknown step \"jump\""},
+        {"1 quit now", "line 1: unexpected \"now\" after the step"},
+        {"1 screenshot", "line 1: screenshot needs a file name"},
+    };
+    for (const Case& c : cases) {
+        engine::InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_TRUE(script.steps().empty());
+    }
+}
+
+TEST(PlayerOptionsTest, OptionsAndTheirErrors) {
+    struct Case {
+        std::vector<const char*> args;
+        bool display;
+        bool ok;
+        bool headless;
+        float width, height;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{}, true, true, false, 720, 1280, ""},
+        {{}, false, true, true, 720, 1280, ""},
+        {{"--frame", "1536x2048", "--headless"}, true, true, true, 1536, 2048, ""},
+        {{"--bench"}, true, true, true, 720, 1280, ""},
+        {{"--frame", "720"}, true, false, false, 0, 0, "--frame takes WIDTHxHEIGHT, each 1..4096, not \"720\""},
+        {{"--frame", "0x10"}, true, false, false, 0, 0, "--frame takes WIDTHxHEIGHT, each 1..4096, not \"0x10\""},
+        {{"--frame", "10x10x"}, true, false, false, 0, 0, "--frame takes WIDTHxHEIGHT, each 1..4096, not \"10x10x\""},
+        {{"--after", "-1"}, true, false, false, 0, 0, "--after takes seconds from 0 to 3600, not \"-1\""},
+        {{"--screenshot"}, true, false, false, 0, 0, "--screenshot needs a value"},
+        {{"--fast"}, true, false, false, 0, 0, "unknown option --fast"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"kobaru-desktop"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        PlayerOptions options;
+        std::string error;
+        const bool ok = parsePlayerOptions(static_cast<int>(argv.size()), argv.data(), c.display, options, error);
+        const std::string name = argv.size() > 1 ? argv[1] : "(none)";
+        ASSERT_EQ(ok, c.ok) << name;
+        if (!ok) {
+            EXPECT_EQ(error, c.error) << name;
+            continue;
+        }
+        EXPECT_EQ(options.headless, c.headless) << name;
+        EXPECT_EQ(options.frame, (engine::Size{c.width, c.height})) << name;
+    }
+}
+
+TEST(DesktopWindowTest, TheWindowShrinksToFitTheMonitorKeepingTheFrameShape) {
+    struct Case {
+        int frameWidth, frameHeight, areaWidth, areaHeight, width, height;
+    };
+    const Case cases[] = {
+        {720, 1280, 1920, 1400, 720, 1280}, // fits
+        {720, 1280, 1920, 1040, 556, 988},  // 95% of 1040 high
+        {1536, 2048, 1280, 1000, 713, 950}, // a tablet frame on a small screen
+        {2000, 500, 1000, 1000, 950, 238},  // width decides
+    };
+    for (const Case& c : cases) {
+        int width = 0;
+        int height = 0;
+        engine::DesktopWindow::fitToArea(c.frameWidth, c.frameHeight, c.areaWidth, c.areaHeight, width, height);
+        EXPECT_EQ(width, c.width) << c.frameWidth << "x" << c.frameHeight;
+        EXPECT_EQ(height, c.height) << c.frameWidth << "x" << c.frameHeight;
+    }
+}

@@ -1,0 +1,257 @@
+#include "DisplayHost.h"
+
+#include "engine/core/DrawList.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Texture2D.h"
+#include "engine/desktop/SdlTextureLoader.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+using engine::Color4B;
+using engine::DrawCommand;
+using engine::DrawKind;
+using engine::DrawList;
+using engine::Rect;
+
+namespace {
+
+constexpr int SIDE = 64;
+
+// A texture from RGBA pixels, rows from the top.
+engine::RefPtr<engine::Texture2D> makeTexture(engine::DesktopHost& host, int width, int height,
+                                              const std::vector<uint8_t>& rgba) {
+    engine::SdlTextureLoader loader(host.canvas().renderer());
+    engine::Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba = rgba;
+    auto loaded = loader.loadImage(image);
+    EXPECT_TRUE(loaded.has_value());
+    return engine::RefPtr<engine::Texture2D>(
+        engine::Texture2D::create("test", loaded->pixelsWide, loaded->pixelsHigh, std::move(loaded->handle)));
+}
+
+// Red in the first half, blue in the second: the left and right halves, or the top and bottom.
+std::vector<uint8_t> blocks(int width, int height, bool leftRight) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool first = leftRight ? x < width / 2 : y < height / 2;
+            rgba.insert(rgba.end(), {first ? uint8_t{255} : uint8_t{0}, 0, first ? uint8_t{0} : uint8_t{255}, 255});
+        }
+    }
+    return rgba;
+}
+
+DrawCommand& solid(DrawList& list, Rect quad, Color4B color) {
+    DrawCommand& command = list.add(DrawKind::Quad);
+    command.quad = quad;
+    command.color = color;
+    return command;
+}
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    SdlRendererTest() : display_({SIDE, SIDE}), view_("test", {SIDE, SIDE}) {}
+
+    std::vector<uint8_t> render(const DrawList& list) {
+        display_.host().renderer().render(list, view_);
+        return display_.pixels();
+    }
+    // Design y is up: row 0 of the pixels is the top of the frame.
+    DisplayHost::Rgba at(const std::vector<uint8_t>& rgba, int x, int yUp) const {
+        return display_.pixel(rgba, x, SIDE - 1 - yUp);
+    }
+
+    DisplayHost display_;
+    engine::GLView view_;
+};
+
+void expectColor(DisplayHost::Rgba actual, Color4B expected, const char* where) {
+    EXPECT_NEAR(actual.r, expected.r, 2) << where;
+    EXPECT_NEAR(actual.g, expected.g, 2) << where;
+    EXPECT_NEAR(actual.b, expected.b, 2) << where;
+}
+
+constexpr Color4B BLACK{0, 0, 0, 255};
+constexpr Color4B RED{255, 0, 0, 255};
+constexpr Color4B GREEN{0, 255, 0, 255};
+constexpr Color4B BLUE{0, 0, 255, 255};
+
+} // namespace
+
+TEST_F(SdlRendererTest, SolidAndTintedQuadsLandWhereTheTransformPutsThem) {
+    ASSERT_TRUE(display_.ok());
+    const auto white = makeTexture(display_.host(), 2, 2, std::vector<uint8_t>(16, 255));
+    DrawList list;
+    solid(list, {0, 0, 16, 16}, RED);
+    DrawCommand& tinted = list.add(DrawKind::Quad);
+    tinted.texture = white.get();
+    tinted.textureRect = {0, 0, 2, 2};
+    tinted.quad = {0, 0, 2, 2};
+    tinted.transform = engine::AffineTransform::translation(40, 40) * engine::AffineTransform::scaling(8, 8);
+    tinted.color = BLUE;
+    solid(list, {0, 48, 16, 16}, {0, 255, 0, 128});
+
+    const auto pixels = render(list);
+    expectColor(at(pixels, 8, 8), RED, "solid quad");
+    expectColor(at(pixels, 32, 8), BLACK, "beside it");
+    expectColor(at(pixels, 47, 47), BLUE, "scaled, tinted texture");
+    expectColor(at(pixels, 39, 47), BLACK, "left of it");
+    expectColor(at(pixels, 8, 56), {0, 128, 0, 255}, "half-transparent green over black");
+}
+
+TEST_F(SdlRendererTest, RotationsAndRotatedSheetRegionsShowTheUprightPicture) {
+    ASSERT_TRUE(display_.ok());
+    // The picture, 16 x 8: red left half, blue right half. Stored turned 90 degrees clockwise it is
+    // 8 x 16 with red on top.
+    const auto upright = makeTexture(display_.host(), 16, 8, blocks(16, 8, true));
+    const auto turned = makeTexture(display_.host(), 8, 16, blocks(8, 16, false));
+    struct Case {
+        const char* name;
+        const engine::Texture2D* texture;
+        bool rotatedRegion;
+        float degreesClockwise;
+        int redX, redY, blueX, blueY;
+    };
+    const Case cases[] = {
+        {"upright region", upright.get(), false, 0, 22, 32, 42, 32},
+        {"rotated region", turned.get(), true, 0, 22, 32, 42, 32},
+        {"node turned 90 clockwise", upright.get(), false, 90, 32, 42, 32, 22},
+        {"rotated region, node turned", turned.get(), true, 90, 32, 42, 32, 22},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        DrawCommand& command = list.add(DrawKind::Quad);
+        command.texture = c.texture;
+        command.textureRect = {0, 0, 16, 8};
+        command.textureRotated = c.rotatedRegion;
+        // The picture drawn 32 x 16 around the centre.
+        command.quad = {-16, -8, 32, 16};
+        command.transform = engine::AffineTransform::translation(32, 32) *
+                            engine::AffineTransform::rotationClockwise(c.degreesClockwise);
+        const auto pixels = render(list);
+        expectColor(at(pixels, c.redX, c.redY), RED, c.name);
+        expectColor(at(pixels, c.blueX, c.blueY), BLUE, c.name);
+    }
+}
+
+TEST_F(SdlRendererTest, RectangleClipKeepsOnlyTheClippedArea) {
+    ASSERT_TRUE(display_.ok());
+    DrawList list;
+    DrawCommand& command = solid(list, {0, 0, SIDE, SIDE}, GREEN);
+    command.clipped = true;
+    command.clipRect = {0, 0, 32, 64};
+    DrawCommand& outside = solid(list, {10, 10, 10, 10}, RED);
+    outside.clipped = true;
+    outside.clipRect = {40, 0, 10, 64};
+    solid(list, {-50, 10, 40, 10}, RED);
+    const auto pixels = render(list);
+    expectColor(at(pixels, 31, 10), GREEN, "inside the clip");
+    expectColor(at(pixels, 32, 10), BLACK, "right of the clip");
+    expectColor(at(pixels, 15, 15), GREEN, "a quad outside its clip draws nothing");
+    EXPECT_EQ(display_.host().renderer().drawnCount(), 1u);
+    EXPECT_EQ(display_.host().renderer().culledCount(), 2u) << "outside its clip, and outside the frame";
+}
+
+TEST_F(SdlRendererTest, StencilThresholdDecidesWhichMaskPixelsCount) {
+    ASSERT_TRUE(display_.ok());
+    // The mask picture: transparent left half, opaque right half.
+    const auto mask = makeTexture(display_.host(), 2, 1, {255, 255, 255, 0, 255, 255, 255, 255});
+    struct Case {
+        float threshold;
+        bool leftShows;
+        bool rightShows;
+    };
+    const Case cases[] = {{0.05f, false, true}, {1.0f, true, true}};
+    for (const Case& c : cases) {
+        DrawList list;
+        solid(list, {0, 0, SIDE, SIDE}, RED);
+        DrawCommand& begin = list.add(DrawKind::BeginStencil);
+        begin.stencilDepth = 1;
+        begin.alphaThreshold = c.threshold;
+        DrawCommand& maskQuad = list.add(DrawKind::Quad);
+        maskQuad.texture = mask.get();
+        maskQuad.textureRect = {0, 0, 2, 1};
+        maskQuad.quad = {16, 16, 32, 32};
+        maskQuad.stencilMask = true;
+        maskQuad.stencilDepth = 0;
+        list.add(DrawKind::BeginClipped).stencilDepth = 1;
+        solid(list, {0, 0, SIDE, SIDE}, GREEN).stencilDepth = 1;
+        list.add(DrawKind::EndStencil).stencilDepth = 1;
+        solid(list, {0, 0, 8, 8}, BLUE);
+
+        const auto pixels = render(list);
+        const std::string name = "threshold " + std::to_string(c.threshold);
+        expectColor(at(pixels, 20, 32), c.leftShows ? GREEN : RED, (name + ", left half of the mask").c_str());
+        expectColor(at(pixels, 44, 32), c.rightShows ? GREEN : RED, (name + ", right half").c_str());
+        expectColor(at(pixels, 60, 60), RED, (name + ", outside the mask").c_str());
+        expectColor(at(pixels, 4, 4), BLUE, (name + ", after the mask ends").c_str());
+    }
+}
+
+TEST_F(SdlRendererTest, StatisticsShowInTheLowerLeftCornerOnlyWhenAsked) {
+    ASSERT_TRUE(display_.ok());
+    const DrawList empty;
+    const auto lit = [](const std::vector<uint8_t>& rgba) {
+        size_t count = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            count += rgba[i] > 64 ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(lit(render(empty)), 0u);
+    display_.host().renderer().setShowStats(true);
+    render(empty);
+    const auto shown = render(empty);
+    EXPECT_GT(lit(shown), 20u);
+    EXPECT_EQ(at(shown, 60, 60).r, 0) << "the top stays clear";
+    display_.host().renderer().setShowStats(false);
+    EXPECT_EQ(lit(render(empty)), 0u);
+}
+
+TEST_F(SdlRendererTest, TheSameListGivesTheSameBytes) {
+    ASSERT_TRUE(display_.ok());
+    DrawList list;
+    DrawCommand& turned = solid(list, {-20, -10, 40, 20}, {200, 120, 40, 200});
+    turned.transform = engine::AffineTransform::translation(32, 32) * engine::AffineTransform::rotationClockwise(33);
+    DrawCommand& text = list.add(DrawKind::Text);
+    text.text = "Kobaru";
+    text.fontFile = "fonts/HelveticaNeue.ttf";
+    text.fontSize = 14;
+    text.quad = {2, 2, 60, 16};
+    text.color = {255, 255, 255, 255};
+    const auto first = render(list);
+    const auto second = render(list);
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(SdlRendererTest, CaptureWritesThePngAndReportsOnTheMainThread) {
+    ASSERT_TRUE(display_.ok());
+    bool reported = false;
+    std::string written;
+    const std::string path = display_.tempDir() + "shot.png";
+    display_.host().renderer().captureNextFrame(path, [&](bool ok, const std::string& file) {
+        reported = ok;
+        written = file;
+    });
+    DrawList list;
+    solid(list, {0, 0, SIDE, SIDE}, RED);
+    render(list);
+    EXPECT_FALSE(reported) << "the completion waits for the main-thread queue";
+    engine::MainThreadQueue::getInstance().runPending();
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(written, path);
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, SIDE);
+    EXPECT_EQ(png->h, SIDE);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_LockSurface(png);
+    SDL_GetRGB(*static_cast<const Uint32*>(png->pixels), png->format, &r, &g, &b);
+    SDL_UnlockSurface(png);
+    EXPECT_EQ(r, 255);
+    EXPECT_EQ(g, 0);
+    SDL_FreeSurface(png);
+}
