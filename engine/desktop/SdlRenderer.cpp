@@ -94,6 +94,10 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
+bool SdlRenderer::captureFrame(const std::string& fullPath) {
+    return canvas_->savePng(fullPath);
+}
+
 void SdlRenderer::captureNextFrame(std::string path, CaptureCallback done) {
     captures_.push_back({std::move(path), std::move(done)});
 }

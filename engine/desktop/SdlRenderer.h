@@ -35,6 +35,8 @@ public:
     void render(const DrawList& list, const GLView& view) override;
     // Frames per second, frame time and commands drawn, in the frame's lower-left corner.
     void setShowStats(bool show) override { showStats_ = show; }
+    // The canvas keeps the last rendered frame until the next one is drawn.
+    bool captureFrame(const std::string& fullPath) override;
 
     // Writes the next rendered frame to path as a PNG; done(ok, path) runs afterwards on the main
     // thread through the main-thread queue.

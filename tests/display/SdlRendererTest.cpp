@@ -1,7 +1,9 @@
 #include "DisplayHost.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/DrawList.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/ScreenCapture.h"
 #include "engine/core/Texture2D.h"
 #include "engine/desktop/SdlTextureLoader.h"
 
@@ -253,5 +255,26 @@ TEST_F(SdlRendererTest, CaptureWritesThePngAndReportsOnTheMainThread) {
     SDL_UnlockSurface(png);
     EXPECT_EQ(r, 255);
     EXPECT_EQ(g, 0);
+    SDL_FreeSurface(png);
+}
+
+TEST_F(SdlRendererTest, TheGamesScreenCaptureWritesTheLastFrame) {
+    ASSERT_TRUE(display_.ok());
+    ASSERT_EQ(engine::Director::getInstance().getRenderer(), &display_.host().renderer());
+    DrawList list;
+    solid(list, {0, 0, SIDE, SIDE}, RED);
+    render(list);
+    bool ok = false;
+    std::string written;
+    engine::ScreenCapture::capture("screenshot.png", [&](bool success, const std::string& path) {
+        ok = success;
+        written = path;
+    });
+    engine::MainThreadQueue::getInstance().runPending();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(written, display_.tempDir() + "screenshot.png");
+    SDL_Surface* png = IMG_Load(written.c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, SIDE);
     SDL_FreeSurface(png);
 }
