@@ -11,7 +11,8 @@
 namespace {
 
 constexpr int FOOD_COUNT = 33;
-constexpr int ANIMATION_FRAMES = 5;
+// Every food has at least frames 00..03 (the shortest animation in the game data).
+constexpr int ANIMATION_FRAMES = 4;
 
 std::string foodFrame(int food, int frame) {
     char name[32];

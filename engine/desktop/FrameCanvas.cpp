@@ -47,6 +47,7 @@ std::unique_ptr<FrameCanvas> FrameCanvas::create(int width, int height, SDL_Wind
     canvas->window_ = window;
     if (window != nullptr) {
         const int opengl = openglDriverIndex();
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         if (opengl >= 0) {
             canvas->renderer_ = SDL_CreateRenderer(window, opengl, SDL_RENDERER_TARGETTEXTURE);
         }
