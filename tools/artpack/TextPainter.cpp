@@ -31,35 +31,13 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 } // namespace
 
-FontFace findInstalledFont(const std::string& pattern) {
-    FontFace face;
-    FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (query == nullptr) {
-        return face;
-    }
-    FcConfigSubstitute(nullptr, query, FcMatchPattern);
-    FcDefaultSubstitute(query);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, query, &result);
-    if (match != nullptr) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            face.file = reinterpret_cast<const char*>(file);
-        }
-        FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(query);
-    return face;
-}
-
 TextPainter::TextPainter() {
     if (TTF_Init() != 0) {
         error_ = std::string("SDL_ttf does not start: ") + TTF_GetError();
         return;
     }
-    latin_ = findInstalledFont("DejaVu Sans:bold");
-    cjk_ = findInstalledFont("Noto Sans CJK SC:bold");
+    latin_ = engine::FontResolver::findInstalled("DejaVu Sans:bold");
+    cjk_ = engine::FontResolver::findInstalled("Noto Sans CJK SC:bold");
     FcFini();
     if (font(false, 20) == nullptr || font(true, 20) == nullptr) {
         error_ = "no usable installed font (fontconfig found '" + latin_.file + "' and '" + cjk_.file + "')";
@@ -86,7 +64,7 @@ TTF_Font* TextPainter::font(bool cjk, int size) {
     if (found != fonts_.end()) {
         return found->second;
     }
-    const FontFace& face = cjk ? cjk_ : latin_;
+    const engine::FontFace& face = cjk ? cjk_ : latin_;
     TTF_Font* opened = face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), size, face.index);
     if (opened != nullptr) {
         TTF_SetFontHinting(opened, TTF_HINTING_LIGHT);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "artpack/Canvas.h"
+#include "engine/desktop/FontResolver.h"
 
 #include <SDL_ttf.h>
 
@@ -9,16 +10,6 @@
 #include <utility>
 
 namespace artpack {
-
-// An installed font file and the face inside it (collections hold several).
-struct FontFace {
-    std::string file;
-    int index = 0;
-};
-
-// Asks fontconfig for the best installed match of a pattern such as "DejaVu Sans:bold".
-// Returns an empty file when fontconfig knows no font at all.
-FontFace findInstalledFont(const std::string& pattern);
 
 // Draws words with installed fonts: Latin text in a bold sans face, text with CJK characters in a
 // Noto CJK face. Each text is fitted into its box, line by line, at the largest size that fits.
@@ -45,8 +36,8 @@ private:
     bool fits(bool cjk, int size, const std::vector<std::string>& lines, float w, float h);
     void blendText(Canvas& canvas, SDL_Surface* text, int x, int y, Rgba colour);
 
-    FontFace latin_;
-    FontFace cjk_;
+    engine::FontFace latin_;
+    engine::FontFace cjk_;
     std::string error_;
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;
 };
