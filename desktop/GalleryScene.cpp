@@ -99,8 +99,9 @@ bool GalleryScene::init(std::vector<CatalogueEntry> entries) {
 }
 
 void GalleryScene::addCell(const CatalogueEntry& entry, size_t index, float cellWidth, float gridHeight) {
-    const float column = static_cast<float>(index % COLUMNS);
-    const float row = static_cast<float>(index / COLUMNS);
+    const size_t rowIndex = index / COLUMNS;
+    const auto column = static_cast<float>(index % COLUMNS);
+    const auto row = static_cast<float>(rowIndex);
     const Vec2 corner{column * cellWidth + CELL_GAP / 2, gridHeight - (row + 1) * CELL_HEIGHT + CELL_GAP / 2};
     const Size box{cellWidth - CELL_GAP, CELL_HEIGHT - CELL_GAP};
 

@@ -38,6 +38,7 @@ public:
 
     // The sheets must be loaded already (loadSheets); files are loaded here.
     static GalleryScene* create(std::vector<CatalogueEntry> entries);
+    using engine::Scene::init;
     bool init(std::vector<CatalogueEntry> entries);
 
     const std::vector<Cell>& cells() const { return cells_; }

@@ -6,6 +6,7 @@
 class SolidRect : public engine::Node {
 public:
     static SolidRect* create(const engine::Size& size, const engine::Color4B& color);
+    using engine::Node::init;
     bool init(const engine::Size& size, const engine::Color4B& color);
 
     void draw(engine::DrawContext& context, const engine::AffineTransform& world,

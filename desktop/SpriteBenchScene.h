@@ -8,5 +8,6 @@ class SpriteBenchScene : public engine::Scene {
 public:
     // The food sheets must be loaded (loadSheets); missing frames give empty sprites.
     static SpriteBenchScene* create(int count);
+    using engine::Scene::init;
     bool init(int count);
 };

@@ -37,7 +37,9 @@ int lineCell(MoveDirection direction, int line, int position) {
 }
 
 engine::Vec2 cellPoint(int index) {
-    return {static_cast<float>(index / BOARD_SIZE), static_cast<float>(index % BOARD_SIZE)};
+    const int row = index / BOARD_SIZE;
+    const int column = index % BOARD_SIZE;
+    return {static_cast<float>(row), static_cast<float>(column)};
 }
 
 int32_t addMergePoints(int32_t score, int mergedLevel) {

@@ -138,7 +138,7 @@ TEST_F(UserDefaultTest, ADamagedFileIsKeptAsideAndWhatCanBeReadIsRecovered) {
         {"cut after an entry", "kobaru-settings 1\na\t1\nb\t2\n", {"a", "b"}},
         {"cut inside an entry", "kobaru-settings 1\na\t1\nb\t2", {"a"}},
         {"empty", "", {}},
-        {"garbage", "\x89PNG\r\n\x1a\n\0\0", {}},
+        {"garbage", "\x89PNG\r\n\x1a\n", {}},
         {"bad escape", "kobaru-settings 1\na\t1\\q\nb\t2\nend 2\n", {"b"}},
         {"wrong count", "kobaru-settings 1\na\t1\nend 5\n", {"a"}},
         {"no header", "a\t1\nend 1\n", {"a"}},

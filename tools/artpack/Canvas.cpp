@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace artpack {
@@ -9,7 +10,7 @@ namespace artpack {
 namespace {
 
 uint8_t lerpByte(uint8_t from, uint8_t to, float amount) {
-    return static_cast<uint8_t>(from + (to - from) * std::clamp(amount, 0.0f, 1.0f) + 0.5f);
+    return static_cast<uint8_t>(std::lround(from + (to - from) * std::clamp(amount, 0.0f, 1.0f)));
 }
 
 float segmentDistance(Point p, Point a, Point b) {
@@ -72,9 +73,9 @@ void Canvas::blend(int x, int y, Rgba colour, float coverage) {
     const float outAlpha = sourceAlpha + underWeight;
     const auto channel = [&](uint8_t source, int shift) {
         const float below = static_cast<float>((target >> shift) & 0xFF);
-        return static_cast<uint32_t>((source * sourceAlpha + below * underWeight) / outAlpha + 0.5f) << shift;
+        return static_cast<uint32_t>(std::lround((source * sourceAlpha + below * underWeight) / outAlpha)) << shift;
     };
-    target = static_cast<uint32_t>(outAlpha * 255.0f + 0.5f) << 24 | channel(colour.r, 16) | channel(colour.g, 8) |
+    target = static_cast<uint32_t>(std::lround(outAlpha * 255.0f)) << 24 | channel(colour.r, 16) | channel(colour.g, 8) |
              channel(colour.b, 0);
 }
 
