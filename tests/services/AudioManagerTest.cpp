@@ -297,13 +297,20 @@ TEST_F(AudioManagerTest, SettersWriteOnlyWhenTheValueChanges) {
     }
 }
 
-TEST_F(AudioManagerTest, VolumeWithoutSaveWritesNothing) {
+TEST_F(AudioManagerTest, VolumeWithoutSaveWritesNothingUntilItIsSaved) {
     audio().setVolume(0.3f, false);
     EXPECT_EQ(files.writes, 0);
-    audio().setVolume(0.3f, true); // already the value in memory
-    EXPECT_EQ(files.writes, 0);
-    audio().setVolume(0.6f, true);
-    EXPECT_EQ(files.writes, 3); // master, music and effects volume, each flushed at once
+    audio().setVolume(0.3f, true); // in memory already, but not yet in the file
+    EXPECT_EQ(files.writes, 3);    // master, music and effects volume, each flushed at once
+    audio().setVolume(0.3f, true);
+    EXPECT_EQ(files.writes, 3);
+    audio().setSfxVolume(0.8f, false);
+    audio().setSfxVolume(0.8f, true);
+    EXPECT_EQ(files.writes, 4);
+    restart();
+    EXPECT_FLOAT_EQ(audio().getVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(audio().getBgmVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(audio().getSfxVolume(), 0.8f);
 }
 
 TEST_F(AudioManagerTest, SavedSettingsComeBackAfterARestart) {
