@@ -95,12 +95,15 @@ TEST(Game, InitRunsEachStepOnceInItsOrder) {
 TEST(Game, CodeRunningInsideInitReachesTheSameHub) {
     HubSandbox sandbox;
     Game* seenDuringInit = nullptr;
+    bool gameManagerYet = true;
     IdleModule::setFactory([&] {
         seenDuringInit = Game::getInstance();
+        gameManagerYet = seenDuringInit->getGameManager() != nullptr;
         return std::unique_ptr<IdleModule>();
     });
     Game* game = Game::getInstance();
     EXPECT_EQ(seenDuringInit, game);
+    EXPECT_FALSE(gameManagerYet); // the game manager comes after the idle module
     EXPECT_EQ(Game::getInstance(), game);
 }
 
@@ -379,7 +382,10 @@ TEST_F(PromotionTest, ShowsAfterOneTwoAndThreeDaysThenNever) {
     after(1);
     Game::showSocialMediaPromotion();
     EXPECT_EQ(shown(), 2);
-    after(3 * DAY);
+    after(3 * DAY - 1);
+    Game::showSocialMediaPromotion();
+    EXPECT_EQ(shown(), 2);
+    after(1);
     Game::showSocialMediaPromotion();
     EXPECT_EQ(shown(), 3);
     after(100 * DAY);
