@@ -223,6 +223,11 @@ TEST(Game, PlayerCenteredScoresGiveTheRankOnlyForOneObjectWithANumericRank) {
         game.onPlayerCenteredScoresRetrieved("kobaru_score_ranking", 2, 2, c.json);
         EXPECT_EQ(listener.events, *c.expected ? Log{c.expected} : Log{}) << c.json;
     }
+
+    // A reply nested far too deep is refused without running out of stack.
+    listener.events.clear();
+    game.onPlayerCenteredScoresRetrieved("kobaru_score_ranking", 2, 2, std::string(1'000'000, '['));
+    EXPECT_TRUE(listener.events.empty());
 }
 
 TEST(Game, CommonCallbackGoesToShareThenRankThenCommonListener) {
