@@ -227,6 +227,8 @@ TEST(Game, PlayerCenteredScoresGiveTheRankOnlyForOneObjectWithANumericRank) {
     // A reply nested far too deep is refused without running out of stack.
     listener.events.clear();
     game.onPlayerCenteredScoresRetrieved("kobaru_score_ranking", 2, 2, std::string(1'000'000, '['));
+    game.onPlayerCenteredScoresRetrieved("kobaru_score_ranking", 2, 2,
+                                         std::string(500'000, '[') + std::string(500'000, ']'));
     EXPECT_TRUE(listener.events.empty());
 }
 
