@@ -313,6 +313,24 @@ TEST_F(AudioManagerTest, VolumeWithoutSaveWritesNothingUntilItIsSaved) {
     EXPECT_FLOAT_EQ(audio().getSfxVolume(), 0.8f);
 }
 
+TEST_F(AudioManagerTest, SettingsAreThePlainKeysOfTheSettingsFile) {
+    UserDefault& file = UserDefault::getInstance();
+    file.setBoolForKey("KEY_AUDIO_SFX", false);
+    file.setFloatForKey("KEY_AUDIO_BGM_VOLUME", 0.7f);
+    EXPECT_FALSE(audio().getSfx());
+    EXPECT_FLOAT_EQ(audio().getBgmVolume(), 0.7f);
+
+    audio().setBgm(false);
+    audio().setVolume(0.4f, true);
+    audio().setSfxVolume(0.2f, true);
+    audio().setAudio(false);
+    EXPECT_FALSE(file.getBoolForKey("KEY_AUDIO", true));
+    EXPECT_FALSE(file.getBoolForKey("KEY_AUDIO_BGM", true));
+    EXPECT_FLOAT_EQ(file.getFloatForKey("KEY_AUDIO_VOLUME", 1.0f), 0.4f);
+    EXPECT_FLOAT_EQ(file.getFloatForKey("KEY_AUDIO_BGM_VOLUME", 1.0f), 0.4f);
+    EXPECT_FLOAT_EQ(file.getFloatForKey("KEY_AUDIO_SFX_VOLUME", 1.0f), 0.2f);
+}
+
 TEST_F(AudioManagerTest, SavedSettingsComeBackAfterARestart) {
     audio().setBgm(false);
     audio().setSfx(false);
