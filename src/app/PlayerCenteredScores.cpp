@@ -7,7 +7,8 @@
 
 std::optional<int> PlayerCenteredScores::parseRank(const std::string& json) {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
+    // Iterative: the reply comes from outside, and a deeply nested one must not exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (document.HasParseError() || !document.IsArray() || document.Size() != 1 || !document[0].IsObject()) {
         return std::nullopt;
     }

@@ -148,7 +148,11 @@ void DesktopGameServices::unlockAchievement(const std::string& achievement) {
 }
 
 void DesktopGameServices::incrementAchievement(const std::string& achievement, int steps) {
-    const int total = steps_[achievement] += std::max(steps, 0);
+    constexpr int MOST = std::numeric_limits<int>::max();
+    int& stored = steps_[achievement];
+    const int added = std::max(steps, 0);
+    stored = added > MOST - stored ? MOST : stored + added;
+    const int total = stored;
     answer([=](Listener& listener) { listener.onIncrementalAchievementStepped(achievement, total); });
 }
 

@@ -13,6 +13,7 @@ constexpr const char* KEY_AUDIO_SFX = "KEY_AUDIO_SFX";
 constexpr const char* KEY_AUDIO_VOLUME = "KEY_AUDIO_VOLUME";
 constexpr const char* KEY_AUDIO_BGM_VOLUME = "KEY_AUDIO_BGM_VOLUME";
 constexpr const char* KEY_AUDIO_SFX_VOLUME = "KEY_AUDIO_SFX_VOLUME";
+constexpr float DEFAULT_VOLUME = 1.0f;
 
 std::unique_ptr<AudioManager>& instance() {
     static std::unique_ptr<AudioManager> manager;
@@ -45,9 +46,10 @@ void AudioManager::destroyInstance() {
 
 AudioManager::AudioManager()
     : audio_(settings().getBoolForKey(KEY_AUDIO, true)), bgm_(settings().getBoolForKey(KEY_AUDIO_BGM, true)),
-      sfx_(settings().getBoolForKey(KEY_AUDIO_SFX, true)), volume_(settings().getFloatForKey(KEY_AUDIO_VOLUME, 1.0f)),
-      bgmVolume_(settings().getFloatForKey(KEY_AUDIO_BGM_VOLUME, 1.0f)),
-      sfxVolume_(settings().getFloatForKey(KEY_AUDIO_SFX_VOLUME, 1.0f)) {}
+      sfx_(settings().getBoolForKey(KEY_AUDIO_SFX, true)),
+      volume_(settings().getFloatForKey(KEY_AUDIO_VOLUME, DEFAULT_VOLUME)),
+      bgmVolume_(settings().getFloatForKey(KEY_AUDIO_BGM_VOLUME, DEFAULT_VOLUME)),
+      sfxVolume_(settings().getFloatForKey(KEY_AUDIO_SFX_VOLUME, DEFAULT_VOLUME)) {}
 
 int AudioManager::playBgm(const std::string& file, bool loop) {
     if (!audio_ || !bgm_ || file.empty()) {
@@ -231,34 +233,31 @@ void AudioManager::setSfx(bool on) {
 }
 
 void AudioManager::setVolume(float value, bool save) {
-    const bool changed = volume_ != value;
     volume_ = value;
-    if (save && changed) {
-        saveFloat(KEY_AUDIO_VOLUME, value);
+    if (save) {
+        saveFloatIfChanged(KEY_AUDIO_VOLUME, value);
     }
     setBgmVolume(value, save);
     setSfxVolume(value, save);
 }
 
 void AudioManager::setBgmVolume(float value, bool save) {
-    const bool changed = bgmVolume_ != value;
     bgmVolume_ = value;
     if (bgmId_ != NO_SOUND) {
         audioEngine().setVolume(bgmId_, value);
     }
-    if (save && changed) {
-        saveFloat(KEY_AUDIO_BGM_VOLUME, value);
+    if (save) {
+        saveFloatIfChanged(KEY_AUDIO_BGM_VOLUME, value);
     }
 }
 
 void AudioManager::setSfxVolume(float value, bool save) {
-    const bool changed = sfxVolume_ != value;
     sfxVolume_ = value;
     for (const auto& entry : sfxList_) {
         audioEngine().setVolume(entry.first, value);
     }
-    if (save && changed) {
-        saveFloat(KEY_AUDIO_SFX_VOLUME, value);
+    if (save) {
+        saveFloatIfChanged(KEY_AUDIO_SFX_VOLUME, value);
     }
 }
 
@@ -279,7 +278,11 @@ void AudioManager::saveBool(const char* key, bool value) {
     settings().flush();
 }
 
-void AudioManager::saveFloat(const char* key, float value) {
+void AudioManager::saveFloatIfChanged(const char* key, float value) {
+    // Against the file, not memory: a volume set earlier without saving must still reach the file.
+    if (settings().getFloatForKey(key, DEFAULT_VOLUME) == value) {
+        return;
+    }
     settings().setFloatForKey(key, value);
     settings().flush();
 }

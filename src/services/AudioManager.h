@@ -59,7 +59,7 @@ public:
     void setAudio(bool on);
     void setBgm(bool on);
     void setSfx(bool on);
-    // With `save`, a changed value is written at once. setVolume sets all three volumes.
+    // With `save`, a value that differs from the saved one is written at once. setVolume sets all three.
     void setVolume(float value, bool save);
     void setBgmVolume(float value, bool save);
     void setSfxVolume(float value, bool save);
@@ -78,7 +78,7 @@ private:
     void onSoundFinished(int id);
     bool isListed(int id) const;
     static void saveBool(const char* key, bool value);
-    static void saveFloat(const char* key, float value);
+    static void saveFloatIfChanged(const char* key, float value);
 
     bool audio_;
     bool bgm_;

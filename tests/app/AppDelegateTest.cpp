@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace {
 
 using engine::Director;
@@ -131,10 +129,16 @@ TEST_F(AppDelegateTest, ReminderUsesOneOfTheThreeWordings) {
     const Log wordings = {texts.getString("TEXT_NOTIFICATION_DAILY_2100", std::vector<int>{0}),
                           texts.getString("TEXT_NOTIFICATION_DAILY_2100", std::vector<int>{1}),
                           texts.getString("TEXT_NOTIFICATION_DAILY_2100", std::vector<int>{2})};
-    for (int i = 0; i < 6; ++i) {
+    // The same draws in the same order pick the wording: the generator value mod 3.
+    GameRandom::seed(5);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 12; ++i) {
+        expected.push_back(wordings[GameRandom::next() % 3]);
+    }
+    GameRandom::seed(5);
+    for (const std::string& wording : expected) {
         app.applicationDidEnterBackground();
-        EXPECT_NE(std::find(wordings.begin(), wordings.end(), sandbox.reminderMessage), wordings.end())
-            << sandbox.reminderMessage;
+        EXPECT_EQ(sandbox.reminderMessage, wording);
         app.applicationWillEnterForeground();
     }
 }
@@ -210,6 +214,9 @@ TEST_F(AppDelegateTest, WhileAVideoPlaysSoundInterstitialAndPromotionAreLeftAlon
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
     sandbox.rig().advance(0.1);
+    EXPECT_TRUE(musicPaused());
+    // Still the continue page's hard pause: a soft pause by the app would let any resume undo it.
+    AudioManager::getInstance().resumeAll(false);
     EXPECT_TRUE(musicPaused());
     EXPECT_EQ(app.getForegroundCount(), 1);
     EXPECT_EQ(interstitials(), 0);

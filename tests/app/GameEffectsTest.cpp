@@ -66,14 +66,19 @@ TEST(GameEffects, StarBurstFliesOutInPairsAndCleansUp) {
         EXPECT_EQ(star->getChildrenCount(), 1u); // the white overlay
     }
 
-    // The same draws in the same order give the end points: 3m across, m of 33 ... 66, odd stars to the left.
+    // The same draws in the same order give the paths: 3m across, m of 33 ... 66, odd stars to the left;
+    // both control points h above the start, the end up to 49 above it.
     GameRandom::seed(99);
     std::vector<float> endX;
+    std::vector<float> endY;
+    std::vector<float> halfwayY; // of the cubic Bezier, (p0 + 3 p1 + 3 p2 + p3) / 8
     for (int i = 0; i < 10; ++i) {
         const long m = ((GameRandom::next() % 100) + 100) / 3;
-        GameRandom::next();
-        GameRandom::next();
+        const long h = (GameRandom::next() % 100) + 50;
+        const long drop = GameRandom::next() % 50;
         endX.push_back(300 + 3 * static_cast<float>(i % 2 == 1 ? -m : m));
+        endY.push_back(345 + static_cast<float>(drop));
+        halfwayY.push_back(345 + static_cast<float>(6 * h + drop) / 8);
     }
 
     rig.advance(0.01);
@@ -85,9 +90,18 @@ TEST(GameEffects, StarBurstFliesOutInPairsAndCleansUp) {
     EXPECT_FALSE(stars[4].node->isVisible());
     EXPECT_GT(stars[0].node->getPosition().x, 300);
     EXPECT_LT(stars[1].node->getPosition().x, 300);
+    // The white overlay of the first pair is fading (0 ... 0.1 s); that of the third waits until 0.1 s.
+    EXPECT_LT(stars[0].node->getChildren().front()->getOpacity(), 255);
+    EXPECT_EQ(stars[4].node->getChildren().front()->getOpacity(), 255);
+
+    rig.advance(0.09);                                              // 0.15 s: halfway along the first pair's 0.3 s path
+    EXPECT_NEAR(stars[0].node->getPosition().y, halfwayY[0], 2.0f); // within a frame of the halfway time
+    EXPECT_NEAR(stars[1].node->getPosition().y, halfwayY[1], 2.0f);
+    EXPECT_EQ(stars[0].node->getChildren().front()->getOpacity(), 0);
+    EXPECT_EQ(stars[0].node->getOpacity(), 255); // the star itself fades from 0.2 s
 
     // The first pair ends its path at 0.3 s and goes; the last pair lives until 0.5 s.
-    rig.advance(0.26);
+    rig.advance(0.17);
     EXPECT_EQ(stars[0].node->getParent(), nullptr);
     EXPECT_FLOAT_EQ(stars[0].node->getPosition().x, endX[0]);
     EXPECT_FLOAT_EQ(stars[1].node->getPosition().x, endX[1]);
@@ -96,6 +110,7 @@ TEST(GameEffects, StarBurstFliesOutInPairsAndCleansUp) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
     for (int i = 0; i < 10; ++i) {
         EXPECT_FLOAT_EQ(stars[i].node->getPosition().x, endX[i]) << i;
+        EXPECT_FLOAT_EQ(stars[i].node->getPosition().y, endY[i]) << i;
         EXPECT_EQ(stars[i].node->getOpacity(), 0) << i;
     }
 }

@@ -95,12 +95,15 @@ TEST(Game, InitRunsEachStepOnceInItsOrder) {
 TEST(Game, CodeRunningInsideInitReachesTheSameHub) {
     HubSandbox sandbox;
     Game* seenDuringInit = nullptr;
+    bool gameManagerYet = true;
     IdleModule::setFactory([&] {
         seenDuringInit = Game::getInstance();
+        gameManagerYet = seenDuringInit->getGameManager() != nullptr;
         return std::unique_ptr<IdleModule>();
     });
     Game* game = Game::getInstance();
     EXPECT_EQ(seenDuringInit, game);
+    EXPECT_FALSE(gameManagerYet); // the game manager comes after the idle module
     EXPECT_EQ(Game::getInstance(), game);
 }
 
@@ -220,6 +223,13 @@ TEST(Game, PlayerCenteredScoresGiveTheRankOnlyForOneObjectWithANumericRank) {
         game.onPlayerCenteredScoresRetrieved("kobaru_score_ranking", 2, 2, c.json);
         EXPECT_EQ(listener.events, *c.expected ? Log{c.expected} : Log{}) << c.json;
     }
+
+    // A reply nested far too deep is refused without running out of stack.
+    listener.events.clear();
+    game.onPlayerCenteredScoresRetrieved("kobaru_score_ranking", 2, 2, std::string(1'000'000, '['));
+    game.onPlayerCenteredScoresRetrieved("kobaru_score_ranking", 2, 2,
+                                         std::string(500'000, '[') + std::string(500'000, ']'));
+    EXPECT_TRUE(listener.events.empty());
 }
 
 TEST(Game, CommonCallbackGoesToShareThenRankThenCommonListener) {
@@ -379,7 +389,10 @@ TEST_F(PromotionTest, ShowsAfterOneTwoAndThreeDaysThenNever) {
     after(1);
     Game::showSocialMediaPromotion();
     EXPECT_EQ(shown(), 2);
-    after(3 * DAY);
+    after(3 * DAY - 1);
+    Game::showSocialMediaPromotion();
+    EXPECT_EQ(shown(), 2);
+    after(1);
     Game::showSocialMediaPromotion();
     EXPECT_EQ(shown(), 3);
     after(100 * DAY);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -156,6 +157,12 @@ TEST_F(DesktopGameServicesTest, AchievementsUnlockOnceAndStepsAddUp) {
     services->incrementAchievement("steps", 2);
     services->incrementAchievement("steps", 3);
     EXPECT_EQ(answers(), (Log{"unlocked first 1", "unlocked first 0", "stepped steps 2", "stepped steps 5"}));
+
+    // Steps stop at the largest count instead of overflowing; negative steps add nothing.
+    services->incrementAchievement("many", std::numeric_limits<int>::max());
+    services->incrementAchievement("many", 7);
+    services->incrementAchievement("many", -3);
+    EXPECT_EQ(answers(), (Log{"stepped many 2147483647", "stepped many 2147483647", "stepped many 2147483647"}));
 }
 
 TEST_F(DesktopGameServicesTest, AnswersStillQueuedWhenThePlugInGoesAreDropped) {

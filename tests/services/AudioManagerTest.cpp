@@ -297,13 +297,38 @@ TEST_F(AudioManagerTest, SettersWriteOnlyWhenTheValueChanges) {
     }
 }
 
-TEST_F(AudioManagerTest, VolumeWithoutSaveWritesNothing) {
+TEST_F(AudioManagerTest, VolumeWithoutSaveWritesNothingUntilItIsSaved) {
     audio().setVolume(0.3f, false);
     EXPECT_EQ(files.writes, 0);
-    audio().setVolume(0.3f, true); // already the value in memory
-    EXPECT_EQ(files.writes, 0);
-    audio().setVolume(0.6f, true);
-    EXPECT_EQ(files.writes, 3); // master, music and effects volume, each flushed at once
+    audio().setVolume(0.3f, true); // in memory already, but not yet in the file
+    EXPECT_EQ(files.writes, 3);    // master, music and effects volume, each flushed at once
+    audio().setVolume(0.3f, true);
+    EXPECT_EQ(files.writes, 3);
+    audio().setSfxVolume(0.8f, false);
+    audio().setSfxVolume(0.8f, true);
+    EXPECT_EQ(files.writes, 4);
+    restart();
+    EXPECT_FLOAT_EQ(audio().getVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(audio().getBgmVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(audio().getSfxVolume(), 0.8f);
+}
+
+TEST_F(AudioManagerTest, SettingsAreThePlainKeysOfTheSettingsFile) {
+    UserDefault& file = UserDefault::getInstance();
+    file.setBoolForKey("KEY_AUDIO_SFX", false);
+    file.setFloatForKey("KEY_AUDIO_BGM_VOLUME", 0.7f);
+    EXPECT_FALSE(audio().getSfx());
+    EXPECT_FLOAT_EQ(audio().getBgmVolume(), 0.7f);
+
+    audio().setBgm(false);
+    audio().setVolume(0.4f, true);
+    audio().setSfxVolume(0.2f, true);
+    audio().setAudio(false);
+    EXPECT_FALSE(file.getBoolForKey("KEY_AUDIO", true));
+    EXPECT_FALSE(file.getBoolForKey("KEY_AUDIO_BGM", true));
+    EXPECT_FLOAT_EQ(file.getFloatForKey("KEY_AUDIO_VOLUME", 1.0f), 0.4f);
+    EXPECT_FLOAT_EQ(file.getFloatForKey("KEY_AUDIO_BGM_VOLUME", 1.0f), 0.4f);
+    EXPECT_FLOAT_EQ(file.getFloatForKey("KEY_AUDIO_SFX_VOLUME", 1.0f), 0.2f);
 }
 
 TEST_F(AudioManagerTest, SavedSettingsComeBackAfterARestart) {
