@@ -205,11 +205,25 @@ TEST_F(InputTest, StateHooksRunOnEveryEnableAndDisable) {
 }
 
 TEST_F(InputTest, InputIsOffDuringAFade) {
-    button("ok", {320, 500});
-    rig.director().replaceScene(engine::Scene::create(), 0.3f);
+    // The incoming scene runs during the fade, so its handlers would answer if input were on.
+    engine::Scene* next = engine::Scene::create();
+    Button* ok = button("ok", {320, 500}, next);
+    auto keys = std::make_unique<engine::KeyboardListener>();
+    keys->onKeyReleased = [this](engine::KeyCode) {
+        journal.push_back("key");
+    };
+    next->addKeyboardListener(std::move(keys));
+    rig.director().replaceScene(next, 0.3f);
     rig.step();
-    rig.tap({320, 500});
+    ASSERT_TRUE(next->isRunning());
+    rig.touchDown({320, 500});
+    EXPECT_FALSE(ok->isHighlighted());
+    rig.touchUp({320, 500});
+    rig.pressKey(engine::KeyCode::Back);
     EXPECT_TRUE(journal.empty());
     rig.advance(0.3);
     EXPECT_FALSE(rig.director().isInTransition());
+    rig.tap({320, 500});
+    rig.pressKey(engine::KeyCode::Back);
+    EXPECT_EQ(journal, (std::vector<std::string>{"ok.click", "key"}));
 }
