@@ -271,3 +271,22 @@ TEST_F(ActionsTest, RemovalAfterAZeroWaitHappensInTheNextTickNotInsideTheCall) {
     director.step();
     EXPECT_EQ(director.getRunningScene()->getChildrenCount(), 0u);
 }
+
+TEST_F(ActionsTest, APassEndingOnAFrameStartsTheNextPassInThatFrameLikeASequence) {
+    // Quarter seconds add up exactly, so each pass leaves no time over: the next pass's leading
+    // instant must still run in the frame the previous pass ends, as it would in a plain sequence.
+    std::vector<int> repeated;
+    std::vector<int> chained;
+    const auto pass = [](std::vector<int>* calls) {
+        return act::sequence(
+            {act::call([calls] { calls->push_back(static_cast<int>(calls->size())); }), act::delay(0.25)});
+    };
+    node->runAction(act::repeat(pass(&repeated), 3));
+    node->runAction(act::sequence({pass(&chained), pass(&chained), pass(&chained)}));
+    for (const size_t expected : {2u, 3u, 3u}) {
+        director.step(0.25);
+        EXPECT_EQ(repeated.size(), expected);
+        EXPECT_EQ(chained.size(), expected);
+    }
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
