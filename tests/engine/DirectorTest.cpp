@@ -146,8 +146,7 @@ TEST_F(DirectorTest, TickOrderIsActionsUpdatesTimersQueueThenSceneChange) {
     director.runWithScene(scene);
     scene->scheduleUpdate();
     scene->schedule([&](float) { order.push_back("timer"); }, "t");
-    scene->runAction(engine::repeatForever(
-        engine::sequence({engine::call([&] { order.push_back("action"); }), engine::delay(1.0 / 60)})));
+    scene->runAction(engine::call([&] { order.push_back("action"); }));
     engine::MainThreadQueue::getInstance().post([&] {
         order.push_back("queue");
         director.replaceScene(JournalScene::create(&journal, "next"));
