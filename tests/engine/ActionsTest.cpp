@@ -290,3 +290,9 @@ TEST_F(ActionsTest, APassEndingOnAFrameStartsTheNextPassInThatFrameLikeASequence
     }
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
+
+TEST_F(ActionsTest, ATimerWithoutACallbackIsRefusedInsteadOfThrowingOnTheNextTick) {
+    node->schedule(nullptr, "empty");
+    EXPECT_FALSE(node->isScheduled("empty"));
+    director.step();
+}
