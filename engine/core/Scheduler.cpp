@@ -1,5 +1,6 @@
 #include "engine/core/Scheduler.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
 #include <algorithm>
@@ -68,6 +69,10 @@ void Scheduler::unscheduleUpdate(const Node* target) {
 
 void Scheduler::schedule(Callback callback, Node* target, const std::string& key, float interval, unsigned repeat,
                          float delay) {
+    if (!callback) {
+        Log::warn("engine", "ignoring the timer \"%s\": it has no callback", key.c_str());
+        return;
+    }
     unschedule(key, target);
     auto timer = std::make_unique<Timer>();
     timer->callback = std::move(callback);
