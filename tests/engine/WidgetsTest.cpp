@@ -292,3 +292,22 @@ TEST_F(WidgetsTest, ClonesCopyPropertiesImagesAndWidgetChildren) {
     ASSERT_NE(copy->getChildByTag(6), nullptr);
     EXPECT_EQ(copy->getChildByTag(6)->getContentSize(), Size(200, 20));
 }
+
+TEST_F(WidgetsTest, AWobbleWithinTheDragThresholdClicksAndOneJustBeyondCancelsThePress) {
+    std::vector<int> clicks;
+    engine::ScrollView* view = list(5, &clicks);
+    rig.step();
+    const Vec2 firstButton{60 + 45 + 215, 100 + 330 - 55};
+    const float threshold = engine::ScrollView::DRAG_THRESHOLD;
+    rig.touchDown(firstButton);
+    rig.touchMove(firstButton + Vec2{0, threshold});
+    rig.touchUp(firstButton + Vec2{0, threshold});
+    EXPECT_EQ(clicks, (std::vector<int>{0}));
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, 330 - 550));
+
+    rig.touchDown(firstButton);
+    rig.touchMove(firstButton + Vec2{0, threshold + 1});
+    rig.touchUp(firstButton + Vec2{0, threshold + 1});
+    EXPECT_EQ(clicks, (std::vector<int>{0}));
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, 330 - 550 + threshold + 1));
+}
