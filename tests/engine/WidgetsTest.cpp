@@ -114,16 +114,29 @@ TEST_F(WidgetsTest, LabelsMeasureWithTheFixedMetric) {
 }
 
 TEST_F(WidgetsTest, LabelLinesAreDrawnWhereTheAlignmentPutsThem) {
-    auto* label = engine::Label::createWithTTF("ab", "f.ttf", 10, {100, 40}, engine::TextHAlignment::Right,
-                                               engine::TextVAlignment::Bottom);
-    label->setAnchorPoint({0, 0});
-    rig.scene()->addChild(label);
-    rig.step();
-    const auto& commands = rig.director().getDrawList().commands();
-    ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0].kind, engine::DrawKind::Text);
-    EXPECT_EQ(commands[0].text, "ab");
-    EXPECT_EQ(commands[0].quad, Rect(90, 0, 10, 10));
+    // "ab" at size 10 is 10 x 10 inside a 100 x 40 area.
+    struct Case {
+        engine::TextHAlignment horizontal;
+        engine::TextVAlignment vertical;
+        Vec2 lineCorner;
+    };
+    const Case cases[] = {
+        {engine::TextHAlignment::Left, engine::TextVAlignment::Top, {0, 30}},
+        {engine::TextHAlignment::Center, engine::TextVAlignment::Center, {45, 15}},
+        {engine::TextHAlignment::Right, engine::TextVAlignment::Bottom, {90, 0}},
+    };
+    for (const Case& c : cases) {
+        auto* label = engine::Label::createWithTTF("ab", "f.ttf", 10, {100, 40}, c.horizontal, c.vertical);
+        label->setAnchorPoint({0, 0});
+        rig.scene()->addChild(label);
+        rig.step();
+        const auto& commands = rig.director().getDrawList().commands();
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(commands[0].kind, engine::DrawKind::Text);
+        EXPECT_EQ(commands[0].text, "ab");
+        EXPECT_EQ(commands[0].quad, Rect(c.lineCorner, Size(10, 10)));
+        label->removeFromParent();
+    }
 }
 
 TEST_F(WidgetsTest, DigitStripUsesOneCellPerCharacter) {
