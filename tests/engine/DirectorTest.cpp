@@ -156,6 +156,26 @@ TEST_F(DirectorTest, TickOrderIsActionsUpdatesTimersQueueThenSceneChange) {
     EXPECT_EQ(journal, (std::vector<std::string>{"next.enter", "next.enterDone"}));
 }
 
+TEST_F(DirectorTest, TheReleasePoolDrainsAfterTheSceneChange) {
+    // What the tick made and the next scene's onEnter adopts must still be alive then.
+    struct Adopting : Scene {
+        engine::Node* orphan = nullptr;
+        void onEnter() override {
+            Scene::onEnter();
+            addChild(orphan);
+        }
+    };
+    director.runWithScene(Scene::create());
+    director.step();
+    auto* next = engine::createAutoreleased<Adopting>();
+    next->orphan = engine::Node::create();
+    director.replaceScene(next);
+    director.step();
+    ASSERT_EQ(director.getRunningScene(), next);
+    EXPECT_EQ(next->getChildrenCount(), 1u);
+    EXPECT_EQ(next->orphan->getReferenceCount(), 1u);
+}
+
 TEST_F(DirectorTest, StoppedLoopAdvancesNothingNotEvenTheQueue) {
     Scene* scene = Scene::create();
     director.runWithScene(scene);
