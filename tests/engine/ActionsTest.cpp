@@ -296,3 +296,25 @@ TEST_F(ActionsTest, ATimerWithoutACallbackIsRefusedInsteadOfThrowingOnTheNextTic
     EXPECT_FALSE(node->isScheduled("empty"));
     director.step();
 }
+
+TEST_F(ActionsTest, UpdatesAndTimersRegisteredDuringATickFirstRunInTheNext) {
+    struct Counting : Node {
+        int updates = 0;
+        void update(float) override { ++updates; }
+    };
+    auto* counting = engine::createAutoreleased<Counting>();
+    node->addChild(counting);
+    std::vector<float> timerSteps;
+    // The action step comes before the updates and timers of the same tick.
+    node->runAction(act::call([&] {
+        counting->scheduleUpdate();
+        counting->schedule([&](float dt) { timerSteps.push_back(dt); }, "every frame");
+    }));
+    director.step();
+    EXPECT_EQ(counting->updates, 0);
+    EXPECT_TRUE(timerSteps.empty());
+    director.step();
+    EXPECT_EQ(counting->updates, 1);
+    ASSERT_EQ(timerSteps.size(), 1u);
+    EXPECT_NEAR(timerSteps[0], FRAME, 1e-6);
+}
