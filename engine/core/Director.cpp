@@ -127,6 +127,7 @@ void Director::advance(double seconds) {
 void Director::tick(double dt) {
     ++ticks_;
     totalTime_ += dt;
+    scheduler_.beginTick();
     actions_.update(dt);
     scheduler_.update(static_cast<float>(dt));
     MainThreadQueue::getInstance().runPending();

@@ -121,8 +121,11 @@ void Scheduler::clear() {
     }
 }
 
-void Scheduler::update(float dt) {
+void Scheduler::beginTick() {
     ++tick_;
+}
+
+void Scheduler::update(float dt) {
     updating_ = true;
     if (updatesNeedSort_) {
         std::stable_sort(updates_.begin(), updates_.end(), [](const auto& a, const auto& b) {

@@ -32,6 +32,8 @@ public:
     void unscheduleAll(const Node* target);
     void clear();
 
+    // Opens a tick; call it before the tick's actions step, so what they register waits for the next.
+    void beginTick();
     void update(float dt);
 
 private:
