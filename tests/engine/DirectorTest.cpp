@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -203,4 +205,11 @@ TEST_F(DirectorTest, InitStartedActionsWaitForOnEnter) {
     director.step();
     director.advance(1);
     EXPECT_NEAR(next->getPositionX(), 1, 0.02);
+}
+
+TEST_F(DirectorTest, AdvancingByANonsenseSpanStepsNothing) {
+    for (const double seconds : {std::nan(""), -1.0, 1e300, HUGE_VAL}) {
+        director.advance(seconds);
+        EXPECT_EQ(director.getTickCount(), 0u) << seconds;
+    }
 }
