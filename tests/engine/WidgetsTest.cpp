@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using engine::Rect;
 using engine::Size;
 using engine::Vec2;
@@ -323,4 +325,13 @@ TEST_F(WidgetsTest, AWobbleWithinTheDragThresholdClicksAndOneJustBeyondCancelsTh
     rig.touchUp(firstButton + Vec2{0, threshold + 1});
     EXPECT_EQ(clicks, (std::vector<int>{0}));
     EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, 330 - 550 + threshold + 1));
+}
+
+TEST_F(WidgetsTest, AShrinkingLabelWithAnAbsurdFontSizeStillFinishesItsLayout) {
+    for (const float size : {HUGE_VALF, 1e30f}) {
+        auto* label = engine::Label::createWithTTF("0123456789", "f.ttf", size, {50, 20});
+        label->setOverflow(engine::Label::Overflow::Shrink);
+        EXPECT_EQ(label->getRenderedFontSize(), 10) << size;
+        EXPECT_EQ(label->getContentSize(), Size(50, 20));
+    }
 }
