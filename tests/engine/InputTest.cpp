@@ -269,3 +269,30 @@ TEST_F(InputTest, ButtonImagesFollowTheStateAndAPressWithoutAPressedImageZooms) 
         rig.touchUp({320, 500});
     }
 }
+
+TEST_F(InputTest, DetachingPausesHandlersAndTimersAndCleanupStopsThem) {
+    engine::RefPtr<Node> node(Node::create());
+    rig.scene()->addChild(node.get());
+    listen(node.get(), "node", true, true);
+    int ticks = 0;
+    node->schedule([&](float) { ++ticks; }, "tick");
+    rig.step();
+    rig.touchDown({1, 1});
+    node->removeFromParentAndCleanup(false);
+    rig.touchMove({2, 2});
+    rig.step();
+    EXPECT_EQ(ticks, 1);
+    rig.scene()->addChild(node.get());
+    rig.touchMove({3, 3});
+    rig.step();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"node.began", "node.moved"}));
+
+    node->removeFromParent();
+    rig.scene()->addChild(node.get());
+    rig.touchUp({3, 3});
+    rig.step();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_FALSE(node->isScheduled("tick"));
+    EXPECT_EQ(journal.size(), 2u);
+}
