@@ -335,3 +335,30 @@ TEST_F(WidgetsTest, AShrinkingLabelWithAnAbsurdFontSizeStillFinishesItsLayout) {
         EXPECT_EQ(label->getContentSize(), Size(50, 20));
     }
 }
+
+TEST_F(WidgetsTest, DefaultAnchorsFollowTheKindOfNode) {
+    struct Case {
+        const char* kind;
+        engine::Node* node;
+        Vec2 anchor;
+    };
+    const Case cases[] = {
+        {"plain node", engine::Node::create(), {0, 0}},
+        {"sprite", engine::Sprite::create("btn.png"), {0.5f, 0.5f}},
+        {"button", engine::Button::create("btn.png"), {0.5f, 0.5f}},
+        {"label", engine::Label::createWithTTF("a", "f.ttf", 10), {0.5f, 0.5f}},
+        {"progress bar", engine::ProgressBar::create(engine::Sprite::create("gauge.png")), {0.5f, 0.5f}},
+        {"web view", engine::WebView::create(), {0.5f, 0.5f}},
+        {"digit strip", engine::LabelAtlas::create("1", "digits.png", 20, 28, '0'), {0, 0}},
+        {"panel", engine::Layout::create(), {0, 0}},
+        {"column", engine::VBox::create(), {0, 0}},
+        {"list", engine::ScrollView::create(), {0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.node->getAnchorPoint(), c.anchor) << c.kind;
+    }
+    // A scene's position is its lower-left corner whatever its anchor.
+    engine::Scene* scene = rig.scene();
+    EXPECT_EQ(scene->getContentSize(), Size(640, 1024));
+    EXPECT_EQ(scene->convertToWorldSpace({0, 0}), Vec2(0, 0));
+}
