@@ -146,8 +146,10 @@ public:
             }
             current_.reset();
             ++passes_;
-            // A pass that takes no time runs once per step, so a forever of instants cannot spin.
-            if (left <= 0 || action_.getDuration() <= 0) {
+            // A pass that takes no time runs once per step, so a forever of instants cannot spin. Any
+            // other next pass starts now, with what is left (maybe nothing), so its leading instants
+            // run in this step as they would in a sequence.
+            if (action_.getDuration() <= 0) {
                 return isDone() ? left : 0;
             }
         }

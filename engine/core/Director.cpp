@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace engine {
@@ -118,6 +119,10 @@ void Director::step(double dt) {
 }
 
 void Director::advance(double seconds) {
+    // Also keeps the cast below defined: NaN and spans past the range of long step nothing.
+    if (!(seconds > 0) || seconds / interval_ >= static_cast<double>(std::numeric_limits<long>::max())) {
+        return;
+    }
     const auto frames = static_cast<long>(std::ceil(seconds / interval_ - 1e-6));
     for (long i = 0; i < frames; ++i) {
         step(interval_);
@@ -127,6 +132,7 @@ void Director::advance(double seconds) {
 void Director::tick(double dt) {
     ++ticks_;
     totalTime_ += dt;
+    scheduler_.beginTick();
     actions_.update(dt);
     scheduler_.update(static_cast<float>(dt));
     MainThreadQueue::getInstance().runPending();

@@ -1,15 +1,27 @@
 #include "engine/core/Label.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/TextMetrics.h"
 #include "engine/core/TextureCache.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
 
 constexpr float MIN_FONT_SIZE = 1.0f;
+// Far above any text on a phone screen; the cap keeps shrinking, half a point at a time, finite.
+constexpr float MAX_FONT_SIZE = 1024.0f;
 constexpr float SHRINK_STEP = 0.5f;
+
+float usableFontSize(float fontSize) {
+    if (std::isnan(fontSize) || fontSize > MAX_FONT_SIZE) {
+        Log::warn("engine", "font size %g is out of range", static_cast<double>(fontSize));
+        return std::isnan(fontSize) ? MIN_FONT_SIZE : MAX_FONT_SIZE;
+    }
+    return std::max(MIN_FONT_SIZE, fontSize);
+}
 
 size_t codePointLength(unsigned char lead) {
     if (lead >= 0xF0) {
@@ -68,7 +80,7 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     }
     label->text_ = text;
     label->fontFile_ = fontFile;
-    label->fontSize_ = std::max(MIN_FONT_SIZE, fontSize);
+    label->fontSize_ = usableFontSize(fontSize);
     label->area_ = area;
     label->horizontal_ = horizontal;
     label->vertical_ = vertical;
@@ -94,7 +106,7 @@ void Label::setFontFile(const std::string& fontFile) {
 }
 
 void Label::setFontSize(float fontSize) {
-    fontSize_ = std::max(MIN_FONT_SIZE, fontSize);
+    fontSize_ = usableFontSize(fontSize);
     layout();
 }
 

@@ -31,6 +31,7 @@ public:
     const std::string& getString() const { return text_; }
     void setFontFile(const std::string& fontFile);
     const std::string& getFontFile() const { return fontFile_; }
+    // Kept within 1..1024; a size past that (or NaN) is logged.
     void setFontSize(float fontSize);
     float getFontSize() const { return fontSize_; }
     // The size after shrinking.

@@ -1,5 +1,6 @@
 #include "engine/core/Scheduler.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
 #include <algorithm>
@@ -68,6 +69,10 @@ void Scheduler::unscheduleUpdate(const Node* target) {
 
 void Scheduler::schedule(Callback callback, Node* target, const std::string& key, float interval, unsigned repeat,
                          float delay) {
+    if (!callback) {
+        Log::warn("engine", "ignoring the timer \"%s\": it has no callback", key.c_str());
+        return;
+    }
     unschedule(key, target);
     auto timer = std::make_unique<Timer>();
     timer->callback = std::move(callback);
@@ -116,8 +121,11 @@ void Scheduler::clear() {
     }
 }
 
-void Scheduler::update(float dt) {
+void Scheduler::beginTick() {
     ++tick_;
+}
+
+void Scheduler::update(float dt) {
     updating_ = true;
     if (updatesNeedSort_) {
         std::stable_sort(updates_.begin(), updates_.end(), [](const auto& a, const auto& b) {

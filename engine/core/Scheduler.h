@@ -23,7 +23,8 @@ public:
     void scheduleUpdate(Node* target, int priority);
     void unscheduleUpdate(const Node* target);
     // Replaces an earlier timer of the same key and target. Interval 0 means every tick; repeat counts
-    // the calls after the first; delay postpones the first call. A null target is always running.
+    // the calls after the first; delay postpones the first call. A null target is always running. An
+    // empty callback is refused (logged), leaving any earlier timer of the key in place.
     void schedule(Callback callback, Node* target, const std::string& key, float interval, unsigned repeat,
                   float delay);
     void unschedule(const std::string& key, const Node* target);
@@ -31,6 +32,8 @@ public:
     void unscheduleAll(const Node* target);
     void clear();
 
+    // Opens a tick; call it before the tick's actions step, so what they register waits for the next.
+    void beginTick();
     void update(float dt);
 
 private:

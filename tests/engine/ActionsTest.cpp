@@ -271,3 +271,50 @@ TEST_F(ActionsTest, RemovalAfterAZeroWaitHappensInTheNextTickNotInsideTheCall) {
     director.step();
     EXPECT_EQ(director.getRunningScene()->getChildrenCount(), 0u);
 }
+
+TEST_F(ActionsTest, APassEndingOnAFrameStartsTheNextPassInThatFrameLikeASequence) {
+    // Quarter seconds add up exactly, so each pass leaves no time over: the next pass's leading
+    // instant must still run in the frame the previous pass ends, as it would in a plain sequence.
+    std::vector<int> repeated;
+    std::vector<int> chained;
+    const auto pass = [](std::vector<int>* calls) {
+        return act::sequence(
+            {act::call([calls] { calls->push_back(static_cast<int>(calls->size())); }), act::delay(0.25)});
+    };
+    node->runAction(act::repeat(pass(&repeated), 3));
+    node->runAction(act::sequence({pass(&chained), pass(&chained), pass(&chained)}));
+    for (const size_t expected : {2u, 3u, 3u}) {
+        director.step(0.25);
+        EXPECT_EQ(repeated.size(), expected);
+        EXPECT_EQ(chained.size(), expected);
+    }
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, ATimerWithoutACallbackIsRefusedInsteadOfThrowingOnTheNextTick) {
+    node->schedule(nullptr, "empty");
+    EXPECT_FALSE(node->isScheduled("empty"));
+    director.step();
+}
+
+TEST_F(ActionsTest, UpdatesAndTimersRegisteredDuringATickFirstRunInTheNext) {
+    struct Counting : Node {
+        int updates = 0;
+        void update(float) override { ++updates; }
+    };
+    auto* counting = engine::createAutoreleased<Counting>();
+    node->addChild(counting);
+    std::vector<float> timerSteps;
+    // The action step comes before the updates and timers of the same tick.
+    node->runAction(act::call([&] {
+        counting->scheduleUpdate();
+        counting->schedule([&](float dt) { timerSteps.push_back(dt); }, "every frame");
+    }));
+    director.step();
+    EXPECT_EQ(counting->updates, 0);
+    EXPECT_TRUE(timerSteps.empty());
+    director.step();
+    EXPECT_EQ(counting->updates, 1);
+    ASSERT_EQ(timerSteps.size(), 1u);
+    EXPECT_NEAR(timerSteps[0], FRAME, 1e-6);
+}

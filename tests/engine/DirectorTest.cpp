@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -146,8 +148,7 @@ TEST_F(DirectorTest, TickOrderIsActionsUpdatesTimersQueueThenSceneChange) {
     director.runWithScene(scene);
     scene->scheduleUpdate();
     scene->schedule([&](float) { order.push_back("timer"); }, "t");
-    scene->runAction(engine::repeatForever(
-        engine::sequence({engine::call([&] { order.push_back("action"); }), engine::delay(1.0 / 60)})));
+    scene->runAction(engine::call([&] { order.push_back("action"); }));
     engine::MainThreadQueue::getInstance().post([&] {
         order.push_back("queue");
         director.replaceScene(JournalScene::create(&journal, "next"));
@@ -155,6 +156,26 @@ TEST_F(DirectorTest, TickOrderIsActionsUpdatesTimersQueueThenSceneChange) {
     director.step();
     EXPECT_EQ(order, (std::vector<std::string>{"action", "update", "timer", "queue"}));
     EXPECT_EQ(journal, (std::vector<std::string>{"next.enter", "next.enterDone"}));
+}
+
+TEST_F(DirectorTest, TheReleasePoolDrainsAfterTheSceneChange) {
+    // What the tick made and the next scene's onEnter adopts must still be alive then.
+    struct Adopting : Scene {
+        engine::Node* orphan = nullptr;
+        void onEnter() override {
+            Scene::onEnter();
+            addChild(orphan);
+        }
+    };
+    director.runWithScene(Scene::create());
+    director.step();
+    auto* next = engine::createAutoreleased<Adopting>();
+    next->orphan = engine::Node::create();
+    director.replaceScene(next);
+    director.step();
+    ASSERT_EQ(director.getRunningScene(), next);
+    EXPECT_EQ(next->getChildrenCount(), 1u);
+    EXPECT_EQ(next->orphan->getReferenceCount(), 1u);
 }
 
 TEST_F(DirectorTest, StoppedLoopAdvancesNothingNotEvenTheQueue) {
@@ -184,4 +205,11 @@ TEST_F(DirectorTest, InitStartedActionsWaitForOnEnter) {
     director.step();
     director.advance(1);
     EXPECT_NEAR(next->getPositionX(), 1, 0.02);
+}
+
+TEST_F(DirectorTest, AdvancingByANonsenseSpanStepsNothing) {
+    for (const double seconds : {std::nan(""), -1.0, 1e300, HUGE_VAL}) {
+        director.advance(seconds);
+        EXPECT_EQ(director.getTickCount(), 0u) << seconds;
+    }
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Button.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Layout.h"
+#include "engine/core/Sprite.h"
 #include "support/SceneRig.h"
 
 #include <gtest/gtest.h>
@@ -205,11 +206,93 @@ TEST_F(InputTest, StateHooksRunOnEveryEnableAndDisable) {
 }
 
 TEST_F(InputTest, InputIsOffDuringAFade) {
-    button("ok", {320, 500});
-    rig.director().replaceScene(engine::Scene::create(), 0.3f);
+    // The incoming scene runs during the fade, so its handlers would answer if input were on.
+    engine::Scene* next = engine::Scene::create();
+    Button* ok = button("ok", {320, 500}, next);
+    auto keys = std::make_unique<engine::KeyboardListener>();
+    keys->onKeyReleased = [this](engine::KeyCode) {
+        journal.push_back("key");
+    };
+    next->addKeyboardListener(std::move(keys));
+    rig.director().replaceScene(next, 0.3f);
     rig.step();
-    rig.tap({320, 500});
+    ASSERT_TRUE(next->isRunning());
+    rig.touchDown({320, 500});
+    EXPECT_FALSE(ok->isHighlighted());
+    rig.touchUp({320, 500});
+    rig.pressKey(engine::KeyCode::Back);
     EXPECT_TRUE(journal.empty());
     rig.advance(0.3);
     EXPECT_FALSE(rig.director().isInTransition());
+    rig.tap({320, 500});
+    rig.pressKey(engine::KeyCode::Back);
+    EXPECT_EQ(journal, (std::vector<std::string>{"ok.click", "key"}));
+}
+
+TEST_F(InputTest, ButtonImagesFollowTheStateAndAPressWithoutAPressedImageZooms) {
+    rig.writePng("artworks/btn_on.png", 100, 50);
+    rig.writePng("artworks/btn_off.png", 100, 50);
+    Button* full = Button::create("btn.png", "btn_on.png", "btn_off.png");
+    rig.scene()->addChild(full);
+    full->setPosition(320, 500);
+    rig.touchDown({320, 500});
+    EXPECT_EQ(full->getCurrentImage()->getName(), "btn_on.png");
+    rig.touchUp({320, 500});
+    EXPECT_EQ(full->getCurrentImage()->getName(), "btn.png");
+    full->setEnabled(false);
+    EXPECT_EQ(full->getCurrentImage()->getName(), "btn_off.png");
+    full->removeFromParent();
+
+    Button* plain = button("plain", {320, 500});
+    plain->setEnabled(false);
+    EXPECT_EQ(plain->getCurrentImage()->getName(), "btn.png");
+    plain->setEnabled(true);
+    // Widgets cascade: the button's opacity reaches its image and what it holds.
+    plain->setOpacity(128);
+    plain->addChild(engine::Sprite::create("white.png"));
+    struct Case {
+        bool zoomOnPress;
+        Vec2 drawnCorner;
+    };
+    // The image zooms by 1 + 0.1 about the button's centre (320, 500).
+    for (const Case& c : {Case{true, {265, 472.5f}}, Case{false, {270, 475}}}) {
+        plain->setZoomOnPress(c.zoomOnPress);
+        rig.touchDown({320, 500});
+        rig.step();
+        const auto& commands = rig.director().getDrawList().commands();
+        ASSERT_EQ(commands.size(), 2u);
+        const Vec2 corner = commands[0].transform.apply(commands[0].quad.origin);
+        EXPECT_NEAR(corner.x, c.drawnCorner.x, 1e-3) << c.zoomOnPress;
+        EXPECT_NEAR(corner.y, c.drawnCorner.y, 1e-3) << c.zoomOnPress;
+        EXPECT_EQ(commands[0].color.a, 128);
+        EXPECT_EQ(commands[1].color.a, 128);
+        rig.touchUp({320, 500});
+    }
+}
+
+TEST_F(InputTest, DetachingPausesHandlersAndTimersAndCleanupStopsThem) {
+    engine::RefPtr<Node> node(Node::create());
+    rig.scene()->addChild(node.get());
+    listen(node.get(), "node", true, true);
+    int ticks = 0;
+    node->schedule([&](float) { ++ticks; }, "tick");
+    rig.step();
+    rig.touchDown({1, 1});
+    node->removeFromParentAndCleanup(false);
+    rig.touchMove({2, 2});
+    rig.step();
+    EXPECT_EQ(ticks, 1);
+    rig.scene()->addChild(node.get());
+    rig.touchMove({3, 3});
+    rig.step();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"node.began", "node.moved"}));
+
+    node->removeFromParent();
+    rig.scene()->addChild(node.get());
+    rig.touchUp({3, 3});
+    rig.step();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_FALSE(node->isScheduled("tick"));
+    EXPECT_EQ(journal.size(), 2u);
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Animation.h"
+#include "engine/core/Log.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/SpriteSheet.h"
 #include "engine/core/TextureCache.h"
@@ -125,8 +126,15 @@ TEST_F(SpriteTest, SheetFramesGiveSpritesTheirUntrimmedSizeAndTrimmedQuad) {
     EXPECT_NO_MISSING_ASSETS(rig);
 }
 
-TEST_F(SpriteTest, AMissingFrameGivesAnEmptySpriteAndIsListed) {
+TEST_F(SpriteTest, AMissingFrameGivesAnEmptySpriteAndIsListedAndLoggedOnce) {
+    int logged = 0;
+    engine::Log::setSink([&](engine::Log::Level, const std::string&, const std::string& line) {
+        logged += line.find("nowhere.png") != std::string::npos ? 1 : 0;
+    });
     Sprite* sprite = Sprite::createWithSpriteFrameName("nowhere.png");
+    Sprite::createWithSpriteFrameName("nowhere.png");
+    engine::Log::setSink(nullptr);
+    EXPECT_EQ(logged, 1);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
     EXPECT_EQ(cache.getSpriteFrameByName("also-nowhere.png"), nullptr);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using engine::Rect;
 using engine::Size;
 using engine::Vec2;
@@ -114,16 +116,29 @@ TEST_F(WidgetsTest, LabelsMeasureWithTheFixedMetric) {
 }
 
 TEST_F(WidgetsTest, LabelLinesAreDrawnWhereTheAlignmentPutsThem) {
-    auto* label = engine::Label::createWithTTF("ab", "f.ttf", 10, {100, 40}, engine::TextHAlignment::Right,
-                                               engine::TextVAlignment::Bottom);
-    label->setAnchorPoint({0, 0});
-    rig.scene()->addChild(label);
-    rig.step();
-    const auto& commands = rig.director().getDrawList().commands();
-    ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0].kind, engine::DrawKind::Text);
-    EXPECT_EQ(commands[0].text, "ab");
-    EXPECT_EQ(commands[0].quad, Rect(90, 0, 10, 10));
+    // "ab" at size 10 is 10 x 10 inside a 100 x 40 area.
+    struct Case {
+        engine::TextHAlignment horizontal;
+        engine::TextVAlignment vertical;
+        Vec2 lineCorner;
+    };
+    const Case cases[] = {
+        {engine::TextHAlignment::Left, engine::TextVAlignment::Top, {0, 30}},
+        {engine::TextHAlignment::Center, engine::TextVAlignment::Center, {45, 15}},
+        {engine::TextHAlignment::Right, engine::TextVAlignment::Bottom, {90, 0}},
+    };
+    for (const Case& c : cases) {
+        auto* label = engine::Label::createWithTTF("ab", "f.ttf", 10, {100, 40}, c.horizontal, c.vertical);
+        label->setAnchorPoint({0, 0});
+        rig.scene()->addChild(label);
+        rig.step();
+        const auto& commands = rig.director().getDrawList().commands();
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(commands[0].kind, engine::DrawKind::Text);
+        EXPECT_EQ(commands[0].text, "ab");
+        EXPECT_EQ(commands[0].quad, Rect(c.lineCorner, Size(10, 10)));
+        label->removeFromParent();
+    }
 }
 
 TEST_F(WidgetsTest, DigitStripUsesOneCellPerCharacter) {
@@ -291,4 +306,59 @@ TEST_F(WidgetsTest, ClonesCopyPropertiesImagesAndWidgetChildren) {
     EXPECT_EQ(copy->getContentSize(), Size(100, 50));
     ASSERT_NE(copy->getChildByTag(6), nullptr);
     EXPECT_EQ(copy->getChildByTag(6)->getContentSize(), Size(200, 20));
+}
+
+TEST_F(WidgetsTest, AWobbleWithinTheDragThresholdClicksAndOneJustBeyondCancelsThePress) {
+    std::vector<int> clicks;
+    engine::ScrollView* view = list(5, &clicks);
+    rig.step();
+    const Vec2 firstButton{60 + 45 + 215, 100 + 330 - 55};
+    const float threshold = engine::ScrollView::DRAG_THRESHOLD;
+    rig.touchDown(firstButton);
+    rig.touchMove(firstButton + Vec2{0, threshold});
+    rig.touchUp(firstButton + Vec2{0, threshold});
+    EXPECT_EQ(clicks, (std::vector<int>{0}));
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, 330 - 550));
+
+    rig.touchDown(firstButton);
+    rig.touchMove(firstButton + Vec2{0, threshold + 1});
+    rig.touchUp(firstButton + Vec2{0, threshold + 1});
+    EXPECT_EQ(clicks, (std::vector<int>{0}));
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, 330 - 550 + threshold + 1));
+}
+
+TEST_F(WidgetsTest, AShrinkingLabelWithAnAbsurdFontSizeStillFinishesItsLayout) {
+    for (const float size : {HUGE_VALF, 1e30f}) {
+        auto* label = engine::Label::createWithTTF("0123456789", "f.ttf", size, {50, 20});
+        label->setOverflow(engine::Label::Overflow::Shrink);
+        EXPECT_EQ(label->getRenderedFontSize(), 10) << size;
+        EXPECT_EQ(label->getContentSize(), Size(50, 20));
+    }
+}
+
+TEST_F(WidgetsTest, DefaultAnchorsFollowTheKindOfNode) {
+    struct Case {
+        const char* kind;
+        engine::Node* node;
+        Vec2 anchor;
+    };
+    const Case cases[] = {
+        {"plain node", engine::Node::create(), {0, 0}},
+        {"sprite", engine::Sprite::create("btn.png"), {0.5f, 0.5f}},
+        {"button", engine::Button::create("btn.png"), {0.5f, 0.5f}},
+        {"label", engine::Label::createWithTTF("a", "f.ttf", 10), {0.5f, 0.5f}},
+        {"progress bar", engine::ProgressBar::create(engine::Sprite::create("gauge.png")), {0.5f, 0.5f}},
+        {"web view", engine::WebView::create(), {0.5f, 0.5f}},
+        {"digit strip", engine::LabelAtlas::create("1", "digits.png", 20, 28, '0'), {0, 0}},
+        {"panel", engine::Layout::create(), {0, 0}},
+        {"column", engine::VBox::create(), {0, 0}},
+        {"list", engine::ScrollView::create(), {0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.node->getAnchorPoint(), c.anchor) << c.kind;
+    }
+    // A scene's position is its lower-left corner whatever its anchor.
+    engine::Scene* scene = rig.scene();
+    EXPECT_EQ(scene->getContentSize(), Size(640, 1024));
+    EXPECT_EQ(scene->convertToWorldSpace({0, 0}), Vec2(0, 0));
 }
