@@ -308,3 +308,14 @@ TEST_F(InputTest, DetachingPausesHandlersAndTimersAndCleanupStopsThem) {
     EXPECT_FALSE(node->isScheduled("tick"));
     EXPECT_EQ(journal.size(), 2u);
 }
+
+TEST_F(InputTest, AButtonKeptAfterCleanupCanStillBeConfigured) {
+    engine::RefPtr<Button> kept(button("kept", {320, 500}));
+    kept->removeFromParent();
+    kept->setSwallowTouches(false);
+    kept->setTouchEnabled(false);
+    kept->setTouchEnabled(true);
+    rig.scene()->addChild(kept.get());
+    rig.tap({320, 500});
+    EXPECT_EQ(journal, (std::vector<std::string>{"kept.click"}));
+}
