@@ -110,6 +110,8 @@ void Widget::cleanup() {
         child->cleanup();
     }
     Node::cleanup();
+    // The dispatcher has just destroyed the listener.
+    listener_ = nullptr;
 }
 
 void Widget::visitContent(DrawContext& context, const AffineTransform& world, bool dirty, const Color4B& displayed) {

@@ -118,23 +118,38 @@ TEST_F(DirectorTest, FadeReplaceRunsBothScenesAndEndsAfterItsDuration) {
 TEST_F(DirectorTest, FadeDrawsTheOldSceneDarkeningThenTheNewBrightening) {
     Scene* a = Scene::create();
     Scene* b = Scene::create();
+    // A quad in each scene shows which one is drawn under the overlay.
+    struct Marker : engine::Node {
+        void draw(engine::DrawContext& context, const engine::AffineTransform&, const engine::Color4B&) override {
+            context.add(engine::DrawKind::Quad, this);
+        }
+    };
+    auto* markerA = engine::createAutoreleased<Marker>();
+    auto* markerB = engine::createAutoreleased<Marker>();
+    a->addChild(markerA);
+    b->addChild(markerB);
     director.runWithScene(a);
     director.replaceScene(b, 0.4f);
     director.step(); // the fade starts at the end of this tick
     std::vector<int> overlayAlpha;
+    std::vector<const engine::Node*> drawn;
     while (director.isInTransition()) {
         const auto& commands = director.getDrawList().commands();
-        ASSERT_FALSE(commands.empty());
+        ASSERT_EQ(commands.size(), 2u);
+        drawn.push_back(commands.front().node);
         overlayAlpha.push_back(commands.back().color.a);
         director.step();
     }
     ASSERT_EQ(overlayAlpha.size(), 24u);
+    EXPECT_EQ(drawn[11], markerA);
+    EXPECT_EQ(drawn[13], markerB);
     // Frame k of 24 shows k/24 of the fade: black at the midpoint, clear at both ends.
     EXPECT_EQ(overlayAlpha[0], 0);
     EXPECT_EQ(overlayAlpha[12], 255);
     EXPECT_LT(overlayAlpha[6], overlayAlpha[11]);
     EXPECT_GT(overlayAlpha[13], overlayAlpha[20]);
-    EXPECT_TRUE(director.getDrawList().empty());
+    ASSERT_EQ(director.getDrawList().commands().size(), 1u);
+    EXPECT_EQ(director.getDrawList().commands()[0].node, markerB);
 }
 
 TEST_F(DirectorTest, TickOrderIsActionsUpdatesTimersQueueThenSceneChange) {

@@ -99,6 +99,12 @@ TEST_F(InputTest, KeysReachEveryRunningHandler) {
         };
         rig.scene()->addKeyboardListener(std::move(listener));
     }
+    engine::RefPtr<Node> offStage(Node::create());
+    auto detached = std::make_unique<engine::KeyboardListener>();
+    detached->onKeyReleased = [&codes](engine::KeyCode) {
+        codes.push_back(-1);
+    };
+    offStage->addKeyboardListener(std::move(detached));
     rig.pressKey(engine::KeyCode::Back);
     EXPECT_EQ(codes, (std::vector<int>{6, 6}));
 }
@@ -206,6 +212,9 @@ TEST_F(InputTest, StateHooksRunOnEveryEnableAndDisable) {
 }
 
 TEST_F(InputTest, InputIsOffDuringAFade) {
+    Button* held = button("held", {320, 500});
+    rig.touchDown({320, 500});
+    ASSERT_TRUE(held->isHighlighted());
     // The incoming scene runs during the fade, so its handlers would answer if input were on.
     engine::Scene* next = engine::Scene::create();
     Button* ok = button("ok", {320, 500}, next);
@@ -217,6 +226,9 @@ TEST_F(InputTest, InputIsOffDuringAFade) {
     rig.director().replaceScene(next, 0.3f);
     rig.step();
     ASSERT_TRUE(next->isRunning());
+    // The press in progress when the fade began was cancelled.
+    EXPECT_FALSE(held->isHighlighted());
+    rig.touchUp({320, 500});
     rig.touchDown({320, 500});
     EXPECT_FALSE(ok->isHighlighted());
     rig.touchUp({320, 500});
@@ -295,4 +307,15 @@ TEST_F(InputTest, DetachingPausesHandlersAndTimersAndCleanupStopsThem) {
     EXPECT_EQ(ticks, 2);
     EXPECT_FALSE(node->isScheduled("tick"));
     EXPECT_EQ(journal.size(), 2u);
+}
+
+TEST_F(InputTest, AButtonKeptAfterCleanupCanStillBeConfigured) {
+    engine::RefPtr<Button> kept(button("kept", {320, 500}));
+    kept->removeFromParent();
+    kept->setSwallowTouches(false);
+    kept->setTouchEnabled(false);
+    kept->setTouchEnabled(true);
+    rig.scene()->addChild(kept.get());
+    rig.tap({320, 500});
+    EXPECT_EQ(journal, (std::vector<std::string>{"kept.click"}));
 }
