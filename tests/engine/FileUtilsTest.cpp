@@ -1,38 +1,25 @@
 #include "engine/core/FileUtils.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kobaru-files-XXXXXX";
-        root = mkdtemp(pattern);
-        write("a/data/one.txt", "from a");
-        write("b/data/one.txt", "from b");
-        write("b/artworks/pic.png", "png");
-        write("a/two.txt", "root file");
-        files.setResourceRoots({root + "/a", root + "/b"});
+        directory.write("a/data/one.txt", "from a");
+        directory.write("b/data/one.txt", "from b");
+        directory.write("b/artworks/pic.png", "png");
+        directory.write("a/two.txt", "root file");
+        files.setResourceRoots({directory.file("a"), directory.file("b")});
     }
-    void TearDown() override {
-        files.reset();
-        fs::remove_all(root);
-    }
-    void write(const std::string& relative, const std::string& text) {
-        const fs::path path = fs::path(root) / relative;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
+    void TearDown() override { files.reset(); }
 
+    TempDirectory directory;
     engine::FileUtils& files = engine::FileUtils::getInstance();
-    std::string root;
 };
 
 } // namespace
@@ -43,7 +30,7 @@ TEST_F(FileUtilsTest, EarlierRootsWinAndSearchPathsAreTriedInOrder) {
     EXPECT_FALSE(files.isFileExist("pic.png"));
     files.addSearchPath("artworks");
     EXPECT_TRUE(files.isFileExist("pic.png"));
-    EXPECT_EQ(files.fullPathForFilename("pic.png"), root + "/b/artworks/pic.png");
+    EXPECT_EQ(files.fullPathForFilename("pic.png"), directory.file("b/artworks/pic.png"));
 }
 
 TEST_F(FileUtilsTest, MissingFilesGiveEmptyResults) {
@@ -55,7 +42,7 @@ TEST_F(FileUtilsTest, MissingFilesGiveEmptyResults) {
 }
 
 TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithASlash) {
-    files.setWritablePath(root + "/w/deeper");
-    EXPECT_EQ(files.getWritablePath(), root + "/w/deeper/");
-    EXPECT_TRUE(fs::is_directory(root + "/w/deeper"));
+    files.setWritablePath(directory.file("w/deeper"));
+    EXPECT_EQ(files.getWritablePath(), directory.file("w/deeper/"));
+    EXPECT_TRUE(std::filesystem::is_directory(directory.file("w/deeper")));
 }
