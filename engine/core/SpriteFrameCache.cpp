@@ -56,13 +56,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         Log::error("engine", "sprite sheet \"%s\" rejected: no texture \"%s\"", plist.c_str(), texturePath.c_str());
         return false;
     }
-    for (const SheetFrame& frame : sheet.frames) {
-        addSpriteFrame(
-            SpriteFrame::create(texture, frame.rect, frame.rotated, frame.offset, frame.originalSize, frame.name),
-            frame.name);
-        frames_[frame.name].sheet = plist;
-    }
-    sheets_.insert(plist);
+    registerSheet(sheet, texture, plist);
     return true;
 }
 
@@ -72,6 +66,11 @@ bool SpriteFrameCache::addSpriteFramesWithData(std::string_view xml, Texture2D* 
     if (texture == nullptr || !parseSpriteSheet(xml, sheet, error)) {
         return false;
     }
+    registerSheet(sheet, texture, sheetName);
+    return true;
+}
+
+void SpriteFrameCache::registerSheet(const SpriteSheet& sheet, Texture2D* texture, const std::string& sheetName) {
     for (const SheetFrame& frame : sheet.frames) {
         addSpriteFrame(
             SpriteFrame::create(texture, frame.rect, frame.rotated, frame.offset, frame.originalSize, frame.name),
@@ -79,7 +78,6 @@ bool SpriteFrameCache::addSpriteFramesWithData(std::string_view xml, Texture2D* 
         frames_[frame.name].sheet = sheetName;
     }
     sheets_.insert(sheetName);
-    return true;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct SpriteSheet;
+
 // Every loaded sprite frame by name, and which sheet file defined it.
 //
 // A missing frame is a packaging error: creators of sprites, buttons and animations report it with
@@ -43,6 +45,8 @@ public:
 
 private:
     SpriteFrameCache() = default;
+    // Registers every frame of a parsed sheet under the sheet's name, so the sheet can be removed whole.
+    void registerSheet(const SpriteSheet& sheet, Texture2D* texture, const std::string& sheetName);
 
     struct Entry {
         RefPtr<SpriteFrame> frame;
