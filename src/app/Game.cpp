@@ -42,6 +42,16 @@ Game::PluginFactory& pluginFactory() {
     return factory;
 }
 
+BlockPuzzleManager::ViewFactory& boardViewFactory() {
+    static BlockPuzzleManager::ViewFactory factory;
+    return factory;
+}
+
+NoticeView::Factory& noticeViewFactory() {
+    static NoticeView::Factory factory;
+    return factory;
+}
+
 } // namespace
 
 Game* Game::getInstance() {
@@ -61,6 +71,14 @@ void Game::destroyInstance() {
 
 void Game::setPluginFactory(PluginFactory factory) {
     pluginFactory() = factory ? std::move(factory) : desktopPlugins;
+}
+
+void Game::setBoardViewFactory(BlockPuzzleManager::ViewFactory factory) {
+    boardViewFactory() = std::move(factory);
+}
+
+void Game::setNoticeViewFactory(NoticeView::Factory factory) {
+    noticeViewFactory() = std::move(factory);
 }
 
 Game::Game() {
@@ -105,6 +123,8 @@ void Game::init() {
     initIdleModule();
     gameManager_ = std::make_unique<GameManager>();
     gameManager_->setGameServices(this);
+    gameManager_->setBoardViewFactory(boardViewFactory());
+    gameManager_->setNoticeViewFactory(noticeViewFactory());
     gameManager_->init();
     shareDone_ = nullptr;
     videoPlaying_ = false;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/GameMode.h"
-#include "app/GameServices.h"
 #include "app/ShareTarget.h"
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
+#include "model/BlockPuzzleManager.h"
+#include "model/GameServices.h"
+#include "model/NoticeView.h"
 #include "platform/GameServicesPlugin.h"
 #include "platform/RatingPromptPlugin.h"
 #include "platform/SocialLoginPlugin.h"
@@ -62,6 +64,10 @@ public:
     // What the next hub's init() installs. By default the desktop game services, keeping their scores
     // in the writable directory, and neither a rating prompt nor a social login.
     static void setPluginFactory(PluginFactory factory);
+    // The views the next hub gives its game manager; without them the board plays unseen and notices
+    // wait in their queue.
+    static void setBoardViewFactory(BlockPuzzleManager::ViewFactory factory);
+    static void setNoticeViewFactory(NoticeView::Factory factory);
 
     ~Game() override;
     Game(const Game&) = delete;

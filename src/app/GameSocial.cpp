@@ -2,7 +2,7 @@
 #include "app/BuildSettings.h"
 #include "app/CommonListener.h"
 #include "app/Game.h"
-#include "app/GameCenterListener.h"
+#include "model/GameCenterListener.h"
 #include "app/PlayerCenteredScores.h"
 #include "app/ShellServices.h"
 #include "app/SocialShareListener.h"

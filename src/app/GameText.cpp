@@ -1,5 +1,5 @@
 #include "app/AppEnvironment.h"
-#include "app/DelimitedText.h"
+#include "storage/DelimitedText.h"
 #include "app/Game.h"
 
 #include <climits>

@@ -1,6 +1,6 @@
 #include "model/AchievementManager.h"
 
-#include "app/DelimitedText.h"
+#include "storage/DelimitedText.h"
 #include "model/GameDataFile.h"
 
 #include "engine/core/Log.h"

@@ -1,8 +1,7 @@
 #include "model/GameManager.h"
 
-#include "app/GameServices.h"
 #include "model/GameDataFile.h"
-#include "model/NoticeLayer.h"
+#include "model/GameServices.h"
 
 #include "engine/core/Log.h"
 #include "storage/DataManager.h"
@@ -59,13 +58,6 @@ void GameManager::init() {
     // The shop records food and topping purchases in their catalogues, so it comes after both.
     toppingManager_ = std::make_unique<ToppingManager>(data);
     shopManager_ = std::make_unique<ShopManager>(*pieceManager_, *toppingManager_);
-    // One layer for the whole run, so that banners on screen survive a reload.
-    if (!noticeLayer_) {
-        noticeLayer_ = std::make_unique<NoticeLayer>([this] {
-            noticeShowing_ = false;
-            showNextNoticeMsg();
-        });
-    }
     if (services_) {
         services_->setGameCenterListener(this);
     }
@@ -110,9 +102,22 @@ void GameManager::setBoardViewFactory(BlockPuzzleManager::ViewFactory factory) {
     }
 }
 
+void GameManager::setNoticeViewFactory(NoticeView::Factory factory) {
+    noticeView_.reset();
+    noticeShowing_ = false;
+    if (!factory) {
+        return;
+    }
+    noticeView_ = factory([this] {
+        noticeShowing_ = false;
+        showNextNoticeMsg();
+    });
+    showNextNoticeMsg();
+}
+
 void GameManager::setParentNode(engine::Node* node) {
-    if (noticeLayer_) {
-        noticeLayer_->setParentNode(node);
+    if (noticeView_) {
+        noticeView_->setParentNode(node);
     }
 }
 
@@ -263,14 +268,14 @@ void GameManager::showNoticeMsg(NoticeType type, int value) {
 }
 
 void GameManager::showNextNoticeMsg() {
-    if (noticeTypes_.empty()) {
+    if (noticeTypes_.empty() || !noticeView_) {
         return;
     }
     if (services_) {
         services_->playEffect(kNoticeSound);
     }
     noticeShowing_ = true;
-    noticeLayer_->showBanner(noticeTypes_.front(), noticeValues_.front());
+    noticeView_->showBanner(noticeTypes_.front(), noticeValues_.front());
     noticeTypes_.pop_front();
     noticeValues_.pop_front();
 }

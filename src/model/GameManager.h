@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/GameCenterListener.h"
 #include "model/AchievementManager.h"
 #include "model/BlockPuzzleManager.h"
 #include "model/BlockToppingManager.h"
+#include "model/GameCenterListener.h"
 #include "model/GameConstant.h"
+#include "model/NoticeView.h"
 #include "model/PieceManager.h"
 #include "model/ShopManager.h"
 #include "model/ToppingManager.h"
@@ -15,7 +16,6 @@
 #include <vector>
 
 class GameServices;
-class NoticeLayer;
 
 namespace engine {
 class Node;
@@ -47,6 +47,9 @@ public:
     void setGameServices(GameServices* services);
     // Kept across reloadData and given to every board this manager builds.
     void setBoardViewFactory(BlockPuzzleManager::ViewFactory factory);
+    // Kept for the whole run, so that banners on screen survive a reload. Without a view, notices wait
+    // in the queue until one is given.
+    void setNoticeViewFactory(NoticeView::Factory factory);
     // Hosts the notice banners on the current scene (z order 3100); null takes them off any scene.
     void setParentNode(engine::Node* node);
     void update(float dt);
@@ -101,7 +104,7 @@ public:
     PieceManager* getPieceManager() const { return pieceManager_.get(); }
     ShopManager* getShopManager() const { return shopManager_.get(); }
     ToppingManager* getToppingManager() const { return toppingManager_.get(); }
-    NoticeLayer* getNoticeLayer() const { return noticeLayer_.get(); }
+    NoticeView* getNoticeView() const { return noticeView_.get(); }
 
     void onGameCenterConnectionStatusChanged(int status) override;
     void onGameCenterScoreSubmitted(const std::string& name, long score, bool flag1, bool flag2, bool flag3) override;
@@ -116,7 +119,7 @@ private:
     std::unique_ptr<PieceManager> pieceManager_;
     std::unique_ptr<ToppingManager> toppingManager_;
     std::unique_ptr<ShopManager> shopManager_;
-    std::unique_ptr<NoticeLayer> noticeLayer_;
+    std::unique_ptr<NoticeView> noticeView_;
     GameServices* services_ = nullptr;
     BlockPuzzleManager::ViewFactory viewFactory_;
     bool initialised_ = false;

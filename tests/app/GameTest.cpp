@@ -1,7 +1,7 @@
 #include "HubSandbox.h"
 
 #include "app/CommonListener.h"
-#include "app/GameCenterListener.h"
+#include "model/GameCenterListener.h"
 #include "app/SocialShareListener.h"
 #include "app/StoreReviewListener.h"
 #include "engine/core/FileUtils.h"

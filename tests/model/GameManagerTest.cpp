@@ -1,6 +1,6 @@
 #include "model/GameManager.h"
 
-#include "app/GameServices.h"
+#include "model/GameServices.h"
 #include "sim/SettlingView.h"
 
 #include "engine/core/Log.h"

@@ -5,7 +5,7 @@
 #include "engine/core/UserDefault.h"
 #include "storage/DataEncryptor.h"
 #include "storage/DataManager.h"
-#include "storage/SaveKeys.h"
+#include "model/SaveKeys.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "storage/SaveKeys.h"
+#include "model/SaveKeys.h"
 
 #include "model/GameConstant.h"
 

@@ -1,4 +1,4 @@
-#include "model/NoticeLayer.h"
+#include "ui/NoticeLayer.h"
 
 #include "app/Game.h"
 
@@ -7,6 +7,7 @@
 #include "engine/core/Sprite.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 using namespace GameConstant;
@@ -41,6 +42,12 @@ std::vector<Content> contentFor(NoticeType type, int value) {
 }
 
 } // namespace
+
+NoticeView::Factory NoticeLayer::factory() {
+    return [](HoldEnded holdEnded) {
+        return std::make_unique<NoticeLayer>(std::move(holdEnded));
+    };
+}
 
 NoticeLayer::NoticeLayer(HoldEnded holdEnded) : holdEnded_(std::move(holdEnded)), layer_(engine::Node::create()) {
     layer_->setName("notice_layer");

@@ -1,4 +1,4 @@
-#include "app/DelimitedText.h"
+#include "storage/DelimitedText.h"
 
 std::vector<std::string> DelimitedText::getDelimitedStringList(const std::string& text, const std::string& delimiter) {
     std::vector<std::string> pieces;

@@ -1,11 +1,11 @@
 #include "model/GameManager.h"
-#include "model/NoticeLayer.h"
+#include "ui/NoticeLayer.h"
 
 #include "app/Game.h"
-#include "app/GameServices.h"
+#include "model/GameServices.h"
 #include "support/SceneRig.h"
 
-#include "ModelSandbox.h"
+#include "model/ModelSandbox.h"
 
 #include "engine/core/Button.h"
 #include "engine/core/Sprite.h"
@@ -52,6 +52,7 @@ protected:
         }
         rig.runScene();
         manager.setGameServices(&services);
+        manager.setNoticeViewFactory(NoticeLayer::factory());
         manager.init();
         manager.setParentNode(rig.scene());
     }
@@ -60,9 +61,11 @@ protected:
         Game::SCREEN_CENTER = savedCenter;
     }
 
+    NoticeLayer* layer() const { return dynamic_cast<NoticeLayer*>(manager.getNoticeView()); }
+
     std::vector<engine::Node*> banners() const {
         std::vector<engine::Node*> containers;
-        for (engine::Node* child : manager.getNoticeLayer()->getNode()->getChildren()) {
+        for (engine::Node* child : layer()->getNode()->getChildren()) {
             containers.push_back(child);
         }
         return containers;
@@ -95,8 +98,8 @@ TEST_F(NoticeQueueTest, ABannerHangsAboveTheTopEdgeThenBouncesIn) {
     manager.showNoticeMsg(NEW_FOOD, 13);
     ASSERT_EQ(banners().size(), 1u);
     engine::Node* container = banners()[0];
-    EXPECT_EQ(manager.getNoticeLayer()->getNode()->getParent(), rig.scene());
-    EXPECT_EQ(manager.getNoticeLayer()->getNode()->getLocalZOrder(), 3100);
+    EXPECT_EQ(layer()->getNode()->getParent(), rig.scene());
+    EXPECT_EQ(layer()->getNode()->getLocalZOrder(), 3100);
     EXPECT_EQ(container->getPosition(), engine::Vec2(0.0f, 150.0f));
     EXPECT_EQ(framesOf(container),
               (std::vector<std::string>{"popup_head.png", "food_s_13.png", "ttl_food_13.png", "cheers_newfood.png"}));
@@ -185,5 +188,5 @@ TEST_F(NoticeQueueTest, BannersKeepRunningWhenTheLayerMovesToTheNextScene) {
     rig.advance(1.45);
     EXPECT_FALSE(manager.isShowingNotice()) << "the hold ended on the new scene";
     manager.setParentNode(nullptr);
-    EXPECT_EQ(manager.getNoticeLayer()->getNode()->getParent(), nullptr);
+    EXPECT_EQ(layer()->getNode()->getParent(), nullptr);
 }

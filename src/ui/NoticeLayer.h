@@ -1,11 +1,9 @@
 #pragma once
 
-#include "model/GameConstant.h"
+#include "model/NoticeView.h"
 
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
-
-#include <functional>
 
 // The layer of slide-in notice banners that floats above the current scene. A banner slides down
 // from just above the top edge (0.4 s, bouncing), holds for 2 s, reports the end of its hold, then
@@ -13,24 +11,23 @@
 //
 // The layer is retained for the whole run and moved from scene to scene; banners run only while it
 // is in a running scene.
-class NoticeLayer {
+class NoticeLayer : public NoticeView {
 public:
-    using HoldEnded = std::function<void()>;
-
     static constexpr int Z_ORDER = 3100;
     static constexpr float SLIDE_SECONDS = 0.4f;
     static constexpr float HOLD_SECONDS = 2.0f;
 
+    // What the game manager is given at start-up.
+    static NoticeView::Factory factory();
+
     explicit NoticeLayer(HoldEnded holdEnded);
     // Takes the layer off its scene; running banners stop without reporting.
-    ~NoticeLayer();
+    ~NoticeLayer() override;
     NoticeLayer(const NoticeLayer&) = delete;
     NoticeLayer& operator=(const NoticeLayer&) = delete;
 
-    // Moves the layer onto the node, keeping its banners running; null only detaches it.
-    void setParentNode(engine::Node* node);
-    // NEW_FOOD shows food `value`, ACHIEVEMENT achievement `value`; other types a bare banner.
-    void showBanner(GameConstant::NoticeType type, int value);
+    void setParentNode(engine::Node* node) override;
+    void showBanner(GameConstant::NoticeType type, int value) override;
 
     engine::Node* getNode() const { return layer_.get(); }
 
