@@ -1,5 +1,9 @@
 #include "desktop/Launch.h"
 
+#include "app/AppStartup.h"
+#include "app/Game.h"
+#include "app/ScreenMetrics.h"
+
 #include "desktop/ArtPackCatalogue.h"
 #include "desktop/GalleryScene.h"
 #include "engine/core/Director.h"
@@ -9,8 +13,6 @@
 
 namespace {
 
-constexpr float DESIGN_WIDTH = 640;
-constexpr float DESIGN_HEIGHT = 1024;
 // Design units per wheel notch: about half a gallery row.
 constexpr float WHEEL_STEP = 100;
 
@@ -55,23 +57,19 @@ void applyDesignResolution() {
     if (view == nullptr) {
         return;
     }
-    const engine::Size frame = view->getFrameSize();
-    const auto policy = frame.height / frame.width < 1.5f ? engine::ResolutionPolicy::FixedHeight
-                                                          : engine::ResolutionPolicy::FixedWidth;
-    view->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, policy);
+    Game::setScreenMetrics(ScreenMetrics::applyTo(*view));
 }
 
-bool launchGallery(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
-    applyDesignResolution();
+GalleryScene* createGallery(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
     const std::string manifest = manifestPath(options);
     if (manifest.empty()) {
         error = "no art-pack manifest (art/manifest.json under a resource root, or --manifest FILE)";
-        return false;
+        return nullptr;
     }
     artpack::ArtPackPlan plan;
     const std::string gameData = engine::FileUtils::getInstance().fullPathForFilename("data/game_data.json");
     if (!loadArtPackPlan(manifest, gameData, plan, error)) {
-        return false;
+        return nullptr;
     }
     for (const std::string& sheet : loadSheets(plan, DEFAULT_LANGUAGE_SHEET)) {
         engine::Log::warn("desktop", "sheet %s is missing or unreadable; its frames show as missing", sheet.c_str());
@@ -79,17 +77,40 @@ bool launchGallery(const PlayerOptions& options, engine::DesktopHost& host, std:
     GalleryScene* gallery = GalleryScene::create(catalogueEntries(plan, DEFAULT_LANGUAGE_SHEET));
     if (gallery == nullptr) {
         error = "the gallery could not be built";
-        return false;
+        return nullptr;
     }
     engine::Log::info("desktop", "gallery: %zu pictures, %zu missing, %zu of another size", gallery->cells().size(),
                       gallery->count(GalleryScene::Status::Missing), gallery->count(GalleryScene::Status::WrongSize));
-    engine::Director::getInstance().runWithScene(gallery);
     engine::RefPtr<GalleryScene> shown(gallery);
     host.input().setWheelHandler([shown](float notches) { shown->scrollBy(-notches * WHEEL_STEP); });
+    return gallery;
+}
+
+bool launchGallery(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
+    applyDesignResolution();
+    GalleryScene* gallery = createGallery(options, host, error);
+    if (gallery == nullptr) {
+        return false;
+    }
+    engine::Director::getInstance().runWithScene(gallery);
     return true;
 }
 
 bool launch(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
-    // The game's start-up scenes do not exist yet: the gallery is what there is to see.
-    return launchGallery(options, host, error);
+    // The game's start-up scenes do not exist yet: the gallery is the first scene the app shows.
+    std::string sceneError;
+    AppStartup::run([&] { return createGallery(options, host, sceneError); });
+    AppDelegate* app = AppStartup::getDelegate();
+    host.setLifecycle({[app] { app->applicationDidEnterBackground(); },
+                       [app] {
+                           app->applicationWillEnterForeground();
+                       }});
+    const bool launched = app->applicationDidFinishLaunching();
+    // The factory holds references into this call.
+    AppDelegate::setFirstSceneFactory(nullptr);
+    if (!launched || engine::Director::getInstance().getRunningScene() == nullptr) {
+        error = sceneError.empty() ? "the app did not launch" : sceneError;
+        return false;
+    }
+    return true;
 }

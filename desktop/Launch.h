@@ -12,16 +12,16 @@ class DesktopHost;
 // directory and the font stand-ins the art-pack manifest names.
 bool configureResources(const PlayerOptions& options, engine::DesktopHost& host, std::string& error);
 
-// The player's start-up, run once the host is up: it sets the design resolution and shows the first
-// scene. Until the game's own launch exists this is the art-pack gallery; the game's app delegate
-// takes its place here, with --gallery still showing the gallery.
+// The player's start-up, run once the host is up: the game's start-up wiring, then the app delegate's
+// launch as a phone runs it, with focus loss and return as the app's background and foreground. The
+// first scene is the art-pack gallery until the game's own first scene exists.
 bool launch(const PlayerOptions& options, engine::DesktopHost& host, std::string& error);
 
-// The art-pack gallery as the running scene; the mouse wheel scrolls it.
+// The art-pack gallery as the running scene, without the game (benchmarks, display tests); the mouse
+// wheel scrolls it.
 bool launchGallery(const PlayerOptions& options, engine::DesktopHost& host, std::string& error);
 
-// The design resolution 640 x 1024 with the policy the frame's proportions call for: a frame less than
-// 1.5 times as high as wide keeps the design height, any other the design width.
+// The game's design resolution for the view's frame, also set as the hub's screen metrics.
 void applyDesignResolution();
 
 // The manifest the options name, else "art/manifest.json" through the resource search.

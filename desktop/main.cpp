@@ -1,3 +1,4 @@
+#include "app/AppDelegate.h"
 #include "desktop/Launch.h"
 #include "desktop/PlayerLoop.h"
 #include "desktop/PlayerOptions.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     }
 
     engine::DesktopHost::Options hostOptions;
+    hostOptions.title = AppDelegate::VIEW_NAME;
     hostOptions.frame = options.frame;
     hostOptions.headless = options.headless;
     hostOptions.audio = options.audio && !options.bench;
@@ -53,14 +55,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
         return 1;
     }
-    engine::Director::getInstance().setDisplayStats(options.stats);
     if (options.bench) {
+        engine::Director::getInstance().setDisplayStats(options.stats);
         return runBench(*host, options);
     }
-    const bool started = options.gallery ? launchGallery(options, *host, error) : launch(options, *host, error);
-    if (!started) {
+    if (!launch(options, *host, error)) {
         std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
         return 1;
     }
+    // After the launch, which sets the statistics by the game's mode.
+    engine::Director::getInstance().setDisplayStats(options.stats);
     return runPlayer(*host, options, options.script.empty() ? nullptr : &script);
 }

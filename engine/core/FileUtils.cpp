@@ -20,12 +20,12 @@ std::string withTrailingSlash(std::string directory) {
     return directory;
 }
 
-std::string defaultWritablePath() {
+std::string defaultWritablePath(const std::string& folderName) {
     if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome) {
-        return withTrailingSlash(dataHome) + "kobaru/";
+        return withTrailingSlash(dataHome) + folderName + "/";
     }
     if (const char* home = std::getenv("HOME"); home && *home) {
-        return withTrailingSlash(home) + ".local/share/kobaru/";
+        return withTrailingSlash(home) + ".local/share/" + folderName + "/";
     }
     return "./";
 }
@@ -44,6 +44,15 @@ FileUtils& FileUtils::getInstance() {
 
 FileUtils::FileUtils() {
     reset();
+}
+
+void FileUtils::setWritableFolderName(const std::string& name) {
+    // A name that is a path could leave the data directory.
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+        Log::warn(kTag, "refused writable folder name \"%s\"", name.c_str());
+        return;
+    }
+    writableFolderName_ = name;
 }
 
 void FileUtils::reset() {
@@ -119,7 +128,7 @@ void FileUtils::setWritablePath(const std::string& directory) {
 }
 
 std::string FileUtils::getWritablePath() const {
-    const std::string path = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    const std::string path = writablePath_.empty() ? defaultWritablePath(writableFolderName_) : writablePath_;
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error) {

@@ -31,8 +31,12 @@ public:
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;
 
     // Where the game may write (the settings file, screenshots). Ends with '/'; created on demand.
+    // Unless set, a folder of the application's name in the user's data directory.
     void setWritablePath(const std::string& directory);
     std::string getWritablePath() const;
+
+    // The application names its folder once at start-up; reset() keeps it.
+    void setWritableFolderName(const std::string& name);
 
     // Back to the defaults: current directory, no extra search paths, the user's data directory.
     void reset();
@@ -43,6 +47,7 @@ private:
     std::vector<std::string> roots_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    std::string writableFolderName_ = "app";
     mutable std::mutex cacheMutex_;
     mutable std::unordered_map<std::string, std::string> fullPathCache_;
 };

@@ -6,7 +6,6 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kHeader = "kobaru-settings 1";
 constexpr std::string_view kEndPrefix = "end ";
 
 void appendEscaped(std::string& out, std::string_view text) {
@@ -70,10 +69,23 @@ std::optional<size_t> parseCount(std::string_view text) {
     return count;
 }
 
+std::string& header() {
+    static std::string text = "settings 1";
+    return text;
+}
+
 } // namespace
 
+void SettingsFormat::setHeaderText(std::string text) {
+    header() = std::move(text);
+}
+
+const std::string& SettingsFormat::headerText() {
+    return header();
+}
+
 std::string SettingsFormat::serialize(const Entries& entries) {
-    std::string out(kHeader);
+    std::string out(header());
     out.push_back('\n');
     for (const auto& [key, value] : entries) {
         appendEscaped(out, key);
@@ -102,8 +114,8 @@ SettingsFormat::Parsed SettingsFormat::parse(std::string_view text) {
         const std::string_view line = text.substr(0, newline);
         text.remove_prefix(newline + 1);
         if (lineCount++ == 0) {
-            parsed.intact = parsed.intact && line == kHeader;
-            if (line == kHeader) {
+            parsed.intact = parsed.intact && line == header();
+            if (line == header()) {
                 continue;
             }
         }

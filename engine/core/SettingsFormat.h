@@ -10,12 +10,17 @@ namespace engine {
 // backslash escapes for backslash, tab, newline and carriage return, and a closing "end <count>"
 // line. The closing line tells a complete file from a cut one.
 //
-//     kobaru-settings 1
+//     <header text>
 //     KEY_AUDIO<TAB>true
 //     end 1
+//
+// The header text is the application's own; it sets it once at start-up, before any file is read.
 class SettingsFormat {
 public:
     using Entries = std::map<std::string, std::string>;
+
+    static void setHeaderText(std::string text);
+    static const std::string& headerText();
 
     struct Parsed {
         Entries entries;    // every entry that could be read

@@ -25,7 +25,7 @@ class MixerAudioEngine;
 class DesktopHost {
 public:
     struct Options {
-        std::string title = "Kobaru";
+        std::string title = "Game";
         Size frame{720, 1280};
         bool headless = false;
         bool audio = true;

@@ -4,6 +4,7 @@
 #include "app/BuildSettings.h"
 #include "app/Game.h"
 #include "app/IdleModule.h"
+#include "app/ScreenMetrics.h"
 #include "app/ShellServices.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr float DESIGN_WIDTH = 640;
-constexpr float DESIGN_HEIGHT = 1024;
 constexpr int REMINDER_REPEAT_MINUTES = 1440;
 constexpr int REMINDER_WORDINGS = 3;
 
@@ -50,13 +49,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::getInstance();
     if (director.getOpenGLView() == nullptr) {
         // A host without a window of its own draws at the design size.
-        director.setOpenGLView(std::make_unique<engine::GLView>(VIEW_NAME, engine::Size{DESIGN_WIDTH, DESIGN_HEIGHT}));
+        director.setOpenGLView(std::make_unique<engine::GLView>(
+            VIEW_NAME, engine::Size{ScreenMetrics::DESIGN_WIDTH, ScreenMetrics::DESIGN_HEIGHT}));
     }
-    engine::GLView& view = *director.getOpenGLView();
-    const engine::Size frame = view.getFrameSize();
-    const bool wide = frame.width > 0 && frame.height / frame.width < 1.5f;
-    view.setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
-                                 wide ? engine::ResolutionPolicy::FixedHeight : engine::ResolutionPolicy::FixedWidth);
+    ScreenMetrics::applyTo(*director.getOpenGLView());
 
     Game* game = Game::getInstance();
     if (game != nullptr) {

@@ -1,7 +1,9 @@
 #include "app/AppStartup.h"
 
-#include "app/AppDelegate.h"
+#include "app/Game.h"
 #include "engine/core/Log.h"
+#include "storage/StorageIdentity.h"
+#include "ui/NoticeLayer.h"
 
 #include <memory>
 
@@ -14,8 +16,13 @@ std::unique_ptr<AppDelegate>& delegate() {
 
 } // namespace
 
-void AppStartup::run() {
+void AppStartup::run(AppDelegate::SceneFactory firstScene) {
     engine::Log::debug("main", "%s", HOOK_NAME);
+    // Before anything reads the settings file or asks for the writable directory.
+    StorageIdentity::install();
+    // What the hub's game manager shows its banners with.
+    Game::setNoticeViewFactory(NoticeLayer::factory());
+    AppDelegate::setFirstSceneFactory(std::move(firstScene));
     delegate().reset();
     delegate() = std::make_unique<AppDelegate>();
 }

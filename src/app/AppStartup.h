@@ -1,14 +1,17 @@
 #pragma once
 
-class AppDelegate;
+#include "app/AppDelegate.h"
 
-// The native start-up: creates the one application delegate, replacing an earlier one, and keeps it
-// for the life of the process.
+// The native start-up and the one place where the game is wired together: it names the game's storage
+// to the engine, installs every factory and service the hub uses, in the order the hub needs them,
+// and creates the one application delegate, replacing an earlier one, kept for the life of the
+// process. The host then drives the delegate's launch, background and foreground.
 class AppStartup {
 public:
     // The name of the hook the platform calls once the library is loaded.
     static constexpr const char* HOOK_NAME = "kobaru_app_init";
 
-    static void run();
+    // A host that brings a first scene of its own (the desktop player) passes it.
+    static void run(AppDelegate::SceneFactory firstScene = {});
     static AppDelegate* getDelegate();
 };

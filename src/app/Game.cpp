@@ -81,13 +81,15 @@ void Game::setNoticeViewFactory(NoticeView::Factory factory) {
     noticeViewFactory() = std::move(factory);
 }
 
+void Game::setScreenMetrics(const ScreenMetrics& metrics) {
+    SCREEN_SIZE = metrics.screenSize;
+    SCREEN_CENTER = metrics.screenCenter;
+    SCREEN_GL_SIZE = metrics.frameSize;
+}
+
 Game::Game() {
-    engine::Director& director = engine::Director::getInstance();
-    const engine::Size visible = director.getVisibleSize();
-    const engine::Vec2 origin = director.getVisibleOrigin();
-    SCREEN_SIZE = {origin.x + visible.width, origin.y + visible.height};
-    SCREEN_CENTER = {origin.x + visible.width / 2, origin.y + visible.height / 2};
-    SCREEN_GL_SIZE = director.getOpenGLView() ? director.getOpenGLView()->getFrameSize() : engine::Size{};
+    const engine::GLView* view = engine::Director::getInstance().getOpenGLView();
+    setScreenMetrics(ScreenMetrics::forFrame(view != nullptr ? view->getFrameSize() : engine::Size{}));
     GameRandom::seedOnceWithTime();
     CommonFunction::getInstance().setCommonCallback(nullptr);
 }

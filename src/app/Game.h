@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GameMode.h"
+#include "app/ScreenMetrics.h"
 #include "app/ShareTarget.h"
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
@@ -41,6 +42,8 @@ public:
     static engine::Size SCREEN_SIZE;            // visible origin + visible size: the top-right corner
     static engine::Vec2 SCREEN_CENTER;          // visible origin + half the visible size
     static engine::Size SCREEN_GL_SIZE;         // frame size of the view in device pixels
+    // Sets the three from the metrics; the hub does it from the director's view when it is built.
+    static void setScreenMetrics(const ScreenMetrics& metrics);
 
     static const char* const FONT_TEXT;    // every language but Chinese
     static const char* const FONT_CHINESE; // simplified and traditional Chinese

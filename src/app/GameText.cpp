@@ -1,6 +1,6 @@
 #include "app/AppEnvironment.h"
-#include "storage/DelimitedText.h"
 #include "app/Game.h"
+#include "storage/DelimitedText.h"
 
 #include <climits>
 #include <cstdlib>

@@ -7,7 +7,9 @@
 #include "engine/core/HeadlessAudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "model/GameManager.h"
 #include "services/LocalizedString.h"
+#include "ui/NoticeLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +244,20 @@ TEST(AppStartup, TheHookLogsItselfAndReplacesAnEarlierDelegate) {
     EXPECT_EQ(engine::Application::getInstance(), AppStartup::getDelegate());
     engine::Log::setSink({});
     EXPECT_EQ(lines, (Log{"kobaru_app_init", "kobaru_app_init"}));
+    Game::setNoticeViewFactory(nullptr);
+}
+
+TEST(AppStartup, TheLaunchItStartsShowsTheHostsSceneAndTheGamesBanners) {
+    HubSandbox sandbox;
+    engine::Scene* first = nullptr;
+    AppStartup::run([&] { return first = engine::Scene::create(); });
+    ASSERT_TRUE(AppStartup::getDelegate()->applicationDidFinishLaunching());
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(Director::getInstance().getRunningScene(), first);
+    GameManager* manager = sandbox.hub().getGameManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_NE(dynamic_cast<NoticeLayer*>(manager->getNoticeView()), nullptr);
+    Game::setNoticeViewFactory(nullptr);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "HubSandbox.h"
 
 #include "app/CommonListener.h"
-#include "model/GameCenterListener.h"
 #include "app/SocialShareListener.h"
 #include "app/StoreReviewListener.h"
 #include "engine/core/FileUtils.h"
+#include "model/GameCenterListener.h"
 #include "model/GameManager.h"
 #include "services/LocalizedString.h"
 

@@ -1,5 +1,8 @@
 // Keeps every test off the developer's own save: for the whole run the default writable directory
-// lies inside a fresh temporary directory, whatever a test resets.
+// lies inside a fresh temporary directory, whatever a test resets. The game's storage identity is
+// installed as start-up does.
+#include "storage/StorageIdentity.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +19,7 @@ public:
         ASSERT_NE(created, nullptr);
         directory_ = created;
         setenv("XDG_DATA_HOME", directory_.c_str(), 1);
+        StorageIdentity::install();
     }
     void TearDown() override {
         std::error_code ignored;

@@ -1,5 +1,8 @@
 #include "support/SceneRig.h"
 
+#include "app/Game.h"
+#include "app/ScreenMetrics.h"
+
 #include "engine/core/AudioEngine.h"
 #include "engine/core/DrawList.h"
 #include "engine/core/FileUtils.h"
@@ -65,10 +68,7 @@ SceneRig::SceneRig(const Options& options) {
     files.setWritablePath(tempDir_ + "writable");
 
     auto view = std::make_unique<engine::GLView>("Kobaru", options.frameSize);
-    const auto policy = options.frameSize.height / options.frameSize.width < 1.5f
-                            ? engine::ResolutionPolicy::FixedHeight
-                            : engine::ResolutionPolicy::FixedWidth;
-    view->setDesignResolutionSize(640, 1024, policy);
+    Game::setScreenMetrics(ScreenMetrics::applyTo(*view));
     director().setOpenGLView(std::move(view));
     director().setAnimationInterval(1.0 / 60);
 }

@@ -37,10 +37,6 @@ void addFrame(const std::string& name, int width, int height) {
 class NoticeQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedSize = Game::SCREEN_SIZE;
-        savedCenter = Game::SCREEN_CENTER;
-        Game::SCREEN_SIZE = {640.0f, 1024.0f};
-        Game::SCREEN_CENTER = {320.0f, 512.0f};
         addFrame("popup_head.png", 600, 150);
         for (const char* name :
              {"cheers_newfood.png", "clear.png", "ttl_achievement_07.png", "cheers_achievement.png"}) {
@@ -56,11 +52,6 @@ protected:
         manager.init();
         manager.setParentNode(rig.scene());
     }
-    void TearDown() override {
-        Game::SCREEN_SIZE = savedSize;
-        Game::SCREEN_CENTER = savedCenter;
-    }
-
     NoticeLayer* layer() const { return dynamic_cast<NoticeLayer*>(manager.getNoticeView()); }
 
     std::vector<engine::Node*> banners() const {
@@ -88,8 +79,6 @@ protected:
     ModelSandbox sandbox;
     SoundRecorder services;
     GameManager manager;
-    engine::Size savedSize;
-    engine::Vec2 savedCenter;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "sim/CareerSimulator.h"
 #include "sim/MoveCommand.h"
 #include "sim/Simulator.h"
+#include "storage/StorageIdentity.h"
 
 #include <charconv>
 #include <cstring>
@@ -68,6 +69,7 @@ int play(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    StorageIdentity::install();
     if (argc >= 2 && std::strcmp(argv[1], "play") == 0) {
         return play(argc, argv);
     }
