@@ -123,7 +123,9 @@ void UserDefault::keepDamagedCopy(const std::string& path, const std::string& co
     }
     protectFile_ = copy.empty();
     if (protectFile_) {
-        Log::error(kTag, "settings file %s is damaged: recovered %zu entries; could not keep a copy, so the file is left as it is and nothing will be saved",
+        Log::error(kTag,
+                   "settings file %s is damaged: recovered %zu entries; could not keep a copy, so the file is left as "
+                   "it is and nothing will be saved",
                    path.c_str(), entries_.size());
         return;
     }
@@ -137,7 +139,9 @@ void UserDefault::moveAside(const std::string& path, FileLayer::ReadResult why) 
     const std::string copy = SettingsSiblings::nextDamagedCopyName(path);
     protectFile_ = !files().rename(path, copy);
     if (protectFile_) {
-        Log::error(kTag, "settings file %s: %s; starting with empty settings; could not move it to %s, so it is left as it is and nothing will be saved",
+        Log::error(kTag,
+                   "settings file %s: %s; starting with empty settings; could not move it to %s, so it is left as it "
+                   "is and nothing will be saved",
                    path.c_str(), FileLayer::describe(why), copy.c_str());
         return;
     }

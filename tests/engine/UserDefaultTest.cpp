@@ -245,9 +245,9 @@ TEST_F(UserDefaultTest, OnlyTheNewestDamagedCopiesAreKept) {
         restart();
         settings.entries();
     }
-    EXPECT_EQ(besideTheFile(), (std::vector<std::string>{"settings.txt.damaged-3", "settings.txt.damaged-4",
-                                                         "settings.txt.damaged-5", "settings.txt.damaged-6",
-                                                         "settings.txt.damaged-7"}));
+    EXPECT_EQ(besideTheFile(),
+              (std::vector<std::string>{"settings.txt.damaged-3", "settings.txt.damaged-4", "settings.txt.damaged-5",
+                                        "settings.txt.damaged-6", "settings.txt.damaged-7"}));
     EXPECT_EQ(directory.read("settings.txt.damaged-3"), "garbage 3");
     EXPECT_EQ(directory.read("settings.txt.damaged-7"), "garbage 7");
 }
