@@ -2,6 +2,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/SettingsSiblings.h"
 
 #include <charconv>
 #include <cstdio>
@@ -11,6 +12,8 @@ namespace {
 
 constexpr const char* kTag = "UserDefault";
 constexpr const char* kFileName = "settings.txt";
+// A name is taken only by chance or by a planted entry; a few fresh ones are plenty.
+constexpr int kNameAttempts = 8;
 
 template <typename Number> bool parseWhole(const std::string& text, Number& out) {
     const char* end = text.data() + text.size();
@@ -51,6 +54,7 @@ void UserDefault::setFilePath(const std::string& path) {
     filePath_ = path;
     entries_.clear();
     loaded_ = false;
+    protectFile_ = false;
 }
 
 void UserDefault::setFileLayer(FileLayer* layer) {
@@ -62,6 +66,7 @@ void UserDefault::reset() {
     fileLayer_ = nullptr;
     entries_.clear();
     loaded_ = false;
+    protectFile_ = false;
 }
 
 void UserDefault::ensureLoaded() {
@@ -73,43 +78,113 @@ void UserDefault::ensureLoaded() {
 
 void UserDefault::load() {
     const std::string path = getFilePath();
+    removeStaleTemporaries(path);
     std::string contents;
-    switch (files().read(path, contents)) {
+    FileLayer::ReadResult result = files().read(path, contents);
+    if (result == FileLayer::ReadResult::Failed) {
+        Log::warn(kTag, "cannot read %s; trying once more", path.c_str());
+        result = files().read(path, contents);
+    }
+    switch (result) {
     case FileLayer::ReadResult::Missing:
         return;
-    case FileLayer::ReadResult::Failed: {
-        // Moved aside rather than overwritten by the next flush: its bytes may still be recoverable.
-        const std::string aside = path + ".damaged";
-        const bool moved = files().rename(path, aside);
-        Log::error(kTag, "cannot read %s; starting with empty settings; %s %s", path.c_str(),
-                   moved ? "the file is kept as" : "could not move it to", aside.c_str());
+    case FileLayer::ReadResult::Failed:
+    case FileLayer::ReadResult::NotRegular:
+    case FileLayer::ReadResult::TooLarge:
+        moveAside(path, result);
         return;
-    }
     case FileLayer::ReadResult::Ok:
         break;
     }
     SettingsFormat::Parsed parsed = SettingsFormat::parse(contents);
     entries_ = std::move(parsed.entries);
     if (!parsed.intact) {
-        keepDamagedFile(contents);
+        keepDamagedCopy(path, contents);
     }
 }
 
-void UserDefault::keepDamagedFile(const std::string& contents) {
-    const std::string aside = getFilePath() + ".damaged";
-    const bool kept = files().writeSynced(aside, contents);
-    Log::error(kTag, "settings file %s is damaged: recovered %zu entries; %s %s", getFilePath().c_str(),
-               entries_.size(), kept ? "the original is kept as" : "could not keep the original as", aside.c_str());
+void UserDefault::removeStaleTemporaries(const std::string& path) {
+    for (const std::string& temporary : SettingsSiblings::temporaries(path)) {
+        files().remove(temporary);
+    }
+}
+
+void UserDefault::keepDamagedCopy(const std::string& path, const std::string& contents) {
+    std::string copy;
+    for (int attempt = 0; attempt < kNameAttempts && copy.empty(); ++attempt) {
+        const std::string name = SettingsSiblings::nextDamagedCopyName(path);
+        const FileLayer::CreateResult created = files().createSynced(name, contents);
+        if (created == FileLayer::CreateResult::Failed) {
+            break;
+        }
+        if (created == FileLayer::CreateResult::Created) {
+            copy = name;
+        }
+    }
+    protectFile_ = copy.empty();
+    if (protectFile_) {
+        Log::error(kTag,
+                   "settings file %s is damaged: recovered %zu entries; could not keep a copy, so the file is left as "
+                   "it is and nothing will be saved",
+                   path.c_str(), entries_.size());
+        return;
+    }
+    Log::error(kTag, "settings file %s is damaged: recovered %zu entries; the original is kept as %s", path.c_str(),
+               entries_.size(), copy.c_str());
+    pruneDamagedCopies(path);
+}
+
+void UserDefault::moveAside(const std::string& path, FileLayer::ReadResult why) {
+    // Moved aside rather than overwritten by the next flush: its bytes may still be recoverable.
+    const std::string copy = SettingsSiblings::nextDamagedCopyName(path);
+    protectFile_ = !files().rename(path, copy);
+    if (protectFile_) {
+        Log::error(kTag,
+                   "settings file %s: %s; starting with empty settings; could not move it to %s, so it is left as it "
+                   "is and nothing will be saved",
+                   path.c_str(), FileLayer::describe(why), copy.c_str());
+        return;
+    }
+    Log::error(kTag, "settings file %s: %s; starting with empty settings; the file is kept as %s", path.c_str(),
+               FileLayer::describe(why), copy.c_str());
+    pruneDamagedCopies(path);
+}
+
+void UserDefault::pruneDamagedCopies(const std::string& path) {
+    const std::vector<std::string> copies = SettingsSiblings::damagedCopies(path);
+    for (size_t i = 0; i + kKeptDamagedCopies < copies.size(); ++i) {
+        files().remove(copies[i]);
+    }
+}
+
+std::string UserDefault::writeTemporary(const std::string& path) {
+    const std::string bytes = SettingsFormat::serialize(entries_);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = SettingsSiblings::temporaryName(path);
+        switch (files().createSynced(name, bytes)) {
+        case FileLayer::CreateResult::Created:
+            return name;
+        case FileLayer::CreateResult::Exists:
+            // Someone else's entry, perhaps a planted link: never written through or reused.
+            continue;
+        case FileLayer::CreateResult::Failed:
+            return "";
+        }
+    }
+    return "";
 }
 
 bool UserDefault::flush() {
     ensureLoaded();
     const std::string path = getFilePath();
-    const std::string temporary = path + ".tmp";
+    if (protectFile_) {
+        Log::error(kTag, "flush refused: %s could not be set aside and is kept as it is", path.c_str());
+        return false;
+    }
     FileLayer& layer = files();
-    if (!layer.writeSynced(temporary, SettingsFormat::serialize(entries_))) {
-        Log::error(kTag, "flush failed: cannot write %s", temporary.c_str());
-        layer.remove(temporary);
+    const std::string temporary = writeTemporary(path);
+    if (temporary.empty()) {
+        Log::error(kTag, "flush failed: cannot write a temporary file beside %s", path.c_str());
         return false;
     }
     if (!layer.rename(temporary, path)) {

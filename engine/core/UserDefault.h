@@ -11,14 +11,19 @@ namespace engine {
 // flush(). Values are kept as text; a typed getter returns its default when the key is absent or its
 // text does not read as that type.
 //
-// flush() writes a temporary file beside the settings file, syncs it, renames it over the old one and
-// syncs the directory, so after a crash at any instant the file holds either every value of the last
-// completed flush or every value of the one before. A damaged file is kept aside as "<file>.damaged"
-// and the game starts from the entries that could be recovered.
+// flush() writes a new temporary file of a random name beside the settings file (never an entry that
+// is already there), syncs it, renames it over the old one and syncs the directory, so after a crash at
+// any instant the file holds either every value of the last completed flush or every value of the one
+// before. A file that cannot be used is set aside as "<file>.damaged-<n>" (the newest kKeptDamagedCopies
+// stay) and the game starts from the entries that could be recovered: a damaged file is copied, one that
+// cannot be read even on a second try, or is no regular file, or is over FileLayer::kReadLimit, is moved.
+// When that fails the file is left untouched and flush() refuses to replace it.
 //
 // Main thread only.
 class UserDefault {
 public:
+    static constexpr size_t kKeptDamagedCopies = 5;
+
     static UserDefault& getInstance();
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
@@ -57,13 +62,19 @@ private:
 
     void ensureLoaded();
     void load();
-    void keepDamagedFile(const std::string& contents);
+    void removeStaleTemporaries(const std::string& path);
+    void keepDamagedCopy(const std::string& path, const std::string& contents);
+    void moveAside(const std::string& path, FileLayer::ReadResult why);
+    void pruneDamagedCopies(const std::string& path);
+    std::string writeTemporary(const std::string& path);
     FileLayer& files() const;
 
     std::string filePath_;
     FileLayer* fileLayer_ = nullptr;
     SettingsFormat::Entries entries_;
     bool loaded_ = false;
+    // An unusable file that could not be set aside stays where it is and is never replaced.
+    bool protectFile_ = false;
 };
 
 } // namespace engine

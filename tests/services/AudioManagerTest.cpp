@@ -29,6 +29,10 @@ public:
         ++writes;
         return system().writeSynced(path, bytes);
     }
+    CreateResult createSynced(const std::string& path, std::string_view bytes) override {
+        ++writes;
+        return system().createSynced(path, bytes);
+    }
     bool rename(const std::string& from, const std::string& to) override { return system().rename(from, to); }
     bool syncDirectory(const std::string& directory) override { return system().syncDirectory(directory); }
     bool remove(const std::string& path) override { return system().remove(path); }

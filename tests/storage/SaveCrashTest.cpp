@@ -81,7 +81,9 @@ TEST(SaveCrash, AKilledProcessLeavesTheLastCompletedSave) {
         previousRound = round;
     }
     settings.reset();
-    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".damaged"), std::string::npos) << entry.path();
+    }
     EXPECT_GT(previousRound, 0);
     RecordProperty("kills", kills);
     RecordProperty("rounds", previousRound);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -135,4 +137,51 @@ TEST_F(SaveToolTest, DumpEscapesWhatIsNotPrintableText) {
     EXPECT_EQ(run({"dump", path}), 0) << err.str();
     EXPECT_NE(out.str().find("SOMEONE_ELSES\tunknown\tcaf\xc3\xa9 \\xff\\xfe \\xe3\\x81 \\x1b[2J\n"), std::string::npos)
         << out.str();
+}
+
+TEST_F(SaveToolTest, NewStartsAnEmptySaveAndNeverOverwrites) {
+    const std::string fresh = directory.file("fresh.txt");
+    EXPECT_EQ(run({"new", fresh}), 0) << err.str();
+    EXPECT_EQ(run({"dump", fresh}), 0) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(run({"set", fresh, "KEY_GAME_COIN", "500"}), 0) << err.str();
+    EXPECT_EQ(run({"get", fresh, "KEY_GAME_COIN"}), 0);
+    EXPECT_EQ(out.str(), "500\n");
+
+    const std::string before = directory.read("settings.txt");
+    std::filesystem::create_symlink(directory.file("victim"), directory.file("link"));
+    for (const std::string& existing : {path, directory.file("link")}) {
+        EXPECT_EQ(run({"new", existing}), 1);
+        EXPECT_NE(err.str().find("already exists"), std::string::npos) << err.str();
+    }
+    EXPECT_EQ(directory.read("settings.txt"), before);
+    EXPECT_FALSE(std::filesystem::exists(directory.file("victim")));
+    EXPECT_EQ(run({"new", directory.file("no/such/dir/save.txt")}), 1);
+    EXPECT_NE(err.str().find("cannot create"), std::string::npos) << err.str();
+}
+
+TEST_F(SaveToolTest, ReadsOnlyRegularFilesWithinTheLimit) {
+    ASSERT_EQ(mkfifo(directory.file("pipe").c_str(), 0600), 0);
+    directory.write("huge", "");
+    std::filesystem::resize_file(directory.file("huge"), 16 * 1024 * 1024 + 1);
+    struct Case {
+        std::string name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {directory.file("pipe"), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {directory.path(), "not a regular file"},
+        {directory.file("huge"), "larger than the 16 MiB limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& arguments : {std::vector<std::string>{"dump", c.name},
+                                      std::vector<std::string>{"set", c.name, "KEY_GAME_COIN", "1"}}) {
+            EXPECT_EQ(run(arguments), 1);
+            EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        }
+    }
+    EXPECT_EQ(std::filesystem::file_size(directory.file("huge")), 16 * 1024 * 1024 + 1);
+    EXPECT_EQ(std::filesystem::symlink_status(directory.file("pipe")).type(), std::filesystem::file_type::fifo);
 }

@@ -18,7 +18,8 @@ constexpr int kDone = 0;
 constexpr int kBadInput = 1;
 constexpr int kBadUsage = 2;
 
-constexpr const char* kUsage = "usage: kobaru-save dump FILE\n"
+constexpr const char* kUsage = "usage: kobaru-save new FILE\n"
+                               "       kobaru-save dump FILE\n"
                                "       kobaru-save get FILE KEY\n"
                                "       kobaru-save set FILE KEY VALUE [--plain]\n"
                                "       kobaru-save encrypt TEXT\n"
@@ -99,15 +100,10 @@ std::optional<std::string> decryptStored(const std::string& stored) {
 // Reads the file without touching it. A damaged file is reported and what it still holds is used.
 std::optional<engine::SettingsFormat::Parsed> readSettings(const std::string& path, std::ostream& err) {
     std::string contents;
-    switch (engine::FileLayer::system().read(path, contents)) {
-    case engine::FileLayer::ReadResult::Missing:
-        err << "kobaru-save: " << path << ": no such file\n";
+    const auto result = engine::FileLayer::system().read(path, contents);
+    if (result != engine::FileLayer::ReadResult::Ok) {
+        err << "kobaru-save: " << path << ": " << engine::FileLayer::describe(result) << '\n';
         return std::nullopt;
-    case engine::FileLayer::ReadResult::Failed:
-        err << "kobaru-save: " << path << ": cannot read the file\n";
-        return std::nullopt;
-    case engine::FileLayer::ReadResult::Ok:
-        break;
     }
     engine::SettingsFormat::Parsed parsed = engine::SettingsFormat::parse(contents);
     if (!parsed.intact) {
@@ -277,11 +273,42 @@ int set(const std::string& path, const std::string& key, const std::string& valu
     return kDone;
 }
 
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Created only as a new file, so an existing save (or anything else at the path) is never touched.
+int create(const std::string& path, std::ostream& err) {
+    engine::FileLayer& files = engine::FileLayer::system();
+    switch (files.createSynced(path, engine::SettingsFormat::serialize({}))) {
+    case engine::FileLayer::CreateResult::Exists:
+        err << "kobaru-save: " << path << " already exists; refusing to overwrite it\n";
+        return kBadInput;
+    case engine::FileLayer::CreateResult::Failed:
+        err << "kobaru-save: " << path << ": cannot create the file\n";
+        return kBadInput;
+    case engine::FileLayer::CreateResult::Created:
+        break;
+    }
+    if (!files.syncDirectory(directoryOf(path))) {
+        err << "kobaru-save: " << path << ": written, but its directory could not be synced\n";
+        return kBadInput;
+    }
+    return kDone;
+}
+
 } // namespace
 
 int runSaveTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     const size_t count = arguments.size();
     const std::string command = count > 0 ? arguments[0] : "";
+    if (command == "new" && count == 2) {
+        return create(arguments[1], err);
+    }
     if (command == "dump" && count == 2) {
         return dump(arguments[1], out, err);
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 // kobaru-save, the support tool for a player's settings file:
+//   new FILE                    an empty save; an existing file is never overwritten
 //   dump FILE                   every key with its type and decrypted value (unknown keys raw)
 //   get FILE KEY                one value, decrypted when the key is encrypted
 //   set FILE KEY VALUE [--plain] writes one value through the durable flush; --plain for the keys
