@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextMetrics.h"
 #include "engine/core/TextureCache.h"
+#include "engine/core/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,19 +24,6 @@ float usableFontSize(float fontSize) {
     return std::max(MIN_FONT_SIZE, fontSize);
 }
 
-size_t codePointLength(unsigned char lead) {
-    if (lead >= 0xF0) {
-        return 4;
-    }
-    if (lead >= 0xE0) {
-        return 3;
-    }
-    if (lead >= 0xC0) {
-        return 2;
-    }
-    return 1;
-}
-
 // Break units: runs of ASCII letters (words), single spaces, and single wider code points, which
 // may break anywhere (kana, CJK).
 std::vector<std::string> breakUnits(const std::string& paragraph) {
@@ -44,7 +32,7 @@ std::vector<std::string> breakUnits(const std::string& paragraph) {
     while (i < paragraph.size()) {
         const auto byte = static_cast<unsigned char>(paragraph[i]);
         if (byte >= 0x80) {
-            const size_t length = std::min(codePointLength(byte), paragraph.size() - i);
+            const size_t length = Utf8::step(paragraph, i);
             units.push_back(paragraph.substr(i, length));
             i += length;
         } else if (byte == ' ') {

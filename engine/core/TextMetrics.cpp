@@ -1,5 +1,7 @@
 #include "engine/core/TextMetrics.h"
 
+#include "engine/core/Utf8.h"
+
 namespace engine {
 namespace {
 
@@ -19,15 +21,10 @@ void TextMetrics::install(std::unique_ptr<TextMetrics> metrics) {
 }
 
 float FixedMetrics::lineWidth(std::string_view utf8, const std::string&, float fontSize) const {
+    // ASCII is half as wide as any other code point.
     float width = 0.0f;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            width += fontSize / 2;
-        } else if ((byte & 0xC0) != 0x80) {
-            // A lead byte starts one wide code point; continuation bytes add nothing.
-            width += fontSize;
-        }
+    for (size_t at = 0; at < utf8.size(); at += Utf8::step(utf8, at)) {
+        width += static_cast<unsigned char>(utf8[at]) < 0x80 ? fontSize / 2 : fontSize;
     }
     return width;
 }

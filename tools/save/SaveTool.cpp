@@ -3,6 +3,7 @@
 #include "engine/core/FileLayer.h"
 #include "engine/core/SettingsFormat.h"
 #include "engine/core/UserDefault.h"
+#include "engine/core/Utf8.h"
 #include "storage/DataEncryptor.h"
 #include "storage/DataManager.h"
 #include "model/SaveKeys.h"
@@ -31,35 +32,6 @@ std::string escaped(unsigned char byte) {
     return escape;
 }
 
-// Length of the well-formed UTF-8 sequence starting at text[i] that encodes a character from U+0080
-// up, or 0 when the bytes there are not one.
-size_t utf8SequenceLength(const std::string& text, size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-    }
-    if (length == 0 || i + length > text.size()) {
-        return 0;
-    }
-    const auto second = static_cast<unsigned char>(text[i + 1]);
-    // No overlong forms, no surrogates, nothing above U+10FFFF.
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
-        (lead == 0xF4 && second > 0x8F)) {
-        return 0;
-    }
-    for (size_t k = 1; k < length; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return length;
-}
-
 // Control characters and bytes that are not printable ASCII-or-UTF-8 become escapes, one line per value.
 std::string printable(const std::string& text) {
     std::string out;
@@ -73,7 +45,7 @@ std::string printable(const std::string& text) {
         } else if (c == '\t') {
             out += "\\t";
         } else if (byte >= 0x80) {
-            if (const size_t length = utf8SequenceLength(text, i)) {
+            if (const size_t length = engine::Utf8::sequenceLength(text, i)) {
                 out.append(text, i, length);
                 i += length - 1;
             } else {
