@@ -1,6 +1,7 @@
 #include "engine/core/Actions.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/TimeTolerance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +10,6 @@
 namespace engine {
 namespace {
 
-// Sums of 1/60 steps, and durations given as float, miss round values by a hair; this keeps
-// completions on the expected frame.
-constexpr double TIME_EPSILON = 1e-6;
 // A repeat of very short passes must still end its step.
 constexpr int MAX_PASSES_PER_STEP = 10000;
 
@@ -263,7 +261,7 @@ public:
             return dt;
         }
         elapsed_ += dt;
-        done_ = elapsed_ >= duration_ - TIME_EPSILON;
+        done_ = elapsed_ >= duration_ - kTimeTolerance;
         const double t = done_ ? 1.0 : elapsed_ / duration_;
         drive(ease_.apply(t));
         return done_ ? std::max(0.0, elapsed_ - duration_) : 0;
@@ -326,7 +324,7 @@ double TweenInstance::step(double dt) {
         return dt;
     }
     elapsed_ += dt;
-    if (elapsed_ >= duration_ - TIME_EPSILON) {
+    if (elapsed_ >= duration_ - kTimeTolerance) {
         done_ = true;
         update(1.0);
         return std::max(0.0, elapsed_ - duration_);

@@ -291,14 +291,8 @@ void ContainerScrollView::visitContent(DrawContext& context, const AffineTransfo
         Node::visitContent(context, world, dirty, displayed);
         return;
     }
-    const bool wasClipped = context.clipped;
-    const Rect previous = context.clipRect;
-    const Rect own = world.apply(Rect{0, 0, viewSize_.width, viewSize_.height});
-    context.clipRect = wasClipped ? previous.intersection(own) : own;
-    context.clipped = true;
+    const ScopedClip clip(context, world.apply(Rect{0, 0, viewSize_.width, viewSize_.height}));
     Node::visitContent(context, world, dirty, displayed);
-    context.clipped = wasClipped;
-    context.clipRect = previous;
 }
 
 std::string ContainerScrollView::describe() const {

@@ -4,6 +4,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Renderer.h"
+#include "engine/core/TimeTolerance.h"
 #include "engine/core/Scene.h"
 
 #include <cmath>
@@ -19,12 +20,6 @@ struct Director::Fade {
     double elapsed = 0;
 };
 
-namespace {
-
-// As for actions: a 0.3f fade ends on the 18th frame at 60 Hz, not the 19th.
-constexpr double TIME_EPSILON = 1e-6;
-
-} // namespace
 
 Director& Director::getInstance() {
     // Never destroyed: nodes released by static destructors still unregister here.
@@ -123,7 +118,7 @@ void Director::advance(double seconds) {
     if (!(seconds > 0) || seconds / interval_ >= static_cast<double>(std::numeric_limits<long>::max())) {
         return;
     }
-    const auto frames = static_cast<long>(std::ceil(seconds / interval_ - 1e-6));
+    const auto frames = static_cast<long>(std::ceil(seconds / interval_ - kTimeTolerance));
     for (long i = 0; i < frames; ++i) {
         step(interval_);
     }
@@ -254,7 +249,7 @@ void Director::applyPendingScene() {
 
 void Director::stepFade(double dt) {
     fade_->elapsed += dt;
-    if (fade_->elapsed >= fade_->duration - TIME_EPSILON) {
+    if (fade_->elapsed >= fade_->duration - kTimeTolerance) {
         finishFade();
     }
 }

@@ -28,6 +28,27 @@ struct DrawContext {
     }
 };
 
+// Narrows the context's clip to a world rectangle for as long as it lives, then puts the old one back.
+class ScopedClip {
+public:
+    ScopedClip(DrawContext& context, const Rect& world)
+        : context_(context), wasClipped_(context.clipped), previous_(context.clipRect) {
+        context_.clipRect = wasClipped_ ? previous_.intersection(world) : world;
+        context_.clipped = true;
+    }
+    ~ScopedClip() {
+        context_.clipped = wasClipped_;
+        context_.clipRect = previous_;
+    }
+    ScopedClip(const ScopedClip&) = delete;
+    ScopedClip& operator=(const ScopedClip&) = delete;
+
+private:
+    DrawContext& context_;
+    bool wasClipped_;
+    Rect previous_;
+};
+
 // What a parent hands its children for cascading: its displayed colour and opacity when it cascades,
 // white and 255 when it does not.
 struct Inherited {

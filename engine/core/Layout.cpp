@@ -114,14 +114,8 @@ void Layout::visitContent(DrawContext& context, const AffineTransform& world, bo
         Widget::visitContent(context, world, dirty, displayed);
         return;
     }
-    const bool wasClipped = context.clipped;
-    const Rect previous = context.clipRect;
-    const Rect own = world.apply(Rect{0, 0, getContentSize().width, getContentSize().height});
-    context.clipRect = wasClipped ? previous.intersection(own) : own;
-    context.clipped = true;
+    const ScopedClip clip(context, world.apply(Rect{0, 0, getContentSize().width, getContentSize().height}));
     Widget::visitContent(context, world, dirty, displayed);
-    context.clipped = wasClipped;
-    context.clipRect = previous;
 }
 
 std::string Layout::describe() const {
