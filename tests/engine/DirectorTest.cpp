@@ -3,6 +3,8 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 
+#include "support/JournalNode.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,41 +16,6 @@ using engine::Director;
 using engine::Scene;
 
 namespace {
-
-class JournalScene : public Scene {
-public:
-    static JournalScene* create(std::vector<std::string>* journal, const std::string& name) {
-        auto* scene = engine::createAutoreleased<JournalScene>();
-        scene->journal_ = journal;
-        scene->setName(name);
-        return scene;
-    }
-    void onEnter() override {
-        Scene::onEnter();
-        log("enter");
-    }
-    void onEnterTransitionDidFinish() override {
-        Scene::onEnterTransitionDidFinish();
-        log("enterDone");
-    }
-    void onExitTransitionDidStart() override {
-        Scene::onExitTransitionDidStart();
-        log("exitStart");
-    }
-    void onExit() override {
-        Scene::onExit();
-        log("exit");
-    }
-    void cleanup() override {
-        Scene::cleanup();
-        log("cleanup");
-    }
-    ~JournalScene() override { log("released"); }
-
-private:
-    void log(const std::string& what) { journal_->push_back(getName() + "." + what); }
-    std::vector<std::string>* journal_ = nullptr;
-};
 
 class DirectorTest : public ::testing::Test {
 protected:

@@ -2,6 +2,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 
+#include "support/JournalNode.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,36 +17,9 @@ namespace {
 class NodeTest : public ::testing::Test {
 protected:
     void TearDown() override { engine::Director::getInstance().reset(); }
-};
 
-// Records its hooks into a shared journal.
-class HookNode : public Node {
-public:
-    static HookNode* create(std::vector<std::string>* journal, const std::string& name) {
-        auto* node = engine::createAutoreleased<HookNode>();
-        node->journal_ = journal;
-        node->setName(name);
-        return node;
-    }
-    void onEnter() override {
-        Node::onEnter();
-        journal_->push_back(getName() + ".enter");
-    }
-    void onEnterTransitionDidFinish() override {
-        Node::onEnterTransitionDidFinish();
-        journal_->push_back(getName() + ".enterDone");
-    }
-    void onExitTransitionDidStart() override {
-        Node::onExitTransitionDidStart();
-        journal_->push_back(getName() + ".exitStart");
-    }
-    void onExit() override {
-        Node::onExit();
-        journal_->push_back(getName() + ".exit");
-    }
-
-private:
-    std::vector<std::string>* journal_ = nullptr;
+    // Outlives the nodes the tear-down releases.
+    std::vector<std::string> journal;
 };
 
 std::vector<int> tagsOf(const Node& parent) {
@@ -150,12 +125,11 @@ TEST_F(NodeTest, CascadeUsesTheParentsFlagPerChannel) {
 }
 
 TEST_F(NodeTest, AddingToARunningParentEntersAndRemovalExits) {
-    std::vector<std::string> journal;
     auto& director = engine::Director::getInstance();
     director.runWithScene(engine::Scene::create());
     Node* scene = director.getRunningScene();
-    HookNode* child = HookNode::create(&journal, "child");
-    child->addChild(HookNode::create(&journal, "grandchild"));
+    JournalNode* child = JournalNode::create(&journal, "child");
+    child->addChild(JournalNode::create(&journal, "grandchild"));
     scene->addChild(child);
     EXPECT_TRUE(child->isRunning());
     child->retain();

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 
 #include "ModelSandbox.h"
+#include "support/RecordingGameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +18,6 @@ using namespace GameConstant;
 using Grid = BlockPuzzleManager::LevelGrid;
 
 namespace {
-
-class RecordingServices : public GameServices {
-public:
-    void setGameCenterListener(GameCenterListener* value) override { listener = value; }
-    void postLeaderboardScore(const std::string& leaderboard, long score) override {
-        calls.push_back("post " + leaderboard + " " + std::to_string(score));
-        if (onPost) {
-            onPost();
-        }
-    }
-    void getLeaderboardRanking(const std::string& leaderboard) override { calls.push_back("rank " + leaderboard); }
-    void playEffect(const std::string& file) override { calls.push_back("play " + file); }
-
-    GameCenterListener* listener = nullptr;
-    std::vector<std::string> calls;
-    std::function<void()> onPost;
-};
 
 class GameManagerTest : public ::testing::Test {
 protected:
@@ -48,7 +32,7 @@ protected:
     std::string stored(const std::string& key) { return DataManager::getInstance().loadData(key, "absent", true); }
 
     ModelSandbox sandbox;
-    RecordingServices services;
+    RecordingGameServices services;
 };
 
 // A board of 14 pieces, two of them a level-10 pair that merges to the left for 2048 points.

@@ -3,6 +3,7 @@
 
 #include "app/Game.h"
 #include "model/GameServices.h"
+#include "support/RecordingGameServices.h"
 #include "support/SceneRig.h"
 
 #include "model/ModelSandbox.h"
@@ -19,15 +20,6 @@
 using namespace GameConstant;
 
 namespace {
-
-class SoundRecorder : public GameServices {
-public:
-    void setGameCenterListener(GameCenterListener*) override {}
-    void postLeaderboardScore(const std::string&, long) override {}
-    void getLeaderboardRanking(const std::string&) override {}
-    void playEffect(const std::string& file) override { sounds.push_back(file); }
-    std::vector<std::string> sounds;
-};
 
 void addFrame(const std::string& name, int width, int height) {
     engine::SpriteFrameCache::getInstance().addSpriteFrame(
@@ -77,7 +69,7 @@ protected:
 
     SceneRig rig;
     ModelSandbox sandbox;
-    SoundRecorder services;
+    RecordingGameServices services;
     GameManager manager;
 };
 
@@ -98,7 +90,7 @@ TEST_F(NoticeQueueTest, ABannerHangsAboveTheTopEdgeThenBouncesIn) {
     EXPECT_EQ(container->getChildren()[1]->getPosition(), engine::Vec2(120.0f, 949.0f));
     EXPECT_EQ(container->getChildren()[2]->getPosition(), engine::Vec2(340.0f, 974.0f));
     EXPECT_EQ(container->getChildren()[3]->getPosition(), engine::Vec2(385.0f, 924.0f));
-    EXPECT_EQ(services.sounds, std::vector<std::string>{"sounds/NSE-S421-110.mp3"});
+    EXPECT_EQ(services.sounds(), std::vector<std::string>{"sounds/NSE-S421-110.mp3"});
 
     rig.advance(0.2);
     EXPECT_LT(container->getPositionY(), 150.0f);
@@ -136,7 +128,7 @@ TEST_F(NoticeQueueTest, ASecondBannerStartsWhenTheFirstHoldEndsWhileTheFirstLeav
     EXPECT_EQ(manager.getQueuedNoticeCount(), 0u);
     EXPECT_EQ(framesOf(banners()[1]), (std::vector<std::string>{"popup_head.png", "clear.png", "ttl_achievement_07.png",
                                                                 "cheers_achievement.png"}));
-    EXPECT_EQ(services.sounds.size(), 2u);
+    EXPECT_EQ(services.sounds().size(), 2u);
 
     rig.advance(0.4);
     ASSERT_EQ(banners().size(), 1u) << "the first has slid out and gone";
