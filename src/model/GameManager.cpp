@@ -55,6 +55,8 @@ void GameManager::init() {
     board_->setViewFactory(viewFactory_);
     board_->setMaxLevelListener([this] { refreshMaxLevel(); });
     toppingPlacement_ = std::make_unique<BlockToppingManager>();
+    // The toppings draw on the board's view, so they follow it, also when the scene releases it.
+    board_->setViewListener([this] { bindToppingView(); });
     pieceManager_ = std::make_unique<PieceManager>(data);
     // The shop records food and topping purchases in their catalogues, so it comes after both.
     toppingManager_ = std::make_unique<ToppingManager>(data);
@@ -122,9 +124,7 @@ void GameManager::update(float dt) {
 
 BlockPuzzleView* GameManager::setupBlockPuzzle(engine::Node* parent, const engine::Vec2& position, int zOrder,
                                                BlockPuzzleManager::StatusCallback callback) {
-    BlockPuzzleView* view = board_->setup(parent, position, zOrder, callback);
-    bindToppingView();
-    return view;
+    return board_->setup(parent, position, zOrder, callback);
 }
 
 void GameManager::startBlockPuzzle() {
@@ -136,7 +136,6 @@ void GameManager::startBlockPuzzle() {
 BlockPuzzleView* GameManager::resetBlockPuzzle() {
     BlockPuzzleView* view = board_->reset();
     startBlockPuzzle();
-    bindToppingView();
     return view;
 }
 
@@ -177,8 +176,6 @@ void GameManager::finishBlockPuzzle() {
 void GameManager::removeBlockPuzzle() {
     resetBlockTopping();
     board_->resetData();
-    // The board has let its view go, and the scene graph may release it: the toppings must not keep it.
-    bindToppingView();
 }
 
 void GameManager::resetBlockTopping() {
