@@ -87,9 +87,9 @@ void GameManager::loadData() {
     DataManager& store = DataManager::getInstance();
     // Clamped on load: a failed decrypt reads -1, and a tampered file can hold anything.
     coin_ = std::max(0, store.loadData(kCoinKey, coin_, true));
-    gameEndCount_ = store.loadData(kGameEndCountKey, gameEndCount_, true);
+    gameEndCount_ = std::max(0, store.loadData(kGameEndCountKey, gameEndCount_, true));
     highestLevel_ = std::max(0, store.loadData(kHighestLevelKey, highestLevel_, true));
-    highestScore_ = store.loadData(kHighestScoreKey, highestScore_, true);
+    highestScore_ = std::max(0, store.loadData(kHighestScoreKey, highestScore_, true));
     randomPiece_ = store.loadData(kRandomPieceKey, randomPiece_, true);
     selectedLunchBox_ = indexOrFirst(store.loadData(kLunchBoxKey, selectedLunchBox_, true), LUNCH_BOX_COUNT, "box");
     selectedLunchMat_ = indexOrFirst(store.loadData(kLunchMatKey, selectedLunchMat_, true), LUNCH_MAT_COUNT, "cloth");

@@ -120,6 +120,21 @@ TEST_F(GameManagerTest, StoredValuesOutOfRangeLoadAsSafeDefaults) {
     EXPECT_EQ(manager->getHighestNumLevel(), 2);
 }
 
+TEST_F(GameManagerTest, AnUndecryptablePlayCountOrBestScoreStartsFromZero) {
+    for (const char* key : {"KEY_GAME_END_COUNT", "KEY_GAME_HIGHEST_SCORE"}) {
+        engine::UserDefault::getInstance().setStringForKey(key, "not a cipher text");
+    }
+    ASSERT_TRUE(engine::UserDefault::getInstance().flush());
+    sandbox.restart();
+    auto manager = makeManager();
+    EXPECT_EQ(manager->getGameEndCount(), 0);
+    EXPECT_EQ(manager->getHighestScore(), 0);
+    manager->setupBlockPuzzle(nullptr, {}, 2000, nullptr);
+    manager->finishBlockPuzzle();
+    EXPECT_EQ(manager->getGameEndCount(), 1);
+    EXPECT_TRUE(manager->getAchievementManager()->getAchievement(7)->isUnlocked()) << "the first game's achievement";
+}
+
 TEST_F(GameManagerTest, FinishingAGameSettlesTheAccountsBeforeTheLeaderboard) {
     auto manager = makeManager();
     BlockPuzzleManager& board = *manager->getBlockPuzzleManager();
