@@ -398,8 +398,12 @@ TEST(GameManagerOnBrokenData, AGameAndTheShopStillWork) {
         manager->buyItem(PIECE, 20);
         manager->buyItem(TOPPING, 6);
         manager->getBlockToppingManager()->addTopping(6);
-        EXPECT_NE(manager->getPieceManager()->getPieceDataByLevel(manager->getHighestNumLevel()), nullptr) << text;
+        EXPECT_TRUE(manager->isEndGame()) << text;
+        EXPECT_GE(manager->getHighestNumLevel(), 2) << text;
         EXPECT_EQ(manager->getGameEndCount(), 1) << text;
+        EXPECT_TRUE(manager->getPieceManager()->hasBoughtPiece(20)) << text;
+        EXPECT_TRUE(manager->getToppingManager()->hasBoughtTopping(6)) << text;
+        EXPECT_EQ(manager->getBlockToppingManager()->getPlacedToppings(), std::vector<int>{6}) << text;
         manager->removeBlockPuzzle();
     }
 }
