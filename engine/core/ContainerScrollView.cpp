@@ -39,6 +39,14 @@ bool ContainerScrollView::init() {
 bool ContainerScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     setContainer(container != nullptr ? container : Node::create());
     setViewSize(viewSize);
+    if (listener_ == nullptr) {
+        registerTouchListener();
+    }
+    touches_.reserve(15);
+    return true;
+}
+
+void ContainerScrollView::registerTouchListener() {
     auto listener = std::make_unique<TouchListener>();
     listener->swallowTouches = true;
     listener->onTouchBegan = [this](const Touch& touch) {
@@ -53,14 +61,25 @@ bool ContainerScrollView::initWithViewSize(const Size& viewSize, Node* container
     listener->onTouchCancelled = [this](const Touch& touch) {
         onTouchCancelled(touch);
     };
-    addTouchListener(std::move(listener));
-    touches_.reserve(15);
-    return true;
+    listener_ = addTouchListener(std::move(listener));
 }
 
 void ContainerScrollView::onEnter() {
+    // A clean-up took the listener with it; a view added again must still scroll.
+    if (listener_ == nullptr) {
+        registerTouchListener();
+    }
     Node::onEnter();
     updateInsets();
+}
+
+void ContainerScrollView::cleanup() {
+    Node::cleanup();
+    // The dispatcher has just destroyed the listener, and the touches in progress will never end here.
+    listener_ = nullptr;
+    touches_.clear();
+    dragging_ = false;
+    touchMoved_ = false;
 }
 
 void ContainerScrollView::setViewSize(const Size& size) {

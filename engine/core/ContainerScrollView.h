@@ -65,6 +65,7 @@ public:
 
     bool clipsOutHitTest(const Vec2& world) const override;
     void onEnter() override;
+    void cleanup() override;
     std::string describe() const override;
 
 protected:
@@ -101,7 +102,10 @@ protected:
     Vec2 maxInset_;
 
 private:
+    void registerTouchListener();
+
     static constexpr const char* MOMENTUM_KEY = "momentum";
+    TouchListener* listener_ = nullptr;
 };
 
 } // namespace engine

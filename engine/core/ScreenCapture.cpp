@@ -2,32 +2,24 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Renderer.h"
 
 namespace engine {
-namespace {
-
-bool& headlessResult() {
-    static bool result = true;
-    return result;
-}
-
-} // namespace
 
 void ScreenCapture::capture(const std::string& fileName, Done done) {
     const std::string path = FileUtils::getInstance().getWritablePath() + fileName;
     MainThreadQueue::getInstance().post([done = std::move(done), path] {
         Renderer* renderer = Director::getInstance().getRenderer();
-        const bool success = renderer != nullptr ? renderer->captureFrame(path) : headlessResult();
+        if (renderer == nullptr) {
+            Log::warn("engine", "screen capture without a renderer: nothing was written");
+        }
+        const bool success = renderer != nullptr && renderer->captureFrame(path);
         if (done) {
             done(success, path);
         }
     });
-}
-
-void ScreenCapture::setHeadlessResult(bool success) {
-    headlessResult() = success;
 }
 
 } // namespace engine

@@ -76,6 +76,10 @@ void Widget::setContentSize(const Size& size) {
 }
 
 void Widget::onEnter() {
+    // A clean-up took the listener with it; a widget added again must still answer taps.
+    if (touchEnabled_ && listener_ == nullptr) {
+        registerTouchListener();
+    }
     Node::onEnter();
     for (Node* child : std::vector<Node*>(protectedChildren_)) {
         child->onEnter();
@@ -204,16 +208,20 @@ void Widget::setHighlighted(bool highlighted) {
 }
 
 void Widget::setTouchEnabled(bool enabled) {
-    if (enabled == touchEnabled_) {
-        return;
-    }
     touchEnabled_ = enabled;
-    auto& dispatcher = Director::getInstance().getEventDispatcher();
     if (!enabled) {
-        dispatcher.removeTouchListener(listener_);
-        listener_ = nullptr;
+        if (listener_ != nullptr) {
+            Director::getInstance().getEventDispatcher().removeTouchListener(listener_);
+            listener_ = nullptr;
+        }
         return;
     }
+    if (listener_ == nullptr) {
+        registerTouchListener();
+    }
+}
+
+void Widget::registerTouchListener() {
     auto listener = std::make_unique<TouchListener>();
     listener->swallowTouches = swallowTouches_;
     listener->onTouchBegan = [this](const Touch& touch) {

@@ -109,6 +109,7 @@ protected:
 
 private:
     void applyPressState();
+    void registerTouchListener();
     void copyProperties(Widget& model);
 
     bool enabled_ = true;

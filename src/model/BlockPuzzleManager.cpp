@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 using namespace GameConstant;
 
@@ -55,7 +56,11 @@ BlockPuzzleManager::BlockPuzzleManager() {
     loadData();
 }
 
-BlockPuzzleManager::~BlockPuzzleManager() = default;
+BlockPuzzleManager::~BlockPuzzleManager() {
+    // A view left on screen would report to a board that is gone.
+    viewListener_ = nullptr;
+    releaseView();
+}
 
 BlockPuzzleView* BlockPuzzleManager::setup(engine::Node* parent, const engine::Vec2& position, int zOrder,
                                            StatusCallback callback) {
@@ -64,6 +69,12 @@ BlockPuzzleView* BlockPuzzleManager::setup(engine::Node* parent, const engine::V
     placement_ = BoardViewPlacement{parent, position, zOrder};
     if (viewFactory_) {
         view_ = viewFactory_(*this, placement_);
+        if (view_) {
+            view_->board_ = this;
+            if (viewListener_) {
+                viewListener_();
+            }
+        }
     }
     setGameStatus(READY);
     return view_;
@@ -78,11 +89,31 @@ BlockPuzzleView* BlockPuzzleManager::reset() {
     return setup(placement.parent, placement.position, placement.zOrder, std::move(callback));
 }
 
-void BlockPuzzleManager::resetData() {
-    if (view_) {
-        view_->removeFromParent();
-        view_ = nullptr;
+void BlockPuzzleManager::releaseView() {
+    BlockPuzzleView* view = std::exchange(view_, nullptr);
+    if (!view) {
+        return;
     }
+    view->board_ = nullptr;
+    view->removeFromParent();
+    if (viewListener_) {
+        viewListener_();
+    }
+}
+
+void BlockPuzzleManager::forgetView(const BlockPuzzleView& view) {
+    if (view_ != &view) {
+        return;
+    }
+    view_ = nullptr;
+    placement_.parent = nullptr;
+    if (viewListener_) {
+        viewListener_();
+    }
+}
+
+void BlockPuzzleManager::resetData() {
+    releaseView();
     statusCallback_ = nullptr;
     setGameStatus(NONE);
     for (auto& cell : cells_) {

@@ -21,8 +21,9 @@
 class BlockPuzzleManager {
 public:
     using StatusCallback = std::function<void(GameConstant::GameStatus)>;
-    // Creates the view bound to the board and puts it at the placement. The view stays owned by the
-    // scene graph (or by whoever supplied it); the board keeps a plain pointer.
+    // Creates the view bound to the board and puts it at the placement (a null parent: nowhere). The
+    // view stays owned by the scene graph (or by whoever supplied it); the board keeps a plain pointer,
+    // which the view clears when it goes (see BlockPuzzleView).
     using ViewFactory = std::function<BlockPuzzleView*(BlockPuzzleManager&, const BoardViewPlacement&)>;
     using LevelGrid = std::array<int, GameConstant::BOARD_CELL_COUNT>;
 
@@ -35,6 +36,8 @@ public:
     void setViewFactory(ViewFactory factory) { viewFactory_ = std::move(factory); }
     // Told when a spawned piece raises the board's max level (a merge raises it silently).
     void setMaxLevelListener(std::function<void()> listener) { maxLevelListener_ = std::move(listener); }
+    // Told whenever getView() changes: a view built, let go by the board or released by its owner.
+    void setViewListener(std::function<void()> listener) { viewListener_ = std::move(listener); }
 
     BlockPuzzleView* setup(engine::Node* parent, const engine::Vec2& position, int zOrder, StatusCallback callback);
     // Rebuilds the board where the current view stands; null and nothing happens while the status is NONE.
@@ -84,6 +87,12 @@ public:
     LevelGrid getLevelGrid() const;
 
 private:
+    friend class BlockPuzzleView;
+
+    // Takes the view out of the scene graph after unbinding it, so that its release finds no board.
+    void releaseView();
+    // The view went away on its own; its parent may have gone with it.
+    void forgetView(const BlockPuzzleView& view);
     bool getRandomEmptyPos(int& row, int& column) const;
     // Slides and merges every line toward the edge; the caller has checked the view and the status.
     bool slideLines(GameConstant::MoveDirection direction, bool checkOnly);
@@ -100,5 +109,6 @@ private:
 
     ViewFactory viewFactory_;
     std::function<void()> maxLevelListener_;
+    std::function<void()> viewListener_;
     BoardViewPlacement placement_;
 };

@@ -6,6 +6,8 @@
 
 #include <array>
 
+class BlockPuzzleManager;
+
 namespace engine {
 class Node;
 }
@@ -21,9 +23,13 @@ struct BoardViewPlacement {
 // What the merge board asks of whatever shows it. The view only animates what it is told and reports
 // back through BlockPuzzleManager::movePieceDoneCallback / putPieceDoneCallback from its own update,
 // never from inside one of these calls.
+//
+// The scene graph, not the board, owns a view node, and a scene can go with the view still in it. So
+// the view tells the board when it leaves: a view dying under the board is forgotten at once, and a node
+// view calls releaseFromBoard() from its clean-up so that nothing drives a node that left the scene.
 class BlockPuzzleView {
 public:
-    virtual ~BlockPuzzleView() = default;
+    virtual ~BlockPuzzleView();
 
     // A new piece appeared; when every running put animation has ended, call putPieceDoneCallback once.
     virtual void putPiece(int row, int column, int level, bool instant) = 0;
@@ -47,6 +53,15 @@ public:
 
     virtual BoardViewPlacement placement() const = 0;
 
-    // Takes the view out of the scene graph; the board forgets it right after.
+    // Takes the view out of the scene graph; the board has forgotten it already.
     virtual void removeFromParent() = 0;
+
+protected:
+    // The board stops calling the view and builds no view in its place until the next setup.
+    void releaseFromBoard();
+
+private:
+    friend class BlockPuzzleManager;
+    // The board that drives this view, null once either has let the other go.
+    BlockPuzzleManager* board_ = nullptr;
 };

@@ -54,6 +54,8 @@ void GameManager::init() {
     board_->setViewFactory(viewFactory_);
     board_->setMaxLevelListener([this] { refreshMaxLevel(); });
     toppingPlacement_ = std::make_unique<BlockToppingManager>();
+    // The toppings draw on the board's view, so they follow it, also when the scene releases it.
+    board_->setViewListener([this] { bindToppingView(); });
     pieceManager_ = std::make_unique<PieceManager>(data);
     // The shop records food and topping purchases in their catalogues, so it comes after both.
     toppingManager_ = std::make_unique<ToppingManager>(data);
@@ -77,9 +79,9 @@ void GameManager::loadData() {
     DataManager& store = DataManager::getInstance();
     // Clamped on load: a failed decrypt reads -1, and a tampered file can hold anything.
     coin_ = std::max(0, store.loadData(kCoinKey, coin_, true));
-    gameEndCount_ = store.loadData(kGameEndCountKey, gameEndCount_, true);
+    gameEndCount_ = std::max(0, store.loadData(kGameEndCountKey, gameEndCount_, true));
     highestLevel_ = std::max(0, store.loadData(kHighestLevelKey, highestLevel_, true));
-    highestScore_ = store.loadData(kHighestScoreKey, highestScore_, true);
+    highestScore_ = std::max(0, store.loadData(kHighestScoreKey, highestScore_, true));
     randomPiece_ = store.loadData(kRandomPieceKey, randomPiece_, true);
     selectedLunchBox_ = indexOrFirst(store.loadData(kLunchBoxKey, selectedLunchBox_, true), LUNCH_BOX_COUNT, "box");
     selectedLunchMat_ = indexOrFirst(store.loadData(kLunchMatKey, selectedLunchMat_, true), LUNCH_MAT_COUNT, "cloth");
@@ -127,9 +129,7 @@ void GameManager::update(float dt) {
 
 BlockPuzzleView* GameManager::setupBlockPuzzle(engine::Node* parent, const engine::Vec2& position, int zOrder,
                                                BlockPuzzleManager::StatusCallback callback) {
-    BlockPuzzleView* view = board_->setup(parent, position, zOrder, callback);
-    bindToppingView();
-    return view;
+    return board_->setup(parent, position, zOrder, callback);
 }
 
 void GameManager::startBlockPuzzle() {
@@ -141,7 +141,6 @@ void GameManager::startBlockPuzzle() {
 BlockPuzzleView* GameManager::resetBlockPuzzle() {
     BlockPuzzleView* view = board_->reset();
     startBlockPuzzle();
-    bindToppingView();
     return view;
 }
 
@@ -182,8 +181,6 @@ void GameManager::finishBlockPuzzle() {
 void GameManager::removeBlockPuzzle() {
     resetBlockTopping();
     board_->resetData();
-    // The board has let its view go, and the scene graph may release it: the toppings must not keep it.
-    bindToppingView();
 }
 
 void GameManager::resetBlockTopping() {

@@ -69,12 +69,14 @@ int PieceManager::buy(int index) {
     }
     bought_[index] = true;
     DataManager::getInstance().saveData(boughtKey(index), true, true);
-    haveBoughtPiece_ = levelHasChoice();
+    // Set, not recounted: a food bought for a level that had no free food still offers the random recipe.
+    haveBoughtPiece_ = true;
     return pieces_[index]->getPrice();
 }
 
 void PieceManager::setSelectedPiece(int index, int level) {
-    if (!isValidIndex(index) || level < 1 || level > RECIPE_LEVEL_COUNT) {
+    // A food of another level would show for this session only: the next launch refuses it.
+    if (!isValidIndex(index) || level < 1 || level > RECIPE_LEVEL_COUNT || pieces_[index]->getLevel() != level) {
         engine::Log::warn(kTag, "cannot show food %d for level %d", index, level);
         return;
     }

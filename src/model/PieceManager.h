@@ -30,12 +30,13 @@ public:
     const PieceData* getPieceDataByLevel(int level) const;
 
     bool hasBoughtPiece(int index) const;
-    // True when some level has two owned foods, so that there is a recipe to choose.
+    // True at start-up when some level has two owned foods, so that there is a recipe to choose, and
+    // from any purchase on.
     bool haveBoughtPiece() const { return haveBoughtPiece_; }
 
     // Records the purchase and returns the price; 0 and nothing saved for an index outside 0-32.
     int buy(int index);
-    // Ignored for a level outside 1-11 or an index outside 0-32.
+    // Ignored for a level outside 1-11, an index outside 0-32 or a food of another level.
     void setSelectedPiece(int index, int level);
     // Catalogue indices of the foods of a level, ascending.
     std::vector<int> getPieceIndexList(int level, bool ownedOnly) const;

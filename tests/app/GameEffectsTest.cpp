@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "engine/core/ActionManager.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "model/GameRandom.h"
@@ -116,8 +117,16 @@ TEST(GameEffects, StarBurstFliesOutInPairsAndCleansUp) {
 }
 
 TEST(GameEffects, NullTargetsAreIgnored) {
+    SceneRig rig;
+    engine::Scene* scene = rig.runScene();
+    GameRandom::seed(7);
+    const long firstDraw = GameRandom::next();
+    GameRandom::seed(7);
     Game::moveUpNode(nullptr, {0, 0}, true);
     Game::showStarEffect(nullptr, {0, 0});
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(rig.director().getActionManager().size(), 0u);
+    EXPECT_EQ(GameRandom::next(), firstDraw) << "no star was drawn";
 }
 
 } // namespace

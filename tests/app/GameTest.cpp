@@ -3,7 +3,9 @@
 #include "app/CommonListener.h"
 #include "app/SocialShareListener.h"
 #include "app/StoreReviewListener.h"
+#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Renderer.h"
 #include "model/GameCenterListener.h"
 #include "model/GameManager.h"
 #include "services/LocalizedString.h"
@@ -273,8 +275,21 @@ TEST(Game, ShareTargetsPickTheirChannel) {
     }
 }
 
+// Stands in for the window's renderer: answers a capture as having written the file, or not.
+class CapturingRenderer : public engine::Renderer {
+public:
+    explicit CapturingRenderer(bool writes) : writes_(writes) {}
+    void render(const engine::DrawList&, const engine::GLView&) override {}
+    bool captureFrame(const std::string&) override { return writes_; }
+
+private:
+    bool writes_;
+};
+
 TEST(Game, ScreenshotIsSharedWithTheLocalizedTitleAndLink) {
+    CapturingRenderer renderer(true);
     HubSandbox sandbox;
+    sandbox.rig().director().setRenderer(&renderer);
     Game& game = sandbox.hub();
     sandbox.bridge.calls.clear();
     std::vector<engine::Ref*> doneWith;
@@ -290,16 +305,20 @@ TEST(Game, ScreenshotIsSharedWithTheLocalizedTitleAndLink) {
     EXPECT_EQ(doneWith.size(), 1u);
 }
 
-TEST(Game, FailedScreenshotEndsTheWaitButSharesNothing) {
-    HubSandbox sandbox;
-    Game& game = sandbox.hub();
-    sandbox.bridge.calls.clear();
-    engine::ScreenCapture::setHeadlessResult(false);
-    int done = 0;
-    game.shareScreenshot("My box", [&](engine::Ref*) { ++done; });
-    sandbox.runPending();
-    EXPECT_EQ(done, 1);
-    EXPECT_TRUE(sandbox.bridge.calls.empty());
+TEST(Game, AScreenshotThatWasNotWrittenEndsTheWaitButSharesNothing) {
+    CapturingRenderer failing(false);
+    for (engine::Renderer* renderer : std::vector<engine::Renderer*>{nullptr, &failing}) {
+        SCOPED_TRACE(renderer == nullptr ? "no renderer" : "a renderer that cannot write");
+        HubSandbox sandbox;
+        sandbox.rig().director().setRenderer(renderer);
+        Game& game = sandbox.hub();
+        sandbox.bridge.calls.clear();
+        int done = 0;
+        game.shareScreenshot("My box", [&](engine::Ref*) { ++done; });
+        sandbox.runPending();
+        EXPECT_EQ(done, 1);
+        EXPECT_TRUE(sandbox.bridge.calls.empty());
+    }
 }
 
 TEST(Game, StorePageCarriesThePackageNameEncoded) {

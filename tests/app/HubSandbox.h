@@ -85,7 +85,6 @@ public:
         CommonFunction::setInstance(nullptr);
         AppDelegate::setFirstSceneFactory(nullptr);
         engine::UrlOpener::install(nullptr);
-        engine::ScreenCapture::setHeadlessResult(true);
         AppEnvironment::setClock(nullptr);
         AppEnvironment::setDeviceLanguageSource(nullptr);
         engine::UserDefault::getInstance().reset();

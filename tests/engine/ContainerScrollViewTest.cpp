@@ -71,3 +71,16 @@ TEST_F(ContainerScrollViewTest, ZoomIsClampedToItsRange) {
     view->setZoomScale(0.1f);
     EXPECT_EQ(view->getZoomScale(), 0.5f);
 }
+
+TEST_F(ContainerScrollViewTest, AViewRemovedWithCleanUpMidTouchAndAddedAgainScrollsWithOneFinger) {
+    const engine::RefPtr<ContainerScrollView> kept(view);
+    rig.touchDown({150, 150});
+    view->removeFromParentAndCleanup(true);
+    rig.touchUp({150, 150});
+    rig.scene()->addChild(view);
+
+    rig.touchDown({150, 150});
+    rig.touchMove({150, 140});
+    rig.touchMove({150, 120});
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -20)) << "a drag, not a pinch with the lost finger";
+}

@@ -29,7 +29,6 @@ protected:
     void SetUp() override { engine::FileUtils::getInstance().setWritablePath(directory.path()); }
     void TearDown() override {
         engine::Director::getInstance().setRenderer(nullptr);
-        engine::ScreenCapture::setHeadlessResult(true);
         engine::MainThreadQueue::getInstance().clear();
         engine::FileUtils::getInstance().reset();
     }
@@ -58,8 +57,7 @@ TEST_F(ScreenCaptureTest, TheRendererWritesTheFileAndTheAnswerComesOnTheNextRun)
     EXPECT_EQ(answers, (std::vector<std::string>{"ok " + path, "failed " + path}));
 }
 
-TEST_F(ScreenCaptureTest, HeadlessAnswersWithTheChosenResult) {
-    engine::ScreenCapture::setHeadlessResult(false);
+TEST_F(ScreenCaptureTest, WithoutARendererNothingIsWrittenAndTheAnswerIsAFailure) {
     capture();
     engine::MainThreadQueue::getInstance().runPending();
     ASSERT_EQ(answers.size(), 1u);

@@ -362,3 +362,37 @@ TEST_F(WidgetsTest, DefaultAnchorsFollowTheKindOfNode) {
     EXPECT_EQ(scene->getContentSize(), Size(640, 1024));
     EXPECT_EQ(scene->convertToWorldSpace({0, 0}), Vec2(0, 0));
 }
+
+TEST_F(WidgetsTest, AButtonRemovedWithCleanUpAndAddedAgainStillClicks) {
+    auto* button = engine::Button::create("btn.png");
+    button->setPosition(200, 200);
+    int clicks = 0;
+    button->addClickEventListener([&clicks](engine::Ref*) { ++clicks; });
+    rig.scene()->addChild(button);
+    const engine::RefPtr<engine::Button> kept(button);
+    button->removeFromParentAndCleanup(true);
+    rig.scene()->addChild(button);
+    rig.tap({200, 200});
+    EXPECT_EQ(clicks, 1);
+
+    button->setTouchEnabled(false);
+    rig.tap({200, 200});
+    EXPECT_EQ(clicks, 1) << "turning touch off still works after the listener came back";
+    button->setTouchEnabled(true);
+    rig.tap({200, 200});
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(WidgetsTest, AListRemovedWithCleanUpAndAddedAgainStillClicksAndScrolls) {
+    std::vector<int> clicks;
+    const engine::RefPtr<engine::ScrollView> view(list(5, &clicks));
+    rig.step();
+    view->removeFromParentAndCleanup(true);
+    rig.scene()->addChild(view.get());
+    rig.step();
+    const Vec2 firstButton{60 + 45 + 215, 100 + 330 - 55};
+    rig.tap(firstButton);
+    EXPECT_EQ(clicks, (std::vector<int>{0}));
+    rig.drag(firstButton, firstButton + Vec2{0, 100});
+    EXPECT_NEAR(view->getInnerContainerPosition().y, -220 + 100, 1e-3);
+}

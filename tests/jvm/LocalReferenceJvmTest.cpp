@@ -75,6 +75,8 @@ TEST_F(LocalReferenceJvm, ThousandsOfNativeCallbacksHoldNothing) {
         JavaSide::fire("onCommonCallback", "GameShare", "1");
     }
     EXPECT_EQ(received, kRounds);
+    EXPECT_GE(JavaSide::trackedObjects(), kRounds * 2);
+    EXPECT_EQ(JavaSide::liveTrackedObjects(), 0) << "the native side keeps none of the texts it was given";
 }
 
 } // namespace

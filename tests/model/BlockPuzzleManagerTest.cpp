@@ -285,6 +285,7 @@ TEST_F(BoardTest, SpawnAboveTheMaxLevelTellsTheListenerButAMergeDoesNot) {
 
 TEST_F(BoardTest, CanMoveNeedsAnEmptyCellOrEqualNeighbours) {
     struct Case {
+        const char* name;
         Grid grid;
         bool movable;
     };
@@ -295,10 +296,15 @@ TEST_F(BoardTest, CanMoveNeedsAnEmptyCellOrEqualNeighbours) {
     Grid singleCorner{};
     singleCorner[0] = 3;
     const Case cases[] = {
-        {kAllDifferent, false}, {kStuckBoardWithPairs, false}, {oneGap, true},
-        {verticalPair, true},   {singleCorner, true},          {Grid{}, false},
+        {"full, all different", kAllDifferent, false},
+        {"full, equal pieces only diagonal", kStuckBoardWithPairs, false},
+        {"one empty cell", oneGap, true},
+        {"a vertical pair", verticalPair, true},
+        {"a single piece", singleCorner, true},
+        {"empty", Grid{}, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         board.placeLevels(c.grid);
         EXPECT_EQ(board.canMovePuzzle(), c.movable);
     }

@@ -104,6 +104,21 @@ TEST_F(GameManagerTest, StoredValuesOutOfRangeLoadAsSafeDefaults) {
     EXPECT_EQ(manager->getHighestNumLevel(), 2);
 }
 
+TEST_F(GameManagerTest, AnUndecryptablePlayCountOrBestScoreStartsFromZero) {
+    for (const char* key : {"KEY_GAME_END_COUNT", "KEY_GAME_HIGHEST_SCORE"}) {
+        engine::UserDefault::getInstance().setStringForKey(key, "not a cipher text");
+    }
+    ASSERT_TRUE(engine::UserDefault::getInstance().flush());
+    sandbox.restart();
+    auto manager = makeManager();
+    EXPECT_EQ(manager->getGameEndCount(), 0);
+    EXPECT_EQ(manager->getHighestScore(), 0);
+    manager->setupBlockPuzzle(nullptr, {}, 2000, nullptr);
+    manager->finishBlockPuzzle();
+    EXPECT_EQ(manager->getGameEndCount(), 1);
+    EXPECT_TRUE(manager->getAchievementManager()->getAchievement(7)->isUnlocked()) << "the first game's achievement";
+}
+
 TEST_F(GameManagerTest, FinishingAGameSettlesTheAccountsBeforeTheLeaderboard) {
     auto manager = makeManager();
     BlockPuzzleManager& board = *manager->getBlockPuzzleManager();
@@ -367,8 +382,12 @@ TEST(GameManagerOnBrokenData, AGameAndTheShopStillWork) {
         manager->buyItem(PIECE, 20);
         manager->buyItem(TOPPING, 6);
         manager->getBlockToppingManager()->addTopping(6);
-        EXPECT_NE(manager->getPieceManager()->getPieceDataByLevel(manager->getHighestNumLevel()), nullptr) << text;
+        EXPECT_TRUE(manager->isEndGame()) << text;
+        EXPECT_GE(manager->getHighestNumLevel(), 2) << text;
         EXPECT_EQ(manager->getGameEndCount(), 1) << text;
+        EXPECT_TRUE(manager->getPieceManager()->hasBoughtPiece(20)) << text;
+        EXPECT_TRUE(manager->getToppingManager()->hasBoughtTopping(6)) << text;
+        EXPECT_EQ(manager->getBlockToppingManager()->getPlacedToppings(), std::vector<int>{6}) << text;
         manager->removeBlockPuzzle();
     }
 }

@@ -71,6 +71,20 @@ TEST_F(PieceManagerTest, BuyingASecondFoodOffersTheChoiceAndSurvivesARestart) {
     EXPECT_EQ(again.getCurrPieceIndex(3), 13);
 }
 
+TEST_F(PieceManagerTest, BuyingTheOnlyFoodOfALevelWithoutAFreeOneOffersTheChoice) {
+    // As the shipped file, but level 3 has no free food: food 2 costs 100 too.
+    std::string data = gameDataWithOddKinds();
+    const std::string freeFood2 = "[2,3,3,[2, 9, -1],0]";
+    ASSERT_NE(data.find(freeFood2), std::string::npos);
+    data.replace(data.find(freeFood2), freeFood2.size(), "[2,3,3,[],100]");
+    sandbox.useGameData(data);
+    PieceManager pieces;
+    ASSERT_TRUE(pieces.getPieceIndexList(3, true).empty());
+    ASSERT_FALSE(pieces.haveBoughtPiece());
+    EXPECT_EQ(pieces.buy(13), 100);
+    EXPECT_TRUE(pieces.haveBoughtPiece());
+}
+
 TEST_F(PieceManagerTest, StoredSelectionsThatDoNotFitTheirLevelFallBackToTheDefault) {
     DataManager& store = DataManager::getInstance();
     store.saveData("KEY_GAME_SELECT_PIECE_0", 40, true);
@@ -85,7 +99,7 @@ TEST_F(PieceManagerTest, StoredSelectionsThatDoNotFitTheirLevelFallBackToTheDefa
     EXPECT_EQ(pieces.getCurrPieceIndex(4), 14);
 }
 
-TEST_F(PieceManagerTest, IndicesOutOfRangeChangeNothingAndGiveSafeRecords) {
+TEST_F(PieceManagerTest, IndicesOutOfRangeOrOfAnotherLevelChangeNothingAndGiveSafeRecords) {
     PieceManager pieces;
     const auto before = ModelSandbox::storedEntries();
     EXPECT_EQ(pieces.buy(33), 0);
@@ -93,7 +107,9 @@ TEST_F(PieceManagerTest, IndicesOutOfRangeChangeNothingAndGiveSafeRecords) {
     pieces.setSelectedPiece(5, 12);
     pieces.setSelectedPiece(5, 0);
     pieces.setSelectedPiece(33, 3);
+    pieces.setSelectedPiece(4, 3); // a level-5 food
     EXPECT_EQ(ModelSandbox::storedEntries(), before);
+    EXPECT_EQ(pieces.getCurrPieceIndex(3), 2);
     EXPECT_EQ(pieces.getCurrPieceIndex(11), 10);
     EXPECT_FALSE(pieces.hasBoughtPiece(33));
     EXPECT_FALSE(pieces.hasBoughtPiece(-1));

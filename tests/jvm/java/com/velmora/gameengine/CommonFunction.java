@@ -99,6 +99,9 @@ public class CommonFunction {
 
     /** Calls one native: "ok", or "unbound" when the library has not registered it. */
     public static String fire(String name, String key, String value) {
+        // The texts handed to the native side are probed too: a reference it kept would hold them.
+        track(key);
+        track(value);
         try {
             switch (name) {
             case "onCommonCallback": onCommonCallback(key, value); break;
