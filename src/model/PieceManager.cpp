@@ -16,10 +16,6 @@ namespace {
 
 constexpr const char* kTag = "PieceManager";
 
-std::string boughtKey(int index) {
-    return "KEY_GAME_HAS_BOUGHT_PIECE_" + std::to_string(index);
-}
-
 std::string selectKey(int slot) {
     return "KEY_GAME_SELECT_PIECE_" + std::to_string(slot);
 }
@@ -59,7 +55,7 @@ const PieceData* PieceManager::getPieceDataByLevel(int level) const {
 }
 
 bool PieceManager::hasBoughtPiece(int index) const {
-    return isValidIndex(index) && bought_[index];
+    return bought_.has(index);
 }
 
 int PieceManager::buy(int index) {
@@ -67,8 +63,7 @@ int PieceManager::buy(int index) {
         engine::Log::warn(kTag, "cannot buy food %d", index);
         return 0;
     }
-    bought_[index] = true;
-    DataManager::getInstance().saveData(boughtKey(index), true, true);
+    bought_.buy(index);
     // Set, not recounted: a food bought for a level that had no free food still offers the random recipe.
     haveBoughtPiece_ = true;
     return pieces_[index]->getPrice();
@@ -87,7 +82,7 @@ void PieceManager::setSelectedPiece(int index, int level) {
 std::vector<int> PieceManager::getPieceIndexList(int level, bool ownedOnly) const {
     std::vector<int> indices;
     for (int index = 0; index < PIECE_DATA_COUNT; ++index) {
-        if (pieces_[index]->getLevel() == level && (!ownedOnly || bought_[index])) {
+        if (pieces_[index]->getLevel() == level && (!ownedOnly || bought_.has(index))) {
             indices.push_back(index);
         }
     }
@@ -128,15 +123,13 @@ void PieceManager::loadDataFromJson(const GameDataFile& data) {
             e.integer(GameDataFile::PIECE_INDEX), texts.getString("PIECE_INFORM", std::vector<int>{j, 0}),
             texts.getString("PIECE_INFORM", std::vector<int>{j, 1}), e.integer(GameDataFile::PIECE_LEVEL),
             e.integer(GameDataFile::PIECE_IMAGE_COUNT), std::move(kinds), price);
-        bought_[j] = price == 0;
+        bought_.setFree(j, price == 0);
     }
 }
 
 void PieceManager::loadData() {
     DataManager& store = DataManager::getInstance();
-    for (int index = 0; index < PIECE_DATA_COUNT; ++index) {
-        bought_[index] = store.loadData(boughtKey(index), bought_[index], true);
-    }
+    bought_.load();
     for (int slot = 0; slot < RECIPE_LEVEL_COUNT; ++slot) {
         const int stored = store.loadData(selectKey(slot), selected_[slot], true);
         // A tampered or undecryptable selection would index past the catalogue, or name a food that

@@ -2,6 +2,7 @@
 
 #include "model/GameConstant.h"
 #include "model/PieceData.h"
+#include "model/PurchaseFlags.h"
 
 #include <array>
 #include <memory>
@@ -56,7 +57,7 @@ private:
     bool levelHasChoice() const;
 
     std::array<std::unique_ptr<PieceData>, GameConstant::PIECE_DATA_COUNT> pieces_;
-    std::array<bool, GameConstant::PIECE_DATA_COUNT> bought_{};
+    PurchaseFlags bought_{"KEY_GAME_HAS_BOUGHT_PIECE_", GameConstant::PIECE_DATA_COUNT};
     std::array<int, GameConstant::RECIPE_LEVEL_COUNT> selected_{};
     bool haveBoughtPiece_ = false;
 };

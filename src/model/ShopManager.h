@@ -2,6 +2,7 @@
 
 #include "model/GameConstant.h"
 #include "model/PieceManager.h"
+#include "model/PurchaseFlags.h"
 #include "model/ToppingManager.h"
 
 #include <array>
@@ -29,6 +30,6 @@ public:
 private:
     PieceManager& pieces_;
     ToppingManager& toppings_;
-    std::array<bool, GameConstant::LUNCH_BOX_COUNT> boxBought_{};
-    std::array<bool, GameConstant::LUNCH_MAT_COUNT> matBought_{};
+    PurchaseFlags boxBought_{"KEY_GAME_BOUGHT_BOX_", GameConstant::LUNCH_BOX_COUNT};
+    PurchaseFlags matBought_{"KEY_GAME_BOUGHT_MAT_", GameConstant::LUNCH_MAT_COUNT};
 };

@@ -14,10 +14,6 @@ namespace {
 
 constexpr const char* kTag = "ToppingManager";
 
-std::string boughtKey(int index) {
-    return "KEY_GAME_HAS_BOUGHT_TOPPING_" + std::to_string(index);
-}
-
 const ToppingData& emptyTopping() {
     static const ToppingData topping(0, 0, 0, "", "", engine::Vec2(), engine::Size());
     return topping;
@@ -41,7 +37,7 @@ const ToppingData* ToppingManager::getToppingData(int index) const {
 }
 
 bool ToppingManager::hasBoughtTopping(int index) const {
-    return isValidIndex(index) && bought_[index];
+    return bought_.has(index);
 }
 
 int ToppingManager::buy(int index) {
@@ -49,19 +45,12 @@ int ToppingManager::buy(int index) {
         engine::Log::warn(kTag, "cannot buy topping %d", index);
         return 0;
     }
-    bought_[index] = true;
-    DataManager::getInstance().saveData(boughtKey(index), true, true);
+    bought_.buy(index);
     return toppings_[index]->getPrice();
 }
 
 std::vector<int> ToppingManager::getIndexList(bool bought) const {
-    std::vector<int> indices;
-    for (int index = 0; index < TOPPING_COUNT; ++index) {
-        if (bought_[index] == bought) {
-            indices.push_back(index);
-        }
-    }
-    return indices;
+    return bought_.indicesWhere(bought);
 }
 
 void ToppingManager::loadDataFromJson(const GameDataFile& data) {
@@ -78,13 +67,10 @@ void ToppingManager::loadDataFromJson(const GameDataFile& data) {
             e.integer(GameDataFile::TOPPING_INDEX), e.integer(GameDataFile::TOPPING_PLACE_ORDER), price,
             texts.getString("TOPPING_INFORM", std::vector<int>{j, 0}),
             texts.getString("TOPPING_INFORM", std::vector<int>{j, 1}), offset, footprint);
-        bought_[j] = price == 0;
+        bought_.setFree(j, price == 0);
     }
 }
 
 void ToppingManager::loadData() {
-    DataManager& store = DataManager::getInstance();
-    for (int index = 0; index < TOPPING_COUNT; ++index) {
-        bought_[index] = store.loadData(boughtKey(index), bought_[index], true);
-    }
+    bought_.load();
 }

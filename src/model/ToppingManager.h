@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/GameConstant.h"
+#include "model/PurchaseFlags.h"
 #include "model/ToppingData.h"
 
 #include <array>
@@ -32,5 +33,5 @@ private:
     static bool isValidIndex(int index) { return index >= 0 && index < GameConstant::TOPPING_COUNT; }
 
     std::array<std::unique_ptr<ToppingData>, GameConstant::TOPPING_COUNT> toppings_;
-    std::array<bool, GameConstant::TOPPING_COUNT> bought_{};
+    PurchaseFlags bought_{"KEY_GAME_HAS_BOUGHT_TOPPING_", GameConstant::TOPPING_COUNT};
 };
