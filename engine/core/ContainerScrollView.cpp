@@ -47,21 +47,7 @@ bool ContainerScrollView::initWithViewSize(const Size& viewSize, Node* container
 }
 
 void ContainerScrollView::registerTouchListener() {
-    auto listener = std::make_unique<TouchListener>();
-    listener->swallowTouches = true;
-    listener->onTouchBegan = [this](const Touch& touch) {
-        return onTouchBegan(touch);
-    };
-    listener->onTouchMoved = [this](const Touch& touch) {
-        onTouchMoved(touch);
-    };
-    listener->onTouchEnded = [this](const Touch& touch) {
-        onTouchEnded(touch);
-    };
-    listener->onTouchCancelled = [this](const Touch& touch) {
-        onTouchCancelled(touch);
-    };
-    listener_ = addTouchListener(std::move(listener));
+    listener_ = addTouchListener(forwardTouchesTo(*this, true));
 }
 
 void ContainerScrollView::onEnter() {

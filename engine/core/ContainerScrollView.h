@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Touch.h"
+#include "engine/core/TouchTarget.h"
 
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace engine {
 // fingers zoom between the minimum and maximum scale. After a drag, momentum carries the container on
 // until it slows below a point per frame or reaches a limit, then it is moved back inside its limits.
 // Subclasses may replace the limits and the touch handlers.
-class ContainerScrollView : public Node {
+class ContainerScrollView : public Node, protected TouchTarget {
 public:
     enum class Direction { None, Horizontal, Vertical, Both };
 
@@ -69,10 +70,10 @@ public:
     std::string describe() const override;
 
 protected:
-    virtual bool onTouchBegan(const Touch& touch);
-    virtual void onTouchMoved(const Touch& touch);
-    virtual void onTouchEnded(const Touch& touch);
-    virtual void onTouchCancelled(const Touch& touch);
+    bool onTouchBegan(const Touch& touch) override;
+    void onTouchMoved(const Touch& touch) override;
+    void onTouchEnded(const Touch& touch) override;
+    void onTouchCancelled(const Touch& touch) override;
     // One frame of momentum, scheduled by a release after a drag.
     virtual void deaccelerateScrolling(float dt);
     void scheduleMomentum();

@@ -222,21 +222,7 @@ void Widget::setTouchEnabled(bool enabled) {
 }
 
 void Widget::registerTouchListener() {
-    auto listener = std::make_unique<TouchListener>();
-    listener->swallowTouches = swallowTouches_;
-    listener->onTouchBegan = [this](const Touch& touch) {
-        return onTouchBegan(touch);
-    };
-    listener->onTouchMoved = [this](const Touch& touch) {
-        onTouchMoved(touch);
-    };
-    listener->onTouchEnded = [this](const Touch& touch) {
-        onTouchEnded(touch);
-    };
-    listener->onTouchCancelled = [this](const Touch& touch) {
-        onTouchCancelled(touch);
-    };
-    listener_ = addTouchListener(std::move(listener));
+    listener_ = addTouchListener(forwardTouchesTo(*this, swallowTouches_));
 }
 
 void Widget::setSwallowTouches(bool swallow) {

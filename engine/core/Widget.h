@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Touch.h"
+#include "engine/core/TouchTarget.h"
 
 #include <functional>
 #include <vector>
@@ -17,7 +18,7 @@ struct TouchListener;
 // A touch is claimed (and always swallowed) only when the widget and its ancestors are visible, it is
 // enabled and touch-enabled, the point hits its content rectangle and no clipping ancestor cuts the
 // point off. Opacity does not matter.
-class Widget : public Node {
+class Widget : public Node, protected TouchTarget {
 public:
     enum class TouchEventType { Began, Moved, Ended, Canceled };
     // Where image names are looked up: local files through the search paths, or sprite frames.
@@ -102,10 +103,10 @@ protected:
     virtual void interceptTouchEvent(TouchEventType type, Widget* sender, const Touch& touch);
     void propagateTouchEvent(TouchEventType type, const Touch& touch);
 
-    virtual bool onTouchBegan(const Touch& touch);
-    virtual void onTouchMoved(const Touch& touch);
-    virtual void onTouchEnded(const Touch& touch);
-    virtual void onTouchCancelled(const Touch& touch);
+    bool onTouchBegan(const Touch& touch) override;
+    void onTouchMoved(const Touch& touch) override;
+    void onTouchEnded(const Touch& touch) override;
+    void onTouchCancelled(const Touch& touch) override;
 
 private:
     void applyPressState();
