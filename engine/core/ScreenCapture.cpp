@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Renderer.h"
 
 namespace engine {
@@ -10,6 +11,8 @@ namespace {
 
 bool& headlessResult() {
     static bool result = true;
+    static const ProcessState::Registration registration("ScreenCapture", ResetRegistry::Level::Engine,
+                                                         [] { result = true; });
     return result;
 }
 

@@ -1,10 +1,14 @@
 #include "engine/core/TextMetrics.h"
 
+#include "engine/core/ProcessState.h"
+
 namespace engine {
 namespace {
 
 std::unique_ptr<TextMetrics>& installed() {
     static std::unique_ptr<TextMetrics> metrics = std::make_unique<FixedMetrics>();
+    static const ProcessState::Registration registration("TextMetrics", ResetRegistry::Level::Engine,
+                                                         [] { metrics = std::make_unique<FixedMetrics>(); });
     return metrics;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "model/GameRandom.h"
 #include "services/AudioManager.h"
@@ -28,6 +29,8 @@ constexpr int REMINDER_WORDINGS = 3;
 
 AppDelegate::SceneFactory& firstSceneFactory() {
     static AppDelegate::SceneFactory factory;
+    static const engine::ProcessState::Registration registration(
+        "AppDelegate first scene", engine::ResetRegistry::Level::Application, [] { factory = nullptr; });
     return factory;
 }
 

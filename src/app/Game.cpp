@@ -6,6 +6,7 @@
 #include "app/ShellServices.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/ProcessState.h"
 #include "model/GameManager.h"
 #include "model/GameRandom.h"
 #include "platform/CommonFunction.h"
@@ -39,6 +40,8 @@ Game::Plugins desktopPlugins() {
 
 Game::PluginFactory& pluginFactory() {
     static Game::PluginFactory factory = desktopPlugins;
+    static const engine::ProcessState::Registration registration(
+        "Game plug-in factory", engine::ResetRegistry::Level::Application, [] { factory = desktopPlugins; });
     return factory;
 }
 
@@ -51,6 +54,9 @@ Game* Game::getInstance() {
             instance_->init();
         }
     }
+    // Registered once the first hub is built, so the hub goes before everything its construction touched.
+    static const engine::ProcessState::Registration registration("Game", engine::ResetRegistry::Level::Application,
+                                                                 destroyInstance);
     return instance_;
 }
 
