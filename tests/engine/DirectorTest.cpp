@@ -2,6 +2,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
+#include "support/FreshProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -56,10 +57,9 @@ protected:
         director.setOpenGLView(std::make_unique<engine::GLView>("Kobaru", engine::Size{640, 1024}));
         director.getOpenGLView()->setDesignResolutionSize(640, 1024, engine::ResolutionPolicy::FixedWidth);
     }
-    void TearDown() override { director.reset(); }
-
     Director& director = Director::getInstance();
     std::vector<std::string> journal;
+    FreshProcessState freshState;
 };
 
 } // namespace

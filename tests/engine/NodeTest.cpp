@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "support/FreshProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 
 class NodeTest : public ::testing::Test {
 protected:
-    void TearDown() override { engine::Director::getInstance().reset(); }
+    FreshProcessState freshState;
 };
 
 // Records its hooks into a shared journal.
