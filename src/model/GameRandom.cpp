@@ -7,14 +7,14 @@
 
 namespace {
 
-// What the C library starts from when nothing seeds it.
-constexpr long kUnseededState = 0x1234ABCD;
-
 bool& seeded() {
     static bool once = false;
+    // Forgets the seed, so the hub seeds again, and puts the generator back where glibc starts it
+    // (a state of zero), so draws before any seeding repeat from one reset to the next.
     static const engine::ProcessState::Registration registration("GameRandom",
                                                                  engine::ResetRegistry::Level::Application, [] {
-                                                                     srand48(kUnseededState);
+                                                                     unsigned short start[3] = {0, 0, 0};
+                                                                     seed48(start);
                                                                      once = false;
                                                                  });
     return once;
@@ -23,6 +23,8 @@ bool& seeded() {
 } // namespace
 
 long GameRandom::next() {
+    // A draw changes the generator too, so it registers the reset as seeding does.
+    seeded();
     return lrand48();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "services/LocalizedString.h"
+#include "support/FreshProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,7 @@ TEST_F(AppDelegateTest, WhileAVideoPlaysSoundInterstitialAndPromotionAreLeftAlon
 }
 
 TEST(AppStartup, TheHookLogsItselfAndReplacesAnEarlierDelegate) {
+    FreshProcessState freshState;
     Log lines;
     engine::Log::setSink([&](engine::Log::Level level, const std::string& tag, const std::string& line) {
         if (level == engine::Log::Level::Debug && tag == "main") {
