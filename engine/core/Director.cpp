@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/TimeTolerance.h"
@@ -24,6 +25,8 @@ struct Director::Fade {
 Director& Director::getInstance() {
     // Never destroyed: nodes released by static destructors still unregister here.
     static Director* director = new Director();
+    static const ProcessState::Registration registration("Director", ResetRegistry::Level::Engine,
+                                                         [] { director->reset(); });
     return *director;
 }
 

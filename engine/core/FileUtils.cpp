@@ -1,6 +1,7 @@
 #include "engine/core/FileUtils.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +40,8 @@ bool isRegularFile(const std::string& path) {
 
 FileUtils& FileUtils::getInstance() {
     static FileUtils instance;
+    static const ProcessState::Registration registration("FileUtils", ResetRegistry::Level::Engine,
+                                                         [] { instance.reset(); });
     return instance;
 }
 

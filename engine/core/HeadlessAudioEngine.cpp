@@ -1,6 +1,7 @@
 #include "engine/core/HeadlessAudioEngine.h"
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/ProcessState.h"
 
 #include <algorithm>
 
@@ -9,6 +10,8 @@ namespace {
 
 std::unique_ptr<AudioEngine>& installed() {
     static std::unique_ptr<AudioEngine> engine = std::make_unique<HeadlessAudioEngine>();
+    static const ProcessState::Registration registration("AudioEngine", ResetRegistry::Level::Engine,
+                                                         [] { engine = std::make_unique<HeadlessAudioEngine>(); });
     return engine;
 }
 

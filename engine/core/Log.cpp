@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/ProcessState.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -14,6 +16,7 @@ std::mutex& sinkMutex() {
 
 Log::Sink& currentSink() {
     static Log::Sink sink;
+    static const ProcessState::Registration registration("Log", ResetRegistry::Level::Engine, [] { Log::setSink({}); });
     return sink;
 }
 

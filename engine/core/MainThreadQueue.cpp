@@ -1,9 +1,13 @@
 #include "engine/core/MainThreadQueue.h"
 
+#include "engine/core/ProcessState.h"
+
 namespace engine {
 
 MainThreadQueue& MainThreadQueue::getInstance() {
     static MainThreadQueue instance;
+    static const ProcessState::Registration registration("MainThreadQueue", ResetRegistry::Level::Engine,
+                                                         [] { instance.clear(); });
     return instance;
 }
 

@@ -1,11 +1,14 @@
 #include "engine/core/ObjectFactory.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 
 ObjectFactory& ObjectFactory::getInstance() {
     static ObjectFactory* factory = new ObjectFactory();
+    static const ProcessState::Registration registration("ObjectFactory", ResetRegistry::Level::Engine,
+                                                         [] { factory->makers_.clear(); });
     return *factory;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/Ref.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 
@@ -24,6 +25,8 @@ Ref* Ref::autorelease() {
 AutoreleasePool& AutoreleasePool::getInstance() {
     // Never destroyed: objects may be released from other static destructors.
     static AutoreleasePool* pool = new AutoreleasePool();
+    static const ProcessState::Registration registration("AutoreleasePool", ResetRegistry::Level::Engine,
+                                                         [] { pool->drain(); });
     return *pool;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SpriteSheet.h"
 #include "engine/core/TextureCache.h"
 
@@ -24,6 +25,8 @@ std::string withPngExtension(const std::string& path) {
 
 SpriteFrameCache& SpriteFrameCache::getInstance() {
     static SpriteFrameCache* cache = new SpriteFrameCache();
+    static const ProcessState::Registration registration("SpriteFrameCache", ResetRegistry::Level::Engine,
+                                                         [] { cache->reset(); });
     return *cache;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/TextMetrics.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Utf8.h"
 
 namespace engine {
@@ -7,6 +8,8 @@ namespace {
 
 std::unique_ptr<TextMetrics>& installed() {
     static std::unique_ptr<TextMetrics> metrics = std::make_unique<FixedMetrics>();
+    static const ProcessState::Registration registration("TextMetrics", ResetRegistry::Level::Engine,
+                                                         [] { metrics = std::make_unique<FixedMetrics>(); });
     return metrics;
 }
 

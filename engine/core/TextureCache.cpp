@@ -2,12 +2,15 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/TextureLoader.h"
 
 namespace engine {
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache* cache = new TextureCache();
+    static const ProcessState::Registration registration("TextureCache", ResetRegistry::Level::Engine,
+                                                         [] { cache->reset(); });
     return *cache;
 }
 

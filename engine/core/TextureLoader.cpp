@@ -1,5 +1,7 @@
 #include "engine/core/TextureLoader.h"
 
+#include "engine/core/ProcessState.h"
+
 #include <array>
 #include <fstream>
 
@@ -8,6 +10,8 @@ namespace {
 
 std::unique_ptr<TextureLoader>& installed() {
     static std::unique_ptr<TextureLoader> loader = std::make_unique<HeadlessTextureLoader>();
+    static const ProcessState::Registration registration("TextureLoader", ResetRegistry::Level::Engine,
+                                                         [] { loader = std::make_unique<HeadlessTextureLoader>(); });
     return loader;
 }
 

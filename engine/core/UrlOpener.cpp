@@ -1,12 +1,15 @@
 #include "engine/core/UrlOpener.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 namespace {
 
 UrlOpener::Handler& handler() {
     static UrlOpener::Handler installed;
+    static const ProcessState::Registration registration("UrlOpener", ResetRegistry::Level::Engine,
+                                                         [] { installed = nullptr; });
     return installed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SettingsSiblings.h"
 
 #include <charconv>
@@ -39,6 +40,8 @@ std::string directoryOf(const std::string& path) {
 
 UserDefault& UserDefault::getInstance() {
     static UserDefault instance;
+    static const ProcessState::Registration registration("UserDefault", ResetRegistry::Level::Engine,
+                                                         [] { instance.reset(); });
     return instance;
 }
 

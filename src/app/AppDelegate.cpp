@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "model/GameRandom.h"
 #include "services/AudioManager.h"
@@ -27,6 +28,8 @@ constexpr int REMINDER_WORDINGS = 3;
 
 AppDelegate::SceneFactory& firstSceneFactory() {
     static AppDelegate::SceneFactory factory;
+    static const engine::ProcessState::Registration registration(
+        "AppDelegate first scene", engine::ResetRegistry::Level::Application, [] { factory = nullptr; });
     return factory;
 }
 

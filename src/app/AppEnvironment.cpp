@@ -1,5 +1,6 @@
 #include "app/AppEnvironment.h"
 
+#include "engine/core/ProcessState.h"
 #include "services/DeviceLanguage.h"
 #include "services/LocaleManager.h"
 
@@ -7,11 +8,15 @@ namespace {
 
 AppEnvironment::Clock& clockSource() {
     static AppEnvironment::Clock source;
+    static const engine::ProcessState::Registration registration(
+        "AppEnvironment clock", engine::ResetRegistry::Level::Application, [] { source = nullptr; });
     return source;
 }
 
 AppEnvironment::LanguageSource& languageSource() {
     static AppEnvironment::LanguageSource source;
+    static const engine::ProcessState::Registration registration(
+        "AppEnvironment device language", engine::ResetRegistry::Level::Application, [] { source = nullptr; });
     return source;
 }
 

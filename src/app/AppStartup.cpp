@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "storage/StorageIdentity.h"
 #include "ui/NoticeLayer.h"
 
@@ -11,6 +12,8 @@ namespace {
 
 std::unique_ptr<AppDelegate>& delegate() {
     static std::unique_ptr<AppDelegate> owner;
+    static const engine::ProcessState::Registration registration(
+        "AppStartup delegate", engine::ResetRegistry::Level::Application, [] { owner.reset(); });
     return owner;
 }
 

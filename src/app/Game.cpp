@@ -6,6 +6,7 @@
 #include "app/ShellServices.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/ProcessState.h"
 #include "model/GameManager.h"
 #include "model/GameRandom.h"
 #include "platform/CommonFunction.h"
@@ -39,16 +40,22 @@ Game::Plugins desktopPlugins() {
 
 Game::PluginFactory& pluginFactory() {
     static Game::PluginFactory factory = desktopPlugins;
+    static const engine::ProcessState::Registration registration(
+        "Game plug-in factory", engine::ResetRegistry::Level::Application, [] { factory = desktopPlugins; });
     return factory;
 }
 
 BlockPuzzleManager::ViewFactory& boardViewFactory() {
     static BlockPuzzleManager::ViewFactory factory;
+    static const engine::ProcessState::Registration registration(
+        "Game board view factory", engine::ResetRegistry::Level::Application, [] { factory = nullptr; });
     return factory;
 }
 
 NoticeView::Factory& noticeViewFactory() {
     static NoticeView::Factory factory;
+    static const engine::ProcessState::Registration registration(
+        "Game notice view factory", engine::ResetRegistry::Level::Application, [] { factory = nullptr; });
     return factory;
 }
 
@@ -61,6 +68,9 @@ Game* Game::getInstance() {
             instance_->init();
         }
     }
+    // Registered once the first hub is built, so the hub goes before everything its construction touched.
+    static const engine::ProcessState::Registration registration("Game", engine::ResetRegistry::Level::Application,
+                                                                 destroyInstance);
     return instance_;
 }
 

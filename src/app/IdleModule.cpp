@@ -1,9 +1,13 @@
 #include "app/IdleModule.h"
 
+#include "engine/core/ProcessState.h"
+
 namespace {
 
 IdleModule::Factory& factory() {
     static IdleModule::Factory make;
+    static const engine::ProcessState::Registration registration(
+        "IdleModule factory", engine::ResetRegistry::Level::Application, [] { make = nullptr; });
     return make;
 }
 

@@ -1,7 +1,11 @@
 #include "app/ShellServices.h"
 
+#include "engine/core/ProcessState.h"
+
 ShellServices& ShellServices::get() {
     static ShellServices services;
+    static const engine::ProcessState::Registration registration(
+        "ShellServices", engine::ResetRegistry::Level::Application, [] { services = ShellServices(); });
     return services;
 }
 

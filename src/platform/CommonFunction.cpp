@@ -1,5 +1,6 @@
 #include "platform/CommonFunction.h"
 
+#include "engine/core/ProcessState.h"
 #include "platform/BridgeNatives.h"
 #include "platform/JniCall.h"
 #include "platform/JniEnvironment.h"
@@ -19,20 +20,33 @@ constexpr const char* kTextFlag = "(Ljava/lang/String;Z)V";
 constexpr const char* kBannerId = "(I)V";
 constexpr const char* kBanner = "(ILjava/lang/String;FFFFFFFFZ)V";
 
-CommonFunction* gReplacement = nullptr;
+CommonFunction*& replacement() {
+    static CommonFunction* installed = nullptr;
+    static const engine::ProcessState::Registration registration(
+        "CommonFunction replacement", engine::ResetRegistry::Level::Application, [] { installed = nullptr; });
+    return installed;
+}
 
 } // namespace
 
 CommonFunction& CommonFunction::getInstance() {
-    if (gReplacement != nullptr) {
-        return *gReplacement;
+    if (replacement() != nullptr) {
+        return *replacement();
     }
     static CommonFunction* const instance = new CommonFunction();
+    // The bridge holds nothing but the callbacks.
+    static const engine::ProcessState::Registration registration("CommonFunction",
+                                                                 engine::ResetRegistry::Level::Application, [] {
+                                                                     instance->commonCallback_ = nullptr;
+                                                                     instance->interstitialCallbacks_ = {};
+                                                                     instance->videoCallbacks_ = {};
+                                                                     instance->nativeAdCallback_ = nullptr;
+                                                                 });
     return *instance;
 }
 
 void CommonFunction::setInstance(CommonFunction* replacement) {
-    gReplacement = replacement;
+    ::replacement() = replacement;
 }
 
 template <typename... Args>

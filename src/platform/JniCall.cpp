@@ -1,6 +1,7 @@
 #include "platform/JniCall.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 #include <mutex>
 #include <set>
@@ -33,6 +34,11 @@ std::string describe(JNIEnv* env, jthrowable error) {
 void warnOnce(const std::string& lookup, const std::string& cause) {
     static std::mutex mutex;
     static std::set<std::string> reported;
+    static const engine::ProcessState::Registration registration("JniCall missing lookups",
+                                                                 engine::ResetRegistry::Level::Application, [] {
+                                                                     std::lock_guard<std::mutex> lock(mutex);
+                                                                     reported.clear();
+                                                                 });
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (!reported.insert(lookup).second) {

@@ -1,6 +1,7 @@
 #include "services/AudioManager.h"
 
 #include "engine/core/AudioEngine.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/UserDefault.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@ constexpr float DEFAULT_VOLUME = 1.0f;
 
 std::unique_ptr<AudioManager>& instance() {
     static std::unique_ptr<AudioManager> manager;
+    static const engine::ProcessState::Registration registration(
+        "AudioManager", engine::ResetRegistry::Level::Application, [] { AudioManager::destroyInstance(); });
     return manager;
 }
 

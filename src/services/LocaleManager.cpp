@@ -2,6 +2,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Sprite.h"
 #include "services/DeviceLanguage.h"
 #include "storage/DataManager.h"
@@ -16,11 +17,16 @@ constexpr unsigned kAcceptedMask = 0x407;
 
 std::unique_ptr<LocaleManager>& instance() {
     static std::unique_ptr<LocaleManager> manager;
+    static const engine::ProcessState::Registration registration(
+        "LocaleManager", engine::ResetRegistry::Level::Application, [] { manager.reset(); });
     return manager;
 }
 
 LocaleManager::DeviceLanguageSource& deviceLanguageSource() {
     static LocaleManager::DeviceLanguageSource source = DeviceLanguage::fromEnvironment;
+    static const engine::ProcessState::Registration registration("LocaleManager device language",
+                                                                 engine::ResetRegistry::Level::Application,
+                                                                 [] { source = DeviceLanguage::fromEnvironment; });
     return source;
 }
 

@@ -1,6 +1,7 @@
 #include "storage/DataManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/UserDefault.h"
 #include "storage/DataEncryptor.h"
 #include "storage/StoreKey.h"
@@ -57,6 +58,8 @@ std::string formatSignificant(double value, int digits) {
 
 DataManager& DataManager::getInstance() {
     static DataManager instance;
+    static const engine::ProcessState::Registration registration(
+        "DataManager", engine::ResetRegistry::Level::Application, [] { instance.reset(); });
     return instance;
 }
 

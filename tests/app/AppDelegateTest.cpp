@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "model/GameManager.h"
 #include "services/LocalizedString.h"
+#include "support/FreshProcessState.h"
 #include "ui/NoticeLayer.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,7 @@ TEST_F(AppDelegateTest, WhileAVideoPlaysSoundInterstitialAndPromotionAreLeftAlon
 }
 
 TEST(AppStartup, TheHookLogsItselfAndReplacesAnEarlierDelegate) {
+    FreshProcessState freshState;
     Log lines;
     engine::Log::setSink([&](engine::Log::Level level, const std::string& tag, const std::string& line) {
         if (level == engine::Log::Level::Debug && tag == "main") {
@@ -244,7 +246,6 @@ TEST(AppStartup, TheHookLogsItselfAndReplacesAnEarlierDelegate) {
     EXPECT_EQ(engine::Application::getInstance(), AppStartup::getDelegate());
     engine::Log::setSink({});
     EXPECT_EQ(lines, (Log{"kobaru_app_init", "kobaru_app_init"}));
-    Game::setNoticeViewFactory(nullptr);
 }
 
 TEST(AppStartup, TheLaunchItStartsShowsTheHostsSceneAndTheGamesBanners) {
@@ -257,7 +258,6 @@ TEST(AppStartup, TheLaunchItStartsShowsTheHostsSceneAndTheGamesBanners) {
     GameManager* manager = sandbox.hub().getGameManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_NE(dynamic_cast<NoticeLayer*>(manager->getNoticeView()), nullptr);
-    Game::setNoticeViewFactory(nullptr);
 }
 
 } // namespace

@@ -48,17 +48,14 @@ private:
 
 // Everything the hub and the app delegate reach, replaced for one test: an engine rig with the
 // shipped assets and a private settings file, a recording bridge, fake plug-ins, recording shell
-// services, a settable clock and device language. One shared log shows the order of the calls.
+// services, a settable clock and device language. One shared log shows the order of the calls. The rig
+// resets all process-wide state when it goes, before the log and fakes the hub points to.
 class HubSandbox {
 public:
     explicit HubSandbox(engine::Size frameSize = {640, 1024}) : rig_(SceneRig::Options{frameSize}) {
         engine::UserDefault::getInstance().setFilePath(rig_.tempDir() + "settings.txt");
-        DataManager::getInstance().reset();
         AppEnvironment::setClock([this] { return now; });
         AppEnvironment::setDeviceLanguageSource([this] { return deviceLanguage; });
-        LocaleManager::destroyInstance();
-        AudioManager::destroyInstance();
-        Game::destroyInstance();
         bridge.sharedLog = &log;
         CommonFunction::setInstance(&bridge);
         Game::setPluginFactory([this] {
@@ -74,21 +71,6 @@ public:
         });
         ShellServices::install(recordingServices());
         setLocalTime(2026, 12, 23, 12, 0);
-    }
-    ~HubSandbox() {
-        Game::destroyInstance();
-        AudioManager::destroyInstance();
-        LocaleManager::destroyInstance();
-        Game::setPluginFactory(nullptr);
-        IdleModule::setFactory(nullptr);
-        ShellServices::install({});
-        CommonFunction::setInstance(nullptr);
-        AppDelegate::setFirstSceneFactory(nullptr);
-        engine::UrlOpener::install(nullptr);
-        AppEnvironment::setClock(nullptr);
-        AppEnvironment::setDeviceLanguageSource(nullptr);
-        engine::UserDefault::getInstance().reset();
-        engine::MainThreadQueue::getInstance().clear();
     }
     HubSandbox(const HubSandbox&) = delete;
     HubSandbox& operator=(const HubSandbox&) = delete;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/TextureCache.h"
 #include "engine/desktop/DesktopHost.h"
@@ -16,7 +17,8 @@
 #include <vector>
 
 // A headless desktop host for one test, reading the generated art pack and the repository's assets,
-// writing into a fresh temporary directory. The engine's caches are emptied before SDL goes.
+// writing into a fresh temporary directory. All process-wide state is reset when it is made and
+// before SDL goes, while the caches' textures still have their canvas.
 class DisplayHost {
 public:
     explicit DisplayHost(engine::Size frame = {720, 1280}) {
@@ -26,7 +28,7 @@ public:
                        .string() +
                    "/";
         std::filesystem::create_directories(tempDir_);
-        engine::Director::getInstance().reset();
+        engine::ProcessState::reset();
         engine::DesktopHost::Options options;
         options.frame = frame;
         options.headless = true;
@@ -44,11 +46,8 @@ public:
     }
 
     ~DisplayHost() {
-        engine::Director::getInstance().reset();
-        engine::SpriteFrameCache::getInstance().reset();
-        engine::TextureCache::getInstance().reset();
+        engine::ProcessState::reset();
         host_.reset();
-        engine::FileUtils::getInstance().reset();
         std::error_code ignored;
         std::filesystem::remove_all(tempDir_, ignored);
     }

@@ -1,6 +1,7 @@
 #include "engine/desktop/MixerAudioEngine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/ProcessState.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ protected:
     }
     void TearDown() override {
         audio_.reset();
-        engine::FileUtils::getInstance().reset();
+        engine::ProcessState::reset();
         std::filesystem::remove_all(dir_);
     }
 
@@ -149,5 +150,5 @@ TEST(MixerAudioEnginePackTest, EverySoundOfTheArtPackDecodes) {
     }
     EXPECT_EQ(count, 14u);
     audio.reset();
-    engine::FileUtils::getInstance().reset();
+    engine::ProcessState::reset();
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "support/FreshProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,9 @@ protected:
         node = Node::create();
         director.getRunningScene()->addChild(node);
     }
-    void TearDown() override { director.reset(); }
-
     Director& director = Director::getInstance();
     Node* node = nullptr;
+    FreshProcessState freshState;
 };
 
 } // namespace

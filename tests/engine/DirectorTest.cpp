@@ -2,6 +2,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
+#include "support/FreshProcessState.h"
 
 #include "support/JournalNode.h"
 
@@ -23,10 +24,9 @@ protected:
         director.setOpenGLView(std::make_unique<engine::GLView>("Kobaru", engine::Size{640, 1024}));
         director.getOpenGLView()->setDesignResolutionSize(640, 1024, engine::ResolutionPolicy::FixedWidth);
     }
-    void TearDown() override { director.reset(); }
-
     Director& director = Director::getInstance();
     std::vector<std::string> journal;
+    FreshProcessState freshState;
 };
 
 } // namespace

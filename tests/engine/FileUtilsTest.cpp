@@ -1,4 +1,5 @@
 #include "engine/core/FileUtils.h"
+#include "support/FreshProcessState.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,9 @@ protected:
         directory.write("a/two.txt", "root file");
         files.setResourceRoots({directory.file("a"), directory.file("b")});
     }
-    void TearDown() override { files.reset(); }
-
     TempDirectory directory;
     engine::FileUtils& files = engine::FileUtils::getInstance();
+    FreshProcessState freshState;
 };
 
 } // namespace

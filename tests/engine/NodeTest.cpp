@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "support/FreshProcessState.h"
 
 #include "support/JournalNode.h"
 
@@ -16,10 +17,9 @@ namespace {
 
 class NodeTest : public ::testing::Test {
 protected:
-    void TearDown() override { engine::Director::getInstance().reset(); }
-
-    // Outlives the nodes the tear-down releases.
+    // Declared first, so it outlives the nodes the reset releases.
     std::vector<std::string> journal;
+    FreshProcessState freshState;
 };
 
 std::vector<int> tagsOf(const Node& parent) {

@@ -4,6 +4,7 @@
 #include "TestJavaVm.h"
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/ProcessState.h"
 #include "platform/BridgeNatives.h"
 #include "platform/CommonFunction.h"
 #include "platform/JniEnvironment.h"
@@ -41,11 +42,7 @@ protected:
     }
 
     void TearDown() override {
-        auto& bridge = CommonFunction::getInstance();
-        bridge.setCommonCallback(nullptr);
-        bridge.setAdsInterstitialCallback(nullptr, nullptr, nullptr, nullptr, nullptr);
-        bridge.setAdsVideoCallback(nullptr, nullptr, nullptr, nullptr, nullptr);
-        engine::MainThreadQueue::getInstance().clear();
+        engine::ProcessState::reset();
         EXPECT_EQ(CountingJavaVm::liveLocalRefs(), 0);
         EXPECT_EQ(CountingJavaVm::faults(), std::vector<std::string>{});
     }

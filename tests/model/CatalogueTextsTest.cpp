@@ -4,6 +4,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Label.h"
 #include "engine/core/Ref.h"
+#include "support/FreshProcessState.h"
 
 #include <rapidjson/document.h>
 
@@ -53,8 +54,6 @@ protected:
         engine::FileUtils::getInstance().setResourceRoots({std::string(KOBARU_SOURCE_DIR) + "/assets"});
         data = std::make_unique<GameDataFile>(GameDataFile::load());
     }
-    void TearDown() override { engine::FileUtils::getInstance().reset(); }
-
     static rapidjson::Document texts(const Language& language) {
         rapidjson::Document document;
         document.Parse(engine::FileUtils::getInstance().getStringFromFile(language.file).c_str());
@@ -62,6 +61,7 @@ protected:
     }
 
     std::unique_ptr<GameDataFile> data;
+    FreshProcessState freshState;
 };
 
 } // namespace

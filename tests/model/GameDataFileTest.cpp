@@ -3,6 +3,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "support/FreshProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,6 @@ protected:
         engine::FileUtils::getInstance().setResourceRoots({std::string(KOBARU_SOURCE_DIR) + "/assets"});
         text = engine::FileUtils::getInstance().getStringFromFile(GameDataFile::PATH);
     }
-    void TearDown() override { engine::FileUtils::getInstance().reset(); }
 
     static void expectAllValid(const std::vector<Entry>& entries) {
         for (size_t j = 0; j < entries.size(); ++j) {
@@ -128,6 +128,7 @@ protected:
     }
 
     std::string text;
+    FreshProcessState freshState;
 };
 
 TEST_F(ShippedGameData, IsStrictJsonWithSectionsOfExactLength) {

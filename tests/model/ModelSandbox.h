@@ -6,29 +6,23 @@
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
 #include "storage/DataManager.h"
+#include "support/FreshProcessState.h"
 #include "support/TempDirectory.h"
 
 #include <map>
 #include <string>
 
 // A private settings file and asset roots for one test: the shipped assets, optionally behind a
-// game-data file of the test's own. Everything is put back when it goes.
+// game-data file of the test's own. All process-wide state is reset when it goes (and when it is made,
+// unless another fixture is already open).
 class ModelSandbox {
 public:
     ModelSandbox() {
         engine::FileUtils::getInstance().setResourceRoots(
             {directory_.file("assets"), std::string(KOBARU_SOURCE_DIR) + "/assets"});
         engine::UserDefault::getInstance().setFilePath(settingsPath());
-        DataManager::getInstance().reset();
         LocaleManager::setDeviceLanguageSource([] { return ENGLISH; });
-        LocaleManager::destroyInstance();
         GameRandom::seed(12345);
-    }
-    ~ModelSandbox() {
-        LocaleManager::destroyInstance();
-        LocaleManager::setDeviceLanguageSource({});
-        engine::UserDefault::getInstance().reset();
-        engine::FileUtils::getInstance().reset();
     }
     ModelSandbox(const ModelSandbox&) = delete;
     ModelSandbox& operator=(const ModelSandbox&) = delete;
@@ -49,4 +43,5 @@ public:
 
 private:
     TempDirectory directory_;
+    FreshProcessState freshState_;
 };

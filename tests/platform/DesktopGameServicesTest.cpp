@@ -1,6 +1,7 @@
 #include "platform/DesktopGameServices.h"
 
 #include "engine/core/MainThreadQueue.h"
+#include "support/FreshProcessState.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +43,6 @@ public:
 
 class DesktopGameServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::MainThreadQueue::getInstance().clear(); }
-    void TearDown() override { engine::MainThreadQueue::getInstance().clear(); }
-
     std::unique_ptr<DesktopGameServices> start() {
         auto services = std::make_unique<DesktopGameServices>(directory.path() + "/", [this] { return now; });
         services->init(&listener);
@@ -59,6 +57,7 @@ protected:
     TempDirectory directory;
     RecordingListener listener;
     std::time_t now = 1'800'000'000;
+    FreshProcessState freshState;
     static constexpr std::time_t DAY = 86400;
 };
 

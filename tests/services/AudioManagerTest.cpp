@@ -3,6 +3,7 @@
 #include "engine/core/FileLayer.h"
 #include "engine/core/HeadlessAudioEngine.h"
 #include "engine/core/UserDefault.h"
+#include "support/FreshProcessState.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -48,12 +49,6 @@ protected:
         auto recording = std::make_unique<HeadlessAudioEngine>();
         sounds = recording.get();
         AudioEngine::install(std::move(recording));
-        AudioManager::destroyInstance();
-    }
-    void TearDown() override {
-        AudioManager::destroyInstance();
-        AudioEngine::install(nullptr);
-        UserDefault::getInstance().reset();
     }
 
     AudioManager& audio() { return AudioManager::getInstance(); }
@@ -67,6 +62,7 @@ protected:
     TempDirectory directory;
     CountingFileLayer files;
     HeadlessAudioEngine* sounds = nullptr;
+    FreshProcessState freshState;
 };
 
 TEST_F(AudioManagerTest, SettingsDefaultToOnAndFullVolume) {

@@ -9,6 +9,7 @@
 #include "services/DeviceLanguage.h"
 #include "services/LocalizedString.h"
 #include "storage/DataManager.h"
+#include "support/FreshProcessState.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +29,6 @@ protected:
         engine::FileUtils::getInstance().setResourceRoots({directory.file("assets")});
         engine::UserDefault::getInstance().setFilePath(directory.file("settings.txt"));
     }
-    void TearDown() override {
-        LocaleManager::destroyInstance();
-        LocaleManager::setDeviceLanguageSource({});
-        DataManager::getInstance().reset();
-        engine::UserDefault::getInstance().reset();
-        engine::FileUtils::getInstance().reset();
-    }
     LocaleManager& start(int deviceCode, std::optional<int> savedCode = std::nullopt) {
         if (savedCode) {
             DataManager::getInstance().saveData("KEY_LANGUAGE", *savedCode, true);
@@ -50,6 +44,7 @@ protected:
     int savedLanguage() { return DataManager::getInstance().loadData("KEY_LANGUAGE", -1, true); }
 
     TempDirectory directory;
+    FreshProcessState freshState;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "storage/DataManager.h"
 #include "engine/core/UserDefault.h"
 #include "storage/DataEncryptor.h"
+#include "support/FreshProcessState.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,12 @@ public:
 class DataManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { settings.setFilePath(directory.file("settings.txt")); }
-    void TearDown() override {
-        store.reset();
-        settings.reset();
-    }
     std::string stored(const std::string& key) { return settings.getStringForKey(key, "<absent>"); }
 
     TempDirectory directory;
     engine::UserDefault& settings = engine::UserDefault::getInstance();
     DataManager& store = DataManager::getInstance();
+    FreshProcessState freshState;
 };
 
 } // namespace

@@ -2,17 +2,12 @@
 
 #include "app/Game.h"
 #include "app/ScreenMetrics.h"
-
-#include "engine/core/AudioEngine.h"
 #include "engine/core/DrawList.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/SpriteFrameCache.h"
-#include "engine/core/TextMetrics.h"
 #include "engine/core/TextureCache.h"
-#include "engine/core/TextureLoader.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,16 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void resetEngine() {
-    engine::Director::getInstance().reset();
-    engine::SpriteFrameCache::getInstance().reset();
-    engine::TextureCache::getInstance().reset();
-    engine::FileUtils::getInstance().reset();
-    engine::TextMetrics::install(nullptr);
-    engine::TextureLoader::install(nullptr);
-    engine::AudioEngine::install(nullptr);
-}
 
 void dump(const engine::Node& node, int depth, std::ostringstream& out) {
     out << std::string(static_cast<size_t>(depth) * 2, ' ') << node.describe() << "\n";
@@ -57,11 +42,7 @@ engine::Node* depthFirst(engine::Node* node, const std::function<bool(const engi
 
 SceneRig::SceneRig() : SceneRig(Options{}) {}
 
-SceneRig::SceneRig(const Options& options) {
-    resetEngine();
-    char pattern[] = "/tmp/kobaru-rig-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    tempDir_ = std::string(made != nullptr ? made : "/tmp") + "/";
+SceneRig::SceneRig(const Options& options) : tempDir_(directory_.path() + "/") {
     auto& files = engine::FileUtils::getInstance();
     files.setResourceRoots({tempDir_, options.assetRoot});
     files.addSearchPath("artworks");
@@ -71,12 +52,6 @@ SceneRig::SceneRig(const Options& options) {
     Game::setScreenMetrics(ScreenMetrics::applyTo(*view));
     director().setOpenGLView(std::move(view));
     director().setAnimationInterval(1.0 / 60);
-}
-
-SceneRig::~SceneRig() {
-    resetEngine();
-    std::error_code ignored;
-    fs::remove_all(tempDir_, ignored);
 }
 
 void SceneRig::writeFile(const std::string& relative, const std::string& contents) const {

@@ -4,6 +4,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
+#include "support/FreshProcessState.h"
+#include "support/TempDirectory.h"
 
 #include <functional>
 #include <string>
@@ -12,7 +14,7 @@
 // A fresh engine for one scene test: a director with a manual clock and a view of the chosen frame
 // size (640 x 1024 design, the policy picked as the app does), a temporary directory that is both a
 // resource root and the writable path, the repository's assets as the next root with "artworks"
-// searched too. Everything is reset when the rig goes.
+// searched too. All process-wide state is reset when the rig is made and when it goes.
 //
 //   SceneRig rig;
 //   rig.runScene(TitleScene::create());
@@ -28,7 +30,6 @@ public:
 
     SceneRig();
     explicit SceneRig(const Options& options);
-    ~SceneRig();
     SceneRig(const SceneRig&) = delete;
     SceneRig& operator=(const SceneRig&) = delete;
 
@@ -72,6 +73,8 @@ public:
     std::vector<std::string> missingAssets() const;
 
 private:
+    TempDirectory directory_;
+    FreshProcessState freshState_;
     std::string tempDir_;
 };
 

@@ -1,6 +1,7 @@
 #include "SaveTool.h"
 #include "engine/core/UserDefault.h"
 #include "storage/DataManager.h"
+#include "support/FreshProcessState.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,6 @@ protected:
         settings.flush();
         settings.reset();
     }
-    void TearDown() override { engine::UserDefault::getInstance().reset(); }
 
     int run(const std::vector<std::string>& arguments) {
         out.str("");
@@ -47,6 +47,7 @@ protected:
     const std::string path = directory.file("settings.txt");
     std::ostringstream out;
     std::ostringstream err;
+    FreshProcessState freshState;
 };
 
 } // namespace
