@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-constexpr double BACK_OVERSHOOT = 1.70158;
+constexpr double kBackOvershoot = 1.70158;
 
 double bounceOutCurve(double t) {
     if (t < 1 / 2.75) {
@@ -34,10 +34,10 @@ double Ease::apply(double t) const {
     case Kind::In:
         return std::pow(t, static_cast<double>(rate));
     case Kind::BackIn:
-        return t * t * ((BACK_OVERSHOOT + 1) * t - BACK_OVERSHOOT);
+        return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
     case Kind::BackOut: {
         const double u = t - 1;
-        return u * u * ((BACK_OVERSHOOT + 1) * u + BACK_OVERSHOOT) + 1;
+        return u * u * ((kBackOvershoot + 1) * u + kBackOvershoot) + 1;
     }
     case Kind::BounceOut:
         return bounceOutCurve(t);

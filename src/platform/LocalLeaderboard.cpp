@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* TAG = "LocalLeaderboard";
+constexpr const char* kTag = "LocalLeaderboard";
 
 template <typename Number> bool readNumber(const std::string& text, Number& value) {
     const char* end = text.data() + text.size();
@@ -49,14 +49,14 @@ void LocalLeaderboard::load() {
     const auto result = engine::FileLayer::system().read(path_, contents);
     if (result != engine::FileLayer::ReadResult::Ok) {
         if (result == engine::FileLayer::ReadResult::Failed) {
-            engine::Log::warn(TAG, "could not read the local scores; starting with none");
+            engine::Log::warn(kTag, "could not read the local scores; starting with none");
         }
         return;
     }
     Parsed parsed = parse(contents);
     entries_ = std::move(parsed.entries);
     if (parsed.skipped > 0) {
-        engine::Log::warn(TAG, "skipped %zu unreadable lines of the local scores", parsed.skipped);
+        engine::Log::warn(kTag, "skipped %zu unreadable lines of the local scores", parsed.skipped);
     }
 }
 
@@ -76,7 +76,7 @@ LocalLeaderboard::Parsed LocalLeaderboard::parse(const std::string& text) {
 
 bool LocalLeaderboard::add(const std::string& leaderboard, long score, std::time_t time) {
     if (leaderboard.empty() || leaderboard.find_first_of("\t\r\n") != std::string::npos) {
-        engine::Log::warn(TAG, "a leaderboard name with tabs or line breaks cannot be stored");
+        engine::Log::warn(kTag, "a leaderboard name with tabs or line breaks cannot be stored");
         return false;
     }
     entries_.push_back({time, score, leaderboard});
@@ -97,7 +97,7 @@ bool LocalLeaderboard::save() const {
     const std::string temporary = path_ + ".tmp";
     if (!files.writeSynced(temporary, contents) || !files.rename(temporary, path_)) {
         files.remove(temporary);
-        engine::Log::error(TAG, "could not write the local scores");
+        engine::Log::error(kTag, "could not write the local scores");
         return false;
     }
     files.syncDirectory(directoryOf(path_));

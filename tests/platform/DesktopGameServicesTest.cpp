@@ -58,7 +58,7 @@ protected:
     RecordingListener listener;
     std::time_t now = 1'800'000'000;
     FreshProcessState freshState;
-    static constexpr std::time_t DAY = 86400;
+    static constexpr std::time_t kDay = 86400;
 };
 
 TEST_F(DesktopGameServicesTest, AnswersArriveLaterOnTheMainThread) {
@@ -95,7 +95,7 @@ TEST_F(DesktopGameServicesTest, ScoresOutliveTheRunAndTimeSpansCountBackFromNow)
     {
         auto services = start();
         services->submitScore("board", 800);
-        now += 3 * DAY;
+        now += 3 * kDay;
         services->submitScore("board", 400);
         answers();
     }
@@ -113,7 +113,7 @@ TEST_F(DesktopGameServicesTest, ScoresOutliveTheRunAndTimeSpansCountBackFromNow)
 TEST_F(DesktopGameServicesTest, SubmissionFlagsTellNewBestsOfDayWeekAndAllTime) {
     auto services = start();
     services->submitScore("board", 800);
-    now += 2 * DAY;
+    now += 2 * kDay;
     services->submitScore("board", 500);
     services->submitScore("board", 400);
     services->submitScore("board", 900);
