@@ -45,6 +45,7 @@ const char* playerUsage() {
            "  --script FILE      timed taps, drags and keys (format in engine/desktop/InputScript.h)\n"
            "  --gallery          show every frame of the art pack against its manifest\n"
            "  --bench            frame times headless on the gallery and on 300 animated sprites\n"
+           "  --memory-check     resident memory headless after 1,000 and 10,000 frames (fails on growth)\n"
            "  --mute             no audio device\n"
            "  --stats            frame statistics in the lower-left corner\n"
            "  --software         headless with SDL's software renderer instead of OpenGL\n"
@@ -94,6 +95,8 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
             options.gallery = true;
         } else if (option == "--bench") {
             options.bench = true;
+        } else if (option == "--memory-check") {
+            options.memoryCheck = true;
         } else if (option == "--stats") {
             options.stats = true;
         } else if (option == "--software") {
@@ -107,6 +110,6 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
             return false;
         }
     }
-    options.headless = headlessAsked || options.bench || !displayAvailable;
+    options.headless = headlessAsked || options.bench || options.memoryCheck || !displayAvailable;
     return true;
 }

@@ -1,4 +1,5 @@
 #include "desktop/Launch.h"
+#include "desktop/MemoryCheck.h"
 #include "desktop/PlayerLoop.h"
 #include "desktop/PlayerOptions.h"
 #include "engine/core/Director.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     engine::DesktopHost::Options hostOptions;
     hostOptions.frame = options.frame;
     hostOptions.headless = options.headless;
-    hostOptions.audio = options.audio && !options.bench;
+    hostOptions.audio = options.audio && !options.bench && !options.memoryCheck;
     hostOptions.softwareRenderer = options.softwareRenderer;
     std::unique_ptr<engine::DesktopHost> host = engine::DesktopHost::create(hostOptions, error);
     if (host == nullptr && !hostOptions.headless) {
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
     engine::Director::getInstance().setDisplayStats(options.stats);
     if (options.bench) {
         return runBench(*host, options);
+    }
+    if (options.memoryCheck) {
+        return runMemoryCheck(*host, options);
     }
     const bool started = options.gallery ? launchGallery(options, *host, error) : launch(options, *host, error);
     if (!started) {
