@@ -35,8 +35,7 @@ void takeStep(engine::DesktopHost& host, const engine::InputScript::Step& step) 
         input.touchUp(0, step.point);
         break;
     case Kind::KeyPress:
-        input.keyDown(step.key);
-        input.keyUp(step.key);
+        host.input().pressKey(step.key);
         break;
     case Kind::Background:
         host.input().enterBackground();
@@ -108,8 +107,18 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
         clock += static_cast<double>(after - last) / ticksPerSecond;
         last = after;
     }
+    int status = 0;
+    if (!options.screenshot.empty() && !shotTaken) {
+        engine::Log::error("desktop", "the player ended before the screenshot %s was due", options.screenshot.c_str());
+        status = 1;
+    }
+    const int unwritten = host.unwrittenScreenshots();
+    if (unwritten > 0) {
+        engine::Log::error("desktop", "%d screenshot%s not written", unwritten, unwritten == 1 ? " was" : "s were");
+        status = 1;
+    }
     engine::Director::getInstance().end();
-    return 0;
+    return status;
 }
 
 int runBench(engine::DesktopHost& host, const PlayerOptions& options) {
