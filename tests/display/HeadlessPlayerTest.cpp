@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,4 +119,22 @@ TEST(HeadlessPlayerTest, TheBackKeyEndsThePlayerOnTheGallery) {
     ASSERT_TRUE(script.parse("0.1 key back\n0.5 screenshot late.png\n", error)) << error;
     EXPECT_EQ(runPlayer(display.host(), options, &script), 0);
     EXPECT_FALSE(std::filesystem::exists(display.tempDir() + "late.png")) << "the player ended at the back key";
+}
+
+// The example the README shows runs as it says: its screenshot is written and its back key ends the player.
+TEST(HeadlessPlayerTest, TheShippedExampleScriptRuns) {
+    DisplayHost display({64, 64});
+    ASSERT_TRUE(display.ok());
+    std::ifstream file(KOBARU_SOURCE_DIR "/desktop/examples/drive.txt");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    engine::InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse(text, error)) << error;
+    PlayerOptions options;
+    options.manifest = KOBARU_SOURCE_DIR "/assets/art/manifest.json";
+    options.after = 3;
+    ASSERT_TRUE(launchGallery(options, display.host(), error)) << error;
+    EXPECT_EQ(runPlayer(display.host(), options, &script), 0);
+    EXPECT_TRUE(std::filesystem::exists(display.tempDir() + "shot.png"));
+    EXPECT_TRUE(script.finished());
 }
