@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -135,23 +136,33 @@ int runBench(engine::DesktopHost& host, const PlayerOptions& options) {
         std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
         return 1;
     }
+    // The software renderer takes over a minute for all of it: say what runs.
+    constexpr int kProgressEvery = 200;
+    const auto timeScene = [&](const char* scene, const std::function<void(int)>& beforeFrame) {
+        std::fprintf(stderr, "kobaru-desktop --bench: %s, %d frames after %d of warm-up\n", scene, FRAMES, WARMUP);
+        results.push_back(measureFrames(
+            scene, WARMUP, FRAMES,
+            [&](int i) {
+                const int timed = i - WARMUP;
+                if (timed > 0 && timed % kProgressEvery == 0) {
+                    std::fprintf(stderr, "kobaru-desktop --bench: %s, %d of %d frames\n", scene, timed, FRAMES);
+                }
+                beforeFrame(i);
+            },
+            finish));
+    };
     engine::Director& director = engine::Director::getInstance();
     director.step();
     auto* gallery = dynamic_cast<GalleryScene*>(director.getRunningScene());
-    results.push_back(measureFrames(
-        "gallery (still)", WARMUP, FRAMES, [](int) {}, finish));
+    timeScene("gallery (still)", [](int) {});
     const float range = gallery->scrollView()->getInnerContainerSize().height;
-    results.push_back(measureFrames(
-        "gallery (scrolling)", WARMUP, FRAMES,
-        [gallery, range](int i) {
-            gallery->scrollTo(static_cast<float>((i * 23) % static_cast<int>(std::max(1.0f, range))));
-        },
-        finish));
+    timeScene("gallery (scrolling)", [gallery, range](int i) {
+        gallery->scrollTo(static_cast<float>((i * 23) % static_cast<int>(std::max(1.0f, range))));
+    });
 
     director.replaceScene(SpriteBenchScene::create(SPRITES));
     director.step();
-    results.push_back(measureFrames(
-        "300 animated sprites", WARMUP, FRAMES, [](int) {}, finish));
+    timeScene("300 animated sprites", [](int) {});
     director.end();
 
     const engine::Size frame = director.getOpenGLView()->getFrameSize();
