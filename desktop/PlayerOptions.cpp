@@ -51,7 +51,9 @@ const char* playerUsage() {
            "  --software         headless with SDL's software renderer instead of OpenGL\n"
            "  --assets DIR       an extra resource root, searched first (repeatable)\n"
            "  --manifest FILE    the art-pack manifest the gallery checks against\n"
-           "  --writable DIR     where screenshots and settings go\n";
+           "  --writable DIR     where screenshots and settings go\n"
+           "keys: the left mouse button is the finger; Escape or Backspace the back key (on the gallery\n"
+           "it ends the player); F12 a screenshot; Ctrl+Q or the window's close button ends the player\n";
 }
 
 bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable, PlayerOptions& options,
