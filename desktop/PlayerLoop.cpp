@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -35,8 +36,7 @@ void takeStep(engine::DesktopHost& host, const engine::InputScript::Step& step) 
         input.touchUp(0, step.point);
         break;
     case Kind::KeyPress:
-        input.keyDown(step.key);
-        input.keyUp(step.key);
+        host.input().pressKey(step.key);
         break;
     case Kind::Background:
         host.input().enterBackground();
@@ -108,8 +108,18 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
         clock += static_cast<double>(after - last) / ticksPerSecond;
         last = after;
     }
+    int status = 0;
+    if (!options.screenshot.empty() && !shotTaken) {
+        engine::Log::error("desktop", "the player ended before the screenshot %s was due", options.screenshot.c_str());
+        status = 1;
+    }
+    const int unwritten = host.unwrittenScreenshots();
+    if (unwritten > 0) {
+        engine::Log::error("desktop", "%d screenshot%s not written", unwritten, unwritten == 1 ? " was" : "s were");
+        status = 1;
+    }
     engine::Director::getInstance().end();
-    return 0;
+    return status;
 }
 
 int runBench(engine::DesktopHost& host, const PlayerOptions& options) {
@@ -126,23 +136,33 @@ int runBench(engine::DesktopHost& host, const PlayerOptions& options) {
         std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
         return 1;
     }
+    // The software renderer takes over a minute for all of it: say what runs.
+    constexpr int kProgressEvery = 200;
+    const auto timeScene = [&](const char* scene, const std::function<void(int)>& beforeFrame) {
+        std::fprintf(stderr, "kobaru-desktop --bench: %s, %d frames after %d of warm-up\n", scene, FRAMES, WARMUP);
+        results.push_back(measureFrames(
+            scene, WARMUP, FRAMES,
+            [&](int i) {
+                const int timed = i - WARMUP;
+                if (timed > 0 && timed % kProgressEvery == 0) {
+                    std::fprintf(stderr, "kobaru-desktop --bench: %s, %d of %d frames\n", scene, timed, FRAMES);
+                }
+                beforeFrame(i);
+            },
+            finish));
+    };
     engine::Director& director = engine::Director::getInstance();
     director.step();
     auto* gallery = dynamic_cast<GalleryScene*>(director.getRunningScene());
-    results.push_back(measureFrames(
-        "gallery (still)", WARMUP, FRAMES, [](int) {}, finish));
+    timeScene("gallery (still)", [](int) {});
     const float range = gallery->scrollView()->getInnerContainerSize().height;
-    results.push_back(measureFrames(
-        "gallery (scrolling)", WARMUP, FRAMES,
-        [gallery, range](int i) {
-            gallery->scrollTo(static_cast<float>((i * 23) % static_cast<int>(std::max(1.0f, range))));
-        },
-        finish));
+    timeScene("gallery (scrolling)", [gallery, range](int i) {
+        gallery->scrollTo(static_cast<float>((i * 23) % static_cast<int>(std::max(1.0f, range))));
+    });
 
     director.replaceScene(SpriteBenchScene::create(SPRITES));
     director.step();
-    results.push_back(measureFrames(
-        "300 animated sprites", WARMUP, FRAMES, [](int) {}, finish));
+    timeScene("300 animated sprites", [](int) {});
     director.end();
 
     const engine::Size frame = director.getOpenGLView()->getFrameSize();

@@ -45,12 +45,15 @@ const char* playerUsage() {
            "  --script FILE      timed taps, drags and keys (format in engine/desktop/InputScript.h)\n"
            "  --gallery          show every frame of the art pack against its manifest\n"
            "  --bench            frame times headless on the gallery and on 300 animated sprites\n"
+           "  --memory-check     resident memory headless after 1,000 and 10,000 frames (fails on growth)\n"
            "  --mute             no audio device\n"
            "  --stats            frame statistics in the lower-left corner\n"
            "  --software         headless with SDL's software renderer instead of OpenGL\n"
            "  --assets DIR       an extra resource root, searched first (repeatable)\n"
            "  --manifest FILE    the art-pack manifest the gallery checks against\n"
-           "  --writable DIR     where screenshots and settings go\n";
+           "  --writable DIR     where screenshots and settings go\n"
+           "keys: the left mouse button is the finger; Escape or Backspace the back key (on the gallery\n"
+           "it ends the player); F12 a screenshot; Ctrl+Q or the window's close button ends the player\n";
 }
 
 bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable, PlayerOptions& options,
@@ -94,6 +97,8 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
             options.gallery = true;
         } else if (option == "--bench") {
             options.bench = true;
+        } else if (option == "--memory-check") {
+            options.memoryCheck = true;
         } else if (option == "--stats") {
             options.stats = true;
         } else if (option == "--software") {
@@ -107,6 +112,6 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
             return false;
         }
     }
-    options.headless = headlessAsked || options.bench || !displayAvailable;
+    options.headless = headlessAsked || options.bench || options.memoryCheck || !displayAvailable;
     return true;
 }

@@ -8,8 +8,8 @@
 // What the command line asks of the player.
 struct PlayerOptions {
     engine::Size frame{720, 1280};
-    // Headless: no window, fixed 1/60 s steps; chosen by --headless, by --bench, or when no display
-    // is reachable.
+    // Headless: no window, fixed 1/60 s steps; chosen by --headless, by --bench, by --memory-check,
+    // or when no display is reachable.
     bool headless = false;
     std::string screenshot;
     // Seconds of game time before the screenshot (headless: then the player ends). Negative: not set.
@@ -17,6 +17,7 @@ struct PlayerOptions {
     std::string script;
     bool gallery = false;
     bool bench = false;
+    bool memoryCheck = false;
     bool audio = true;
     bool softwareRenderer = false;
     bool stats = false;

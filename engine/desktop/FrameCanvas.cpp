@@ -163,7 +163,14 @@ void FrameCanvas::finish() {
 }
 
 void FrameCanvas::present() {
-    if (window_ == nullptr || ownWindow_ != nullptr) {
+    if (ownWindow_ != nullptr) {
+        // Nothing shows the hidden window, so nothing ever waits for its frames, and Mesa's software
+        // rasteriser queues them without bound (hundreds of MB over a few thousand frames). Waiting
+        // for each frame keeps one in flight.
+        finish();
+        return;
+    }
+    if (window_ == nullptr) {
         return;
     }
     SDL_SetRenderTarget(renderer_, nullptr);

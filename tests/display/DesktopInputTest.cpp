@@ -3,6 +3,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
 #include "engine/desktop/DesktopInput.h"
+#include "engine/desktop/QuitsOnBackKey.h"
 
 #include <SDL.h>
 
@@ -148,4 +149,53 @@ TEST(DesktopInputTest, TheWheelReachesItsHandlerWithTheUsersDirection) {
         display.host().input().handle(wheel);
     }
     EXPECT_EQ(turns, (std::vector<float>{1.5f, -1.5f}));
+}
+
+namespace {
+
+class LastScreen : public engine::Scene, public engine::QuitsOnBackKey {};
+
+} // namespace
+
+TEST(DesktopInputTest, TheBackKeyQuitsOnlyWhereTheSceneSaysSoAndCtrlQQuitsEverywhere) {
+    {
+        DisplayHost display({64, 64});
+        ASSERT_TRUE(display.ok());
+        engine::DesktopInput& input = display.host().input();
+        Recorder game;
+        engine::Scene* gameScene = engine::Scene::create();
+        engine::Director::getInstance().runWithScene(gameScene);
+        game.attach(gameScene);
+        for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_BACKSPACE}) {
+            input.handle(key(SDL_KEYDOWN, code));
+            input.handle(key(SDL_KEYUP, code));
+        }
+        input.pressKey(engine::KeyCode::Back);
+        EXPECT_EQ(game.log, (std::vector<std::string>{"key 6", "key 6", "key 6"})) << "the game's own back key";
+        EXPECT_FALSE(display.host().quitRequested());
+        input.handle(key(SDL_KEYDOWN, SDLK_q));
+        EXPECT_FALSE(display.host().quitRequested()) << "q alone is no quit";
+        SDL_Event ctrlQ = key(SDL_KEYDOWN, SDLK_q);
+        ctrlQ.key.keysym.mod = KMOD_LCTRL;
+        input.handle(ctrlQ);
+        EXPECT_TRUE(display.host().quitRequested());
+    }
+    for (const bool scripted : {false, true}) {
+        DisplayHost display({64, 64});
+        ASSERT_TRUE(display.ok());
+        engine::DesktopInput& input = display.host().input();
+        Recorder screen;
+        LastScreen* scene = engine::createAutoreleased<LastScreen>();
+        engine::Director::getInstance().runWithScene(scene);
+        screen.attach(scene);
+        if (scripted) {
+            input.pressKey(engine::KeyCode::Back);
+        } else {
+            input.handle(key(SDL_KEYDOWN, SDLK_ESCAPE));
+            EXPECT_FALSE(display.host().quitRequested()) << "the release quits, not the press";
+            input.handle(key(SDL_KEYUP, SDLK_ESCAPE));
+        }
+        EXPECT_EQ(screen.log, std::vector<std::string>{"key 6"}) << "the scene still hears its back key";
+        EXPECT_TRUE(display.host().quitRequested()) << (scripted ? "scripted" : "real") << " back key";
+    }
 }

@@ -31,8 +31,9 @@ constexpr long long kMaxFramesPerGame = 1'000'000;
 class TemporarySettings {
 public:
     explicit TemporarySettings(const std::string& assetRoot) {
-        char pattern[] = "/tmp/kobaru-sim-XXXXXX";
-        const char* made = mkdtemp(pattern);
+        std::error_code noTemp;
+        std::string pattern = (std::filesystem::temp_directory_path(noTemp) / "kobaru-sim-XXXXXX").string();
+        const char* made = noTemp ? nullptr : mkdtemp(pattern.data());
         if (made == nullptr) {
             return;
         }
@@ -132,7 +133,7 @@ void playGame(GameManager& manager, SimPlayer& player, SimSummary& summary) {
 CareerSimulator::CareerSimulator(uint32_t seed, SimPolicy policy, std::string assetRoot)
     : seed_(seed), policy_(policy), assetRoot_(std::move(assetRoot)) {}
 
-bool CareerSimulator::play(int games, CareerSummary& career) {
+bool CareerSimulator::play(int games, CareerSummary& career, const std::function<bool()>& stopRequested) {
     const TemporarySettings settings(assetRoot_);
     if (!settings.isReady()) {
         return false;
@@ -151,6 +152,9 @@ bool CareerSimulator::play(int games, CareerSummary& career) {
     SimSummary& summary = career.games;
     const auto start = std::chrono::steady_clock::now();
     for (int game = 0; game < games; ++game) {
+        if (stopRequested && stopRequested()) {
+            break;
+        }
         const std::vector<int> boxes = manager.getShopManager()->getLunchBoxIndexList(true);
         const std::vector<int> cloths = manager.getShopManager()->getLunchMatIndexList(true);
         manager.setSelectedLunchBoxIndex(boxes[game % boxes.size()]);
