@@ -14,7 +14,7 @@
 namespace {
 
 // Design units per wheel notch: about half a gallery row.
-constexpr float WHEEL_STEP = 100;
+constexpr float kWheelStep = 100;
 
 std::vector<std::string> builtInRoots() {
     return {KOBARU_ART_PACK_ROOT, KOBARU_ASSETS_ROOT};
@@ -82,7 +82,7 @@ GalleryScene* createGallery(const PlayerOptions& options, engine::DesktopHost& h
     engine::Log::info("desktop", "gallery: %zu pictures, %zu missing, %zu of another size", gallery->cells().size(),
                       gallery->count(GalleryScene::Status::Missing), gallery->count(GalleryScene::Status::WrongSize));
     engine::RefPtr<GalleryScene> shown(gallery);
-    host.input().setWheelHandler([shown](float notches) { shown->scrollBy(-notches * WHEEL_STEP); });
+    host.input().setWheelHandler([shown](float notches) { shown->scrollBy(-notches * kWheelStep); });
     return gallery;
 }
 

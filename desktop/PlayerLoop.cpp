@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr double FRAME = 1.0 / 60.0;
-constexpr double DEFAULT_HEADLESS_SECONDS = 3.0;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kDefaultHeadlessSeconds = 3.0;
 
 void takeStep(engine::DesktopHost& host, const engine::InputScript::Step& step) {
     engine::EventDispatcher& input = engine::Director::getInstance().getEventDispatcher();
@@ -57,7 +57,7 @@ void takeStep(engine::DesktopHost& host, const engine::InputScript::Step& step) 
 void tick(engine::DesktopHost& host, bool headless) {
     engine::Director& director = engine::Director::getInstance();
     if (headless) {
-        director.step(FRAME);
+        director.step(kFrame);
     } else {
         director.mainLoop();
     }
@@ -69,7 +69,7 @@ void tick(engine::DesktopHost& host, bool headless) {
 int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::InputScript* script) {
     const bool headless = host.headless();
     const bool wantsShot = headless || !options.screenshot.empty();
-    const double shotAt = options.after >= 0 ? options.after : (wantsShot ? DEFAULT_HEADLESS_SECONDS : -1);
+    const double shotAt = options.after >= 0 ? options.after : (wantsShot ? kDefaultHeadlessSeconds : -1);
     bool shotTaken = false;
     double clock = 0;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -89,7 +89,7 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
         }
         tick(host, headless);
         if (headless) {
-            clock += FRAME;
+            clock += kFrame;
             // Ended by the screenshot time, unless a script still has steps to take.
             const bool scriptRunning = script != nullptr && !script->finished();
             if (shotTaken && !scriptRunning) {
@@ -101,8 +101,8 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         const double spent = static_cast<double>(now - last) / ticksPerSecond;
-        if (spent < FRAME) {
-            SDL_Delay(static_cast<Uint32>((FRAME - spent) * 1000));
+        if (spent < kFrame) {
+            SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));
         }
         const Uint64 after = SDL_GetPerformanceCounter();
         clock += static_cast<double>(after - last) / ticksPerSecond;
@@ -123,9 +123,9 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
 }
 
 int runBench(engine::DesktopHost& host, const PlayerOptions& options) {
-    constexpr int WARMUP = 60;
-    constexpr int FRAMES = 600;
-    constexpr int SPRITES = 300;
+    constexpr int kWarmup = 60;
+    constexpr int kFrames = 600;
+    constexpr int kSprites = 300;
     std::vector<FrameTimes> results;
     const auto finish = [&host] {
         host.canvas().finish();
@@ -139,13 +139,13 @@ int runBench(engine::DesktopHost& host, const PlayerOptions& options) {
     // The software renderer takes over a minute for all of it: say what runs.
     constexpr int kProgressEvery = 200;
     const auto timeScene = [&](const char* scene, const std::function<void(int)>& beforeFrame) {
-        std::fprintf(stderr, "kobaru-desktop --bench: %s, %d frames after %d of warm-up\n", scene, FRAMES, WARMUP);
+        std::fprintf(stderr, "kobaru-desktop --bench: %s, %d frames after %d of warm-up\n", scene, kFrames, kWarmup);
         results.push_back(measureFrames(
-            scene, WARMUP, FRAMES,
+            scene, kWarmup, kFrames,
             [&](int i) {
-                const int timed = i - WARMUP;
+                const int timed = i - kWarmup;
                 if (timed > 0 && timed % kProgressEvery == 0) {
-                    std::fprintf(stderr, "kobaru-desktop --bench: %s, %d of %d frames\n", scene, timed, FRAMES);
+                    std::fprintf(stderr, "kobaru-desktop --bench: %s, %d of %d frames\n", scene, timed, kFrames);
                 }
                 beforeFrame(i);
             },
@@ -160,7 +160,7 @@ int runBench(engine::DesktopHost& host, const PlayerOptions& options) {
         gallery->scrollTo(static_cast<float>((i * 23) % static_cast<int>(std::max(1.0f, range))));
     });
 
-    director.replaceScene(SpriteBenchScene::create(SPRITES));
+    director.replaceScene(SpriteBenchScene::create(kSprites));
     director.step();
     timeScene("300 animated sprites", [](int) {});
     director.end();

@@ -6,8 +6,8 @@
 namespace {
 
 // From a 1 x 1 test frame up to a large tablet's.
-constexpr int MAX_FRAME_SIDE = 4096;
-constexpr double MAX_AFTER = 3600.0;
+constexpr int kMaxFrameSide = 4096;
+constexpr double kMaxAfter = 3600.0;
 
 bool parseFrame(const std::string& text, engine::Size& frame) {
     const size_t x = text.find('x');
@@ -20,7 +20,7 @@ bool parseFrame(const std::string& text, engine::Size& frame) {
         return false;
     }
     const long height = std::strtol(text.c_str() + x + 1, &end, 10);
-    if (*end != '\0' || width < 1 || height < 1 || width > MAX_FRAME_SIDE || height > MAX_FRAME_SIDE) {
+    if (*end != '\0' || width < 1 || height < 1 || width > kMaxFrameSide || height > kMaxFrameSide) {
         return false;
     }
     frame = {static_cast<float>(width), static_cast<float>(height)};
@@ -30,7 +30,7 @@ bool parseFrame(const std::string& text, engine::Size& frame) {
 bool parseSeconds(const std::string& text, double& seconds) {
     char* end = nullptr;
     seconds = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0' && std::isfinite(seconds) && seconds >= 0 && seconds <= MAX_AFTER;
+    return !text.empty() && *end == '\0' && std::isfinite(seconds) && seconds >= 0 && seconds <= kMaxAfter;
 }
 
 } // namespace
@@ -73,7 +73,7 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
         if (option == "--frame") {
             if (!parseFrame(value, options.frame)) {
                 error =
-                    "--frame takes WIDTHxHEIGHT, each 1.." + std::to_string(MAX_FRAME_SIDE) + ", not \"" + value + "\"";
+                    "--frame takes WIDTHxHEIGHT, each 1.." + std::to_string(kMaxFrameSide) + ", not \"" + value + "\"";
                 return false;
             }
         } else if (option == "--after") {

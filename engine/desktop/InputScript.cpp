@@ -8,9 +8,9 @@ namespace engine {
 namespace {
 
 // A tap lifts one frame of the player after it touched down.
-constexpr double FRAME = 1.0 / 60.0;
+constexpr double kFrame = 1.0 / 60.0;
 // A script longer than a day is a typo.
-constexpr double MAX_TIME = 86400.0;
+constexpr double kMaxTime = 86400.0;
 // So is a drag longer than an hour.
 constexpr double kMaxDragSeconds = 3600.0;
 // Half a microsecond of slack: a step at 0.5 is due in the tick whose clock reads 0.4999999.
@@ -73,7 +73,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             steps_.clear();
             return false;
         };
-        if (!std::isfinite(time) || time < 0 || time > MAX_TIME) {
+        if (!std::isfinite(time) || time < 0 || time > kMaxTime) {
             return fail("the time must be between 0 and 86400 seconds");
         }
         if (!(in >> command)) {
@@ -90,7 +90,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             if (command == "tap") {
                 step.kind = Kind::Down;
                 steps_.push_back(step);
-                step.time = time + FRAME;
+                step.time = time + kFrame;
                 step.kind = Kind::Up;
             } else {
                 step.kind = command == "down" ? Kind::Down : command == "move" ? Kind::Move : Kind::Up;
