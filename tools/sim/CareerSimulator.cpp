@@ -7,6 +7,7 @@
 #include "model/GameRandom.h"
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
+#include "sim/GameLoop.h"
 #include "sim/SettlingView.h"
 #include "sim/SimPlayer.h"
 
@@ -22,10 +23,6 @@
 using namespace GameConstant;
 
 namespace {
-
-constexpr float kFrameSeconds = 1.0f / 60.0f;
-// A game of 16 cells ends long before this; the bound only guards against a rule fault.
-constexpr long long kMaxFramesPerGame = 1'000'000;
 
 // A settings file of its own for the run, removed afterwards with everything it set up.
 class TemporarySettings {
@@ -105,27 +102,12 @@ void playGame(GameManager& manager, SimPlayer& player, SimSummary& summary) {
     BlockPuzzleManager& board = *manager.getBlockPuzzleManager();
     manager.setupBlockPuzzle(nullptr, {}, 2000, nullptr);
     manager.startBlockPuzzle();
-    bool continued = false;
-    for (long long frame = 0; frame < kMaxFramesPerGame; ++frame) {
-        manager.update(kFrameSeconds);
-        if (manager.isEndGame()) {
-            if (continued || !board.canShuffle()) {
-                break;
-            }
-            continued = true;
-            ++summary.continues;
-            manager.shuffleBlockPuzzle();
-            continue;
-        }
-        if (!manager.canMovePuzzle()) {
-            continue;
-        }
-        if (!board.canMovePuzzle()) {
-            break;
-        }
-        manager.moveBlockPuzzle(player.choose(board));
-        ++summary.moves;
-    }
+    const GameLoop loop{[&manager](float dt) { manager.update(dt); }, [&manager] { return manager.isEndGame(); },
+                        [&manager] { return !manager.canMovePuzzle(); }, [&manager] { manager.shuffleBlockPuzzle(); },
+                        [&manager](MoveDirection direction) {
+                            manager.moveBlockPuzzle(direction);
+                        }};
+    loop.play(board, player, summary);
 }
 
 } // namespace
