@@ -170,8 +170,7 @@ std::optional<std::string> DesktopGameServices::savedGamePath(const std::string&
 
 void DesktopGameServices::saveGameData(const std::string& name, const std::string& data) {
     const auto path = savedGamePath(name);
-    engine::FileLayer& files = engine::FileLayer::system();
-    const bool written = path && files.writeSynced(*path + ".tmp", data) && files.rename(*path + ".tmp", *path);
+    const bool written = path && engine::FileLayer::system().replaceSynced(*path, data);
     answer([written](Listener& listener) { listener.onSavedGameWritten(written); });
 }
 

@@ -34,11 +34,6 @@ bool parseLine(const std::string& line, LocalLeaderboard::Entry& entry) {
     return entry.leaderboard.find_first_of("\t\r") == std::string::npos;
 }
 
-std::string directoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
-}
-
 } // namespace
 
 LocalLeaderboard::LocalLeaderboard(std::string path) : path_(std::move(path)) {}
@@ -93,14 +88,10 @@ bool LocalLeaderboard::save() const {
         contents += std::to_string(static_cast<long long>(entry.time)) + '\t' + std::to_string(entry.score) + '\t' +
                     entry.leaderboard + '\n';
     }
-    engine::FileLayer& files = engine::FileLayer::system();
-    const std::string temporary = path_ + ".tmp";
-    if (!files.writeSynced(temporary, contents) || !files.rename(temporary, path_)) {
-        files.remove(temporary);
+    if (!engine::FileLayer::system().replaceSynced(path_, contents)) {
         engine::Log::error(kTag, "could not write the local scores");
         return false;
     }
-    files.syncDirectory(directoryOf(path_));
     return true;
 }
 

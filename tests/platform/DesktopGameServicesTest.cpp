@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <limits>
 #include <memory>
 #include <vector>
@@ -147,6 +149,21 @@ TEST_F(DesktopGameServicesTest, SavedGamesStayInsideTheDirectory) {
     services->loadGameData("missing");
     EXPECT_EQ(answers(), (Log{"written 1", R"(loaded {"KEY":"1"}|)", "written 0", "loaded |no saved game"}));
     EXPECT_EQ(directory.read("saved_game_TestCloud"), R"({"KEY":"1"})");
+}
+
+// A link planted where an older build put its temporary file must never be written through.
+TEST_F(DesktopGameServicesTest, ScoresAndSavedGamesNeverWriteThroughAPlantedLink) {
+    directory.write("outside", "untouched");
+    for (const char* planted : {"leaderboard.txt.tmp", "saved_game_TestCloud.tmp"}) {
+        std::filesystem::create_symlink(directory.file("outside"), directory.file(planted));
+    }
+    auto services = start();
+    services->submitScore("board", 800);
+    services->saveGameData("TestCloud", "data");
+    EXPECT_EQ(answers(), (Log{"submitted board 800 111", "written 1"}));
+    EXPECT_EQ(directory.read("outside"), "untouched");
+    EXPECT_EQ(directory.read("saved_game_TestCloud"), "data");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(directory.file("leaderboard.txt"))));
 }
 
 TEST_F(DesktopGameServicesTest, AchievementsUnlockOnceAndStepsAddUp) {
