@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/UrlOpener.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,11 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "UrlOpener";
+
+bool isExecutableFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0;
+}
 
 bool hasOpenableScheme(const std::string& url) {
     std::string lower = url.substr(0, 8);
@@ -48,7 +54,7 @@ bool spawnDetached(const std::string& path, const std::string& argument) {
 
 std::string DesktopUrlOpener::findProgram(const std::string& name) {
     if (name.find('/') != std::string::npos) {
-        return access(name.c_str(), X_OK) == 0 ? name : std::string();
+        return isExecutableFile(name) ? name : std::string();
     }
     const char* path = std::getenv("PATH");
     std::string folders = path != nullptr ? path : "/usr/bin:/bin";
@@ -56,9 +62,9 @@ std::string DesktopUrlOpener::findProgram(const std::string& name) {
     while (start <= folders.size()) {
         const size_t end = std::min(folders.find(':', start), folders.size());
         const std::string folder = folders.substr(start, end - start);
-        if (!folder.empty()) {
+        if (!folder.empty() && !name.empty()) {
             const std::string candidate = folder + "/" + name;
-            if (access(candidate.c_str(), X_OK) == 0) {
+            if (isExecutableFile(candidate)) {
                 return candidate;
             }
         }
