@@ -5,6 +5,7 @@
 #include "app/ScreenMetrics.h"
 
 #include "desktop/ArtPackCatalogue.h"
+#include "desktop/DesktopPlatform.h"
 #include "desktop/GalleryScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -99,6 +100,7 @@ bool launchGallery(const PlayerOptions& options, engine::DesktopHost& host, std:
 bool launch(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
     // The game's start-up scenes do not exist yet: the gallery is the first scene the app shows.
     std::string sceneError;
+    installDesktopPlatform(options, host);
     AppStartup::run([&] { return createGallery(options, host, sceneError); });
     AppDelegate* app = AppStartup::getDelegate();
     host.setLifecycle({[app] { app->applicationDidEnterBackground(); },

@@ -52,6 +52,7 @@ const char* playerUsage() {
            "  --assets DIR       an extra resource root, searched first (repeatable)\n"
            "  --manifest FILE    the art-pack manifest the gallery checks against\n"
            "  --writable DIR     where screenshots and settings go\n"
+           "  --ads MODE         the stand-in's ads: normal, fail (videos fail) or none (none ready)\n"
            "keys: the left mouse button is the finger; Escape or Backspace the back key (on the gallery\n"
            "it ends the player); F12 a screenshot; Ctrl+Q or the window's close button ends the player\n";
 }
@@ -64,7 +65,7 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
         const std::string option = argv[i];
         const bool takesValue = option == "--frame" || option == "--screenshot" || option == "--after" ||
                                 option == "--script" || option == "--assets" || option == "--manifest" ||
-                                option == "--writable";
+                                option == "--writable" || option == "--ads";
         if (takesValue && i + 1 >= argc) {
             error = option + " needs a value";
             return false;
@@ -91,6 +92,12 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
             options.manifest = value;
         } else if (option == "--writable") {
             options.writablePath = value;
+        } else if (option == "--ads") {
+            if (value != "normal" && value != "fail" && value != "none") {
+                error = "--ads takes normal, fail or none, not \"" + value + "\"";
+                return false;
+            }
+            options.ads = value;
         } else if (option == "--headless") {
             headlessAsked = true;
         } else if (option == "--gallery") {

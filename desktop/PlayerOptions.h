@@ -26,6 +26,8 @@ struct PlayerOptions {
     std::vector<std::string> assetRoots;
     std::string manifest;
     std::string writablePath;
+    // How the stand-in's ad networks behave: "normal", "fail" (videos fail) or "none" (nothing ready).
+    std::string ads = "normal";
 };
 
 // Reads argv. False, with the reason in error, on an unknown option, a missing value or a value out

@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/HttpClient.h"
+#include "engine/core/MessageBox.h"
+#include "engine/core/RecordingHttpClient.h"
+
 #include <algorithm>
 #include <string>
 #include <typeinfo>
@@ -27,6 +31,7 @@ namespace {
 class OtherMetrics : public engine::FixedMetrics {};
 class OtherLoader : public engine::HeadlessTextureLoader {};
 class OtherAudio : public engine::HeadlessAudioEngine {};
+class OtherHttpClient : public engine::RecordingHttpClient {};
 
 std::vector<std::string> registeredNames() {
     return engine::ProcessState::registry().names();
@@ -46,6 +51,8 @@ void dirtyTheEngine(int& logLines) {
     engine::TextureCache::getInstance().addImage("absent.png");
     engine::ObjectFactory::getInstance().registerType("Probe", [] { return engine::Node::create(); });
     engine::UrlOpener::install([](const std::string&) { return true; });
+    engine::HttpClient::install(std::make_unique<OtherHttpClient>());
+    engine::MessageBox::install([](const std::string&, const std::string&) {});
     engine::TextMetrics::install(std::make_unique<OtherMetrics>());
     engine::TextureLoader::install(std::make_unique<OtherLoader>());
     engine::AudioEngine::install(std::make_unique<OtherAudio>());
@@ -88,6 +95,8 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
                              "TextureCache",
                              "ObjectFactory",
                              "UrlOpener",
+                             "HttpClient",
+                             "MessageBox",
                              "TextMetrics",
                              "TextureLoader",
                              "AudioEngine",
@@ -135,6 +144,7 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     EXPECT_EQ(engine::MainThreadQueue::getInstance().pendingCount(), 0u);
     EXPECT_EQ(engine::AutoreleasePool::getInstance().size(), 0u);
     EXPECT_FALSE(engine::UrlOpener::open("https://example.invalid/"));
+    EXPECT_EQ(typeid(engine::HttpClient::getInstance()), typeid(engine::RecordingHttpClient));
     EXPECT_EQ(logLines, 0) << "the log is back on its default sink";
 
     EXPECT_EQ(DataManager::getInstance().getStorageMode(), LOCAL);

@@ -127,6 +127,7 @@ TEST(PlayerOptionsTest, OptionsAndTheirErrors) {
         {{"--after", "-1"}, true, false, false, 0, 0, "--after takes seconds from 0 to 3600, not \"-1\""},
         {{"--screenshot"}, true, false, false, 0, 0, "--screenshot needs a value"},
         {{"--fast"}, true, false, false, 0, 0, "unknown option --fast"},
+        {{"--ads", "sometimes"}, true, false, false, 0, 0, "--ads takes normal, fail or none, not \"sometimes\""},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"kobaru-desktop"};
