@@ -3,9 +3,12 @@
 #include "app/AppStartup.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/HeadlessAudioEngine.h"
+#include "engine/core/HttpClient.h"
 #include "engine/core/Log.h"
+#include "engine/core/MessageBox.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/RecordingHttpClient.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/SpriteFrameCache.h"
@@ -16,10 +19,6 @@
 #include "support/FreshProcessState.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/core/HttpClient.h"
-#include "engine/core/MessageBox.h"
-#include "engine/core/RecordingHttpClient.h"
 
 #include <algorithm>
 #include <string>
