@@ -115,7 +115,8 @@ void UIHeaderNode::buildRank(engine::Vec2 line) {
     rankNumber_->setString(shownRank_ == 0 ? "---" : std::to_string(shownRank_));
 
     const engine::Size titleSize = title->getContentSize();
-    rankTouchArea_ = engine::Button::create(kTouchAreaImage, kTouchAreaImage, "", engine::Widget::TextureResType::Local);
+    rankTouchArea_ =
+        engine::Button::create(kTouchAreaImage, kTouchAreaImage, "", engine::Widget::TextureResType::Local);
     rankTouchArea_->setOpacity(0);
     rankTouchArea_->setScale(titleSize.width + 60, titleSize.height + 20);
     rankTouchArea_->setPosition(titleSize.width / 2 + 30, titleSize.height / 2 - 10);
@@ -157,8 +158,7 @@ void UIHeaderNode::refreshScore() {
 }
 
 void UIHeaderNode::refreshNewIcon() {
-    const AchievementManager* achievements =
-        gameManager_ != nullptr ? gameManager_->getAchievementManager() : nullptr;
+    const AchievementManager* achievements = gameManager_ != nullptr ? gameManager_->getAchievementManager() : nullptr;
     newMark_->setVisible(achievements != nullptr && achievements->canReceiveReward());
 }
 

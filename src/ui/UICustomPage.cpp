@@ -32,7 +32,9 @@ UICustomPage::~UICustomPage() = default;
 
 void UICustomPage::setupBaseNode() {
     restPosition_ = {};
-    auto ignore = [this](engine::Ref* sender) { dummyBtnCallback(sender); };
+    auto ignore = [this](engine::Ref* sender) {
+        dummyBtnCallback(sender);
+    };
 
     dummyButton_ = createFullScreenButton(DUMMY_IMAGE);
     dummyButton_->addClickEventListener(ignore);

@@ -94,9 +94,8 @@ void UIDialogNode::createContentLabel(const std::string& text, int fontSize) {
     }
     const engine::Size frameSize = frameImage_->getContentSize();
     const engine::Size area{frameSize.width - kTextMarginWidth, frameSize.height - kTextMarginHeight};
-    contentLabel_ =
-        engine::Label::createWithTTF(text, Game::getTxtFontName(), static_cast<float>(fontSize), area,
-                                     engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    contentLabel_ = engine::Label::createWithTTF(text, Game::getTxtFontName(), static_cast<float>(fontSize), area,
+                                                 engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     contentLabel_->setTextColor(kTextColor);
     contentLabel_->setOverflow(engine::Label::Overflow::Shrink);
     const engine::Vec2 frame = frameImage_->getPosition();
