@@ -13,7 +13,8 @@ namespace engine {
 //   Escape, Backspace       the back key (6); Return, Space and Menu their codes; other keys None
 //   focus lost / regained   the app goes to the background / returns to the foreground
 //   the window's close box  quit
-//   the mouse wheel         the wheel handler, if any (a desktop extra: phones have no wheel)
+//   the mouse wheel         the wheel handler if there is one, else the list under the pointer
+//                           (a desktop extra: phones have no wheel)
 class DesktopInput {
 public:
     struct Handlers {
@@ -26,7 +27,8 @@ public:
 
     // Frame pixels per window pixel, when the window shows the frame scaled down.
     void setWindowScale(float framePixelsPerWindowPixel) { windowScale_ = framePixelsPerWindowPixel; }
-    // Gets the wheel's turn in notches, positive away from the user; null removes it.
+    // Gets the wheel's turn in notches, positive away from the user; null gives the wheel back to the
+    // lists.
     void setWheelHandler(std::function<void(float notches)> handler) { wheel_ = std::move(handler); }
     void handle(const SDL_Event& event);
 
