@@ -70,6 +70,8 @@ bool GalleryScene::init(std::vector<CatalogueEntry> entries) {
     scroll_ = engine::ScrollView::create();
     scroll_->setContentSize({visible.width, gridTop});
     scroll_->setScrollBarEnabled(false);
+    // Scripted drags and screenshots land where the script says, whatever the drag's speed.
+    scroll_->setInertiaScrollEnabled(false);
     addChild(scroll_);
     const float cellWidth = visible.width / COLUMNS;
     const size_t rows = (entries.size() + COLUMNS - 1) / COLUMNS;

@@ -7,6 +7,7 @@
 #include "desktop/ArtPackCatalogue.h"
 #include "desktop/DesktopPlatform.h"
 #include "desktop/GalleryScene.h"
+#include "desktop/ToolkitDemoScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -87,6 +88,24 @@ GalleryScene* createGallery(const PlayerOptions& options, engine::DesktopHost& h
     return gallery;
 }
 
+engine::Scene* createToolkitDemo(const PlayerOptions& options, std::string& error) {
+    const std::string manifest = manifestPath(options);
+    artpack::ArtPackPlan plan;
+    const std::string gameData = engine::FileUtils::getInstance().fullPathForFilename("data/game_data.json");
+    if (manifest.empty() || !loadArtPackPlan(manifest, gameData, plan, error)) {
+        error = "the toolkit demo needs the art pack: " + (manifest.empty() ? std::string("no manifest") : error);
+        return nullptr;
+    }
+    for (const std::string& sheet : loadSheets(plan, DEFAULT_LANGUAGE_SHEET)) {
+        engine::Log::warn("desktop", "sheet %s is missing or unreadable; its frames show as missing", sheet.c_str());
+    }
+    ToolkitDemoScene* demo = ToolkitDemoScene::create();
+    if (demo == nullptr) {
+        error = "the toolkit demo could not be built";
+    }
+    return demo;
+}
+
 bool launchGallery(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
     applyDesignResolution();
     GalleryScene* gallery = createGallery(options, host, error);
@@ -101,7 +120,12 @@ bool launch(const PlayerOptions& options, engine::DesktopHost& host, std::string
     // The game's start-up scenes do not exist yet: the gallery is the first scene the app shows.
     std::string sceneError;
     installDesktopPlatform(options, host);
-    AppStartup::run([&] { return createGallery(options, host, sceneError); });
+    AppStartup::run([&]() -> engine::Scene* {
+        if (options.toolkit) {
+            return createToolkitDemo(options, sceneError);
+        }
+        return createGallery(options, host, sceneError);
+    });
     AppDelegate* app = AppStartup::getDelegate();
     host.setLifecycle({[app] { app->applicationDidEnterBackground(); },
                        [app] {

@@ -44,6 +44,7 @@ const char* playerUsage() {
            "  --after SECONDS    game time before the screenshot (default 3)\n"
            "  --script FILE      timed taps, drags and keys (format in engine/desktop/InputScript.h)\n"
            "  --gallery          show every frame of the art pack against its manifest\n"
+           "  --toolkit          the page, dialog, button, header and list parts to try with the mouse\n"
            "  --bench            frame times headless on the gallery and on 300 animated sprites\n"
            "  --memory-check     resident memory headless after 1,000 and 10,000 frames (fails on growth)\n"
            "  --mute             no audio device\n"
@@ -102,6 +103,8 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
             headlessAsked = true;
         } else if (option == "--gallery") {
             options.gallery = true;
+        } else if (option == "--toolkit") {
+            options.toolkit = true;
         } else if (option == "--bench") {
             options.bench = true;
         } else if (option == "--memory-check") {

@@ -16,6 +16,8 @@ struct PlayerOptions {
     double after = -1;
     std::string script;
     bool gallery = false;
+    // The toolkit demo as the first scene instead of the gallery.
+    bool toolkit = false;
     bool bench = false;
     bool memoryCheck = false;
     bool audio = true;

@@ -26,11 +26,18 @@ double bounceOutCurve(double t) {
 } // namespace
 
 double Ease::apply(double t) const {
+    // Every curve ends exactly on its end value: a node scaled away is at 0, not a rounding above it.
+    if (t >= 1.0) {
+        return 1.0;
+    }
+    if (t <= 0.0) {
+        return 0.0;
+    }
     switch (kind) {
     case Kind::Linear:
         return t;
     case Kind::ExponentialOut:
-        return t == 1.0 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * t);
+        return 1.0 - std::pow(2.0, -10.0 * t);
     case Kind::In:
         return std::pow(t, static_cast<double>(rate));
     case Kind::BackIn:

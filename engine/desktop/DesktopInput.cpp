@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/desktop/QuitsOnBackKey.h"
+#include "engine/core/ScrollView.h"
 
 #include <SDL.h>
 
@@ -115,12 +116,16 @@ void DesktopInput::handle(const SDL_Event& event) {
     case SDL_KEYUP:
         keyReleased(keyCodeFor(event.key.keysym.sym));
         break;
-    case SDL_MOUSEWHEEL:
+    case SDL_MOUSEWHEEL: {
+        const float notches =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
         if (wheel_) {
-            const float notches = event.wheel.preciseY;
-            wheel_(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+            wheel_(notches);
+        } else {
+            ScrollView::scrollListAt(toDesign(event.wheel.mouseX, event.wheel.mouseY), notches);
         }
         break;
+    }
     default:
         break;
     }

@@ -14,7 +14,8 @@ namespace engine {
 //                           (the back key also quits on a scene that derives from QuitsOnBackKey)
 //   focus lost / regained   the app goes to the background / returns to the foreground
 //   the window's close box  quit, as does Ctrl+Q
-//   the mouse wheel         the wheel handler, if any (a desktop extra: phones have no wheel)
+//   the mouse wheel         the wheel handler if there is one, else the list under the pointer
+//                           (a desktop extra: phones have no wheel)
 class DesktopInput {
 public:
     struct Handlers {
@@ -27,7 +28,8 @@ public:
 
     // Frame pixels per window pixel, when the window shows the frame scaled down.
     void setWindowScale(float framePixelsPerWindowPixel) { windowScale_ = framePixelsPerWindowPixel; }
-    // Gets the wheel's turn in notches, positive away from the user; null removes it.
+    // Gets the wheel's turn in notches, positive away from the user; null gives the wheel back to the
+    // lists.
     void setWheelHandler(std::function<void(float notches)> handler) { wheel_ = std::move(handler); }
     void handle(const SDL_Event& event);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScrollView.h"
 #include "engine/desktop/DesktopInput.h"
 #include "engine/desktop/QuitsOnBackKey.h"
 
@@ -198,4 +199,34 @@ TEST(DesktopInputTest, TheBackKeyQuitsOnlyWhereTheSceneSaysSoAndCtrlQQuitsEveryw
         EXPECT_EQ(screen.log, std::vector<std::string>{"key 6"}) << "the scene still hears its back key";
         EXPECT_TRUE(display.host().quitRequested()) << (scripted ? "scripted" : "real") << " back key";
     }
+}
+
+TEST(DesktopInputTest, WithoutAHandlerTheWheelScrollsTheListUnderThePointer) {
+    DisplayHost display({320, 512});
+    ASSERT_TRUE(display.ok());
+    engine::Director& director = engine::Director::getInstance();
+    director.getOpenGLView()->setDesignResolutionSize(640, 1024, engine::ResolutionPolicy::FixedWidth);
+    engine::Scene* scene = engine::Scene::create();
+    director.runWithScene(scene);
+    auto* list = engine::ScrollView::create();
+    list->setContentSize({400, 300});
+    list->setPosition(100, 100);
+    list->setInnerContainerSize({400, 3000});
+    scene->addChild(list);
+    director.step();
+    const float top = list->getInnerContainerPosition().y;
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = -1;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    // Window (100, 400) is design (200, 224): on the list. Window (10, 10) is above it.
+    wheel.wheel.mouseX = 100;
+    wheel.wheel.mouseY = 400;
+    display.host().input().handle(wheel);
+    wheel.wheel.mouseX = 10;
+    wheel.wheel.mouseY = 10;
+    display.host().input().handle(wheel);
+    director.advance(0.3);
+    EXPECT_EQ(list->getInnerContainerPosition().y, top + engine::ScrollView::WHEEL_STEP);
 }

@@ -37,7 +37,9 @@ TEST(HeadlessPlayerTest, AScriptDrivesTheGalleryAndBothScreenshotsAreWritten) {
     ASSERT_TRUE(script.parse("0.1 drag 320 200 320 600 0.2\n0.4 screenshot during.png\n", error)) << error;
     EXPECT_EQ(runPlayer(display.host(), options, &script), 0);
 
-    EXPECT_NEAR(gallery->scrollView()->getInnerContainerPosition().y - top, 400, 1) << "dragged up by 400";
+    // The content follows the finger once it has passed the drag threshold.
+    EXPECT_NEAR(gallery->scrollView()->getInnerContainerPosition().y - top, 400 - engine::ScrollView::DRAG_THRESHOLD, 1)
+        << "dragged up by 400";
     gallery->scrollBy(-1000);
     EXPECT_EQ(gallery->scrollView()->getInnerContainerPosition().y, top) << "no farther than the top";
     EXPECT_GT(std::filesystem::file_size(display.tempDir() + "during.png"), 1000u);

@@ -56,6 +56,14 @@ TEST(Ease, CurvesMatchTheirFormulas) {
     }
 }
 
+TEST(Ease, EveryCurveStartsAndEndsExactly) {
+    for (const engine::Ease ease : {engine::Ease::linear(), engine::Ease::exponentialOut(), engine::Ease::in(3),
+                                    engine::Ease::backIn(), engine::Ease::backOut(), engine::Ease::bounceOut()}) {
+        EXPECT_EQ(ease.apply(0.0), 0.0) << static_cast<int>(ease.kind);
+        EXPECT_EQ(ease.apply(1.0), 1.0) << static_cast<int>(ease.kind);
+    }
+}
+
 TEST_F(ActionsTest, NothingRunsInsideRunAndLeadingInstantsRunOnTheFirstStep) {
     std::vector<std::string> calls;
     node->runAction(act::sequence({act::hide(), act::place({5, 5}), act::moveBy(0, {1, 0}),
