@@ -42,6 +42,7 @@ const FontFace& FontResolver::resolve(const std::string& fontName, const std::st
         face.file = shipped;
     } else {
         auto standIn = standIns_.find(key);
+        const bool ownStandIn = standIn != standIns_.end() && !language.empty();
         if (standIn == standIns_.end()) {
             standIn = standIns_.find({fontName, ""});
         }
@@ -51,7 +52,7 @@ const FontFace& FontResolver::resolve(const std::string& fontName, const std::st
             Log::error("desktop", "no installed font for %s (pattern \"%s\")", fontName.c_str(), pattern.c_str());
         } else {
             Log::info("desktop", "font %s stands in for %s%s%s", face.file.c_str(), fontName.c_str(),
-                      language.empty() ? "" : " in ", language.c_str());
+                      ownStandIn ? " in " : "", ownStandIn ? language.c_str() : "");
         }
     }
     return resolved_.emplace(key, face).first->second;
