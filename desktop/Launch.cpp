@@ -50,6 +50,9 @@ bool configureResources(const PlayerOptions& options, engine::DesktopHost& host,
     }
     for (const artpack::Font& font : plan.fonts) {
         host.fonts().resolver().setStandIn(font.name, font.standIn);
+        for (const auto& [language, family] : font.languageStandIns) {
+            host.fonts().resolver().setStandIn(font.name, family, language);
+        }
     }
     return true;
 }

@@ -26,7 +26,11 @@ TextTextureCache::Line TextTextureCache::get(const std::string& text, const std:
     if (text.empty()) {
         return {};
     }
-    std::string key = fontName;
+    // Keyed by the face, not the name: a name draws with another face once the text language changes.
+    const FontFace& face = fonts_->resolver().resolve(fontName);
+    std::string key = face.file;
+    key += '#';
+    key += std::to_string(face.index);
     key += '@';
     key += std::to_string(pixelSize);
     key += '|';

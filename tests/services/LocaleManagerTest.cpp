@@ -4,6 +4,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/SpriteFrameCache.h"
+#include "engine/core/TextLanguage.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/UserDefault.h"
 #include "services/DeviceLanguage.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace {
@@ -78,6 +80,9 @@ TEST_F(LocaleManagerTest, TheLanguageComesFromTheSaveDataElseFromTheDevice) {
         EXPECT_EQ(locale.getLanguage(), c.language);
         EXPECT_EQ(locale.isSpecified(), c.specified);
         EXPECT_EQ(locale.getString("WHICH"), c.file);
+        const std::map<std::string, std::string> tags = {
+            {"en", "en"}, {"ja", "ja"}, {"zh", "zh-Hant"}, {"sh", "zh-Hans"}};
+        EXPECT_EQ(engine::TextLanguage::get(), tags.at(c.file)) << "the fonts follow the texts";
     }
 }
 
@@ -99,6 +104,7 @@ TEST_F(LocaleManagerTest, SetLanguageRefusesUnacceptedCodesAndTheSavedLanguage) 
     }
     EXPECT_TRUE(locale.setLanguage(CHINESE_SIMPLIFIED));
     EXPECT_EQ(locale.getString("WHICH"), "sh");
+    EXPECT_EQ(engine::TextLanguage::get(), "zh-Hans");
     EXPECT_EQ(savedLanguage(), CHINESE_SIMPLIFIED);
     EXPECT_TRUE(locale.isSpecified());
 }
@@ -106,6 +112,7 @@ TEST_F(LocaleManagerTest, SetLanguageRefusesUnacceptedCodesAndTheSavedLanguage) 
 TEST_F(LocaleManagerTest, AMissingFileFallsBackToJapaneseThenToTheKeys) {
     std::filesystem::remove(directory.file("assets/localized_zh.json"));
     EXPECT_EQ(start(CHINESE_TRADITIONAL).getString("WHICH"), "ja");
+    EXPECT_EQ(engine::TextLanguage::get(), "ja") << "the Japanese texts get the Japanese glyphs";
     std::filesystem::remove(directory.file("assets/localized_ja.json"));
     EXPECT_EQ(start(CHINESE_TRADITIONAL).getString("WHICH"), "WHICH");
 }
