@@ -11,17 +11,17 @@
 namespace engine {
 namespace {
 
-constexpr float MIN_FONT_SIZE = 1.0f;
+constexpr float kMinFontSize = 1.0f;
 // Far above any text on a phone screen; the cap keeps shrinking, half a point at a time, finite.
-constexpr float MAX_FONT_SIZE = 1024.0f;
-constexpr float SHRINK_STEP = 0.5f;
+constexpr float kMaxFontSize = 1024.0f;
+constexpr float kShrinkStep = 0.5f;
 
 float usableFontSize(float fontSize) {
-    if (std::isnan(fontSize) || fontSize > MAX_FONT_SIZE) {
+    if (std::isnan(fontSize) || fontSize > kMaxFontSize) {
         Log::warn("engine", "font size %g is out of range", static_cast<double>(fontSize));
-        return std::isnan(fontSize) ? MIN_FONT_SIZE : MAX_FONT_SIZE;
+        return std::isnan(fontSize) ? kMinFontSize : kMaxFontSize;
     }
-    return std::max(MIN_FONT_SIZE, fontSize);
+    return std::max(kMinFontSize, fontSize);
 }
 
 std::string trimTrailingSpaces(std::string line) {
@@ -172,8 +172,8 @@ void Label::layout() {
             return textWidth_ <= area_.width &&
                    static_cast<float>(lines_.size()) * lineHeightAt(renderedFontSize_) <= area_.height;
         };
-        while (!fits() && renderedFontSize_ > MIN_FONT_SIZE) {
-            renderedFontSize_ = std::max(MIN_FONT_SIZE, renderedFontSize_ - SHRINK_STEP);
+        while (!fits() && renderedFontSize_ > kMinFontSize) {
+            renderedFontSize_ = std::max(kMinFontSize, renderedFontSize_ - kShrinkStep);
             lines_ = wrap(renderedFontSize_);
             measure();
         }

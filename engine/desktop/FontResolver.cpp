@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* DEFAULT_PATTERN = "sans-serif";
+constexpr const char* kDefaultPattern = "sans-serif";
 
 } // namespace
 
@@ -46,7 +46,7 @@ const FontFace& FontResolver::resolve(const std::string& fontName, const std::st
         if (standIn == standIns_.end()) {
             standIn = standIns_.find({fontName, ""});
         }
-        const std::string pattern = standIn != standIns_.end() ? standIn->second : DEFAULT_PATTERN;
+        const std::string pattern = standIn != standIns_.end() ? standIn->second : kDefaultPattern;
         face = findInstalled(pattern);
         if (face.empty()) {
             Log::error("desktop", "no installed font for %s (pattern \"%s\")", fontName.c_str(), pattern.c_str());
