@@ -1,8 +1,9 @@
-#include "app/AppStartup.h"
+#include "AndroidApp.h"
 
 #include <jni.h>
 
-// Called by the engine's activity once after the library is loaded.
+// The native start-up hook: the engine's host calls it once its init has set the files folder, the
+// assets and the language, before the first surface launches the delegate it creates.
 extern "C" JNIEXPORT void kobaru_app_init(JNIEnv* /*env*/) {
-    AppStartup::run();
+    AndroidApp::start({});
 }
