@@ -88,9 +88,12 @@ bool ApkFileSource::read(const std::string& path, std::string& contents) const {
     }
     std::string bytes(static_cast<size_t>(stat.size), '\0');
     const zip_int64_t got = bytes.empty() ? 0 : zip_fread(file, bytes.data(), bytes.size());
-    // A damaged member fails its checksum here.
+    // libzip checks the member's checksum only once a read reaches its end, so read past the last
+    // byte: damaged data then fails here instead of reaching the game.
+    char beyond = 0;
+    const zip_int64_t atEnd = zip_fread(file, &beyond, 1);
     const bool closed = zip_fclose(file) == 0;
-    if (got != static_cast<zip_int64_t>(bytes.size()) || !closed) {
+    if (got != static_cast<zip_int64_t>(bytes.size()) || atEnd != 0 || !closed) {
         Log::error(kTag, "%s is damaged in the APK", name.c_str());
         return false;
     }
