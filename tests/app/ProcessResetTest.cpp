@@ -1,6 +1,7 @@
 #include "HubSandbox.h"
 
 #include "app/AppStartup.h"
+#include "engine/android/AndroidHost.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/HeadlessAudioEngine.h"
 #include "engine/core/Log.h"
@@ -51,6 +52,7 @@ void dirtyTheEngine(int& logLines) {
     engine::AudioEngine::install(std::make_unique<OtherAudio>());
     engine::MainThreadQueue::getInstance().post([] {});
     engine::Node::create();
+    engine::AndroidHost::getInstance().setAppHooks({[] {}, [] {}});
     engine::Log::setSink([&logLines](engine::Log::Level, const std::string&, const std::string&) { ++logLines; });
 }
 
@@ -92,6 +94,7 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
                              "TextureLoader",
                              "AudioEngine",
                              "MainThreadQueue",
+                             "AndroidHost",
                              "AutoreleasePool",
                              "Log",
                              "DataManager",
@@ -136,6 +139,8 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     EXPECT_EQ(engine::AutoreleasePool::getInstance().size(), 0u);
     EXPECT_FALSE(engine::UrlOpener::open("https://example.invalid/"));
     EXPECT_EQ(logLines, 0) << "the log is back on its default sink";
+    EXPECT_FALSE(engine::AndroidHost::getInstance().isInitialized());
+    EXPECT_EQ(engine::Director::getInstance().getRenderer(), nullptr);
 
     EXPECT_EQ(DataManager::getInstance().getStorageMode(), LOCAL);
     EXPECT_NE(AppEnvironment::now(), std::time_t{42});
