@@ -52,7 +52,9 @@ void dirtyTheEngine(int& logLines) {
     engine::AudioEngine::install(std::make_unique<OtherAudio>());
     engine::MainThreadQueue::getInstance().post([] {});
     engine::Node::create();
-    engine::AndroidHost::getInstance().setAppHooks({[] {}, [] {}});
+    engine::AndroidHost::getInstance().setAppHooks({[] {},
+                                                    [] {
+                                                    }});
     engine::Log::setSink([&logLines](engine::Log::Level, const std::string&, const std::string&) { ++logLines; });
 }
 
