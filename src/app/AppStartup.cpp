@@ -33,3 +33,7 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
 AppDelegate* AppStartup::getDelegate() {
     return delegate().get();
 }
+
+void AppStartup::end() {
+    delegate().reset();
+}

@@ -1,6 +1,7 @@
 #include "HubSandbox.h"
 
 #include "app/AppStartup.h"
+#include "engine/android/AndroidHost.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/HeadlessAudioEngine.h"
 #include "engine/core/HttpClient.h"
@@ -57,6 +58,9 @@ void dirtyTheEngine(int& logLines) {
     engine::AudioEngine::install(std::make_unique<OtherAudio>());
     engine::MainThreadQueue::getInstance().post([] {});
     engine::Node::create();
+    engine::AndroidHost::getInstance().setAppHooks({[] {},
+                                                    [] {
+                                                    }});
     engine::Log::setSink([&logLines](engine::Log::Level, const std::string&, const std::string&) { ++logLines; });
 }
 
@@ -100,6 +104,7 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
                              "TextureLoader",
                              "AudioEngine",
                              "MainThreadQueue",
+                             "AndroidHost",
                              "AutoreleasePool",
                              "Log",
                              "DataManager",
@@ -145,6 +150,8 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     EXPECT_FALSE(engine::UrlOpener::open("https://example.invalid/"));
     EXPECT_EQ(typeid(engine::HttpClient::getInstance()), typeid(engine::RecordingHttpClient));
     EXPECT_EQ(logLines, 0) << "the log is back on its default sink";
+    EXPECT_FALSE(engine::AndroidHost::getInstance().isInitialized());
+    EXPECT_EQ(engine::Director::getInstance().getRenderer(), nullptr);
 
     EXPECT_EQ(DataManager::getInstance().getStorageMode(), LOCAL);
     EXPECT_NE(AppEnvironment::now(), std::time_t{42});

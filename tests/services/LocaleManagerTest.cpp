@@ -233,3 +233,19 @@ TEST(DeviceLanguage, MapsDeviceLocalesToLanguageCodes) {
         EXPECT_EQ(DeviceLanguage::codeForLocaleName(c.locale), c.code) << c.locale;
     }
 }
+
+TEST(DeviceLanguage, MapsAndroidLanguageTagsToLanguageCodes) {
+    struct Case {
+        const char* tag;
+        int code;
+    };
+    const Case cases[] = {
+        {"ja-JP", 10},       {"ja", 10},        {"en-US", 0}, {"zh-CN", 2},      {"zh-Hans-CN", 2},
+        {"zh_CN_#Hans", 2},  {"zh-Hant-TW", 1}, {"zh-TW", 1}, {"zh-HK", 1},      {"zh-Hans", 1},
+        {"zh-Hans-SG", 1},   {"zh-cn", 2},      {"de-DE", 5}, {"es-419", 6},     {"nb-NO", 14},
+        {"fr-CA-x-priv", 3}, {"und", 0},        {"", 0},      {"sr-Latn-RS", 0}, {"zh-CHN", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DeviceLanguage::codeForLanguageTag(c.tag), c.code) << c.tag;
+    }
+}
