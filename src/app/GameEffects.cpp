@@ -34,10 +34,10 @@ void Game::showStarEffect(engine::Node* parent, const engine::Vec2& position) {
         star->addChild(white);
 
         // Pairs go alternately right and left: 33 ... 66 units per third of the way across.
-        const long third = ((GameRandom::next() % 100) + 100) / 3;
+        const long third = ((GameRandom::nextVisual() % 100) + 100) / 3;
         const float m = static_cast<float>(i % 2 == 1 ? -third : third);
-        const float h = static_cast<float>((GameRandom::next() % 100) + 50);
-        const float drop = static_cast<float>(GameRandom::next() % 50);
+        const float h = static_cast<float>((GameRandom::nextVisual() % 100) + 50);
+        const float drop = static_cast<float>(GameRandom::nextVisual() % 50);
         const engine::Vec2 control1{start.x + m, start.y + h};
         const engine::Vec2 control2{start.x + 2 * m, start.y + h};
         const engine::Vec2 end{start.x + 3 * m, start.y + drop};

@@ -309,6 +309,16 @@ void BlockPuzzleManager::putPieceDoneCallback() {
     }
 }
 
+void BlockPuzzleManager::viewGone(const BlockPuzzleView* view) {
+    if (view == nullptr || view != view_) {
+        return;
+    }
+    view_ = nullptr;
+    if (viewGoneListener_) {
+        viewGoneListener_();
+    }
+}
+
 void BlockPuzzleManager::update(float dt) {
     if (view_) {
         view_->update(dt);

@@ -59,6 +59,10 @@ public:
 
     void movePieceDoneCallback();
     void putPieceDoneCallback();
+    // The view tells the board it is being cleaned up: the board forgets it (if it is still the board's
+    // view) and tells the listener, so nothing calls into a node the scene graph is about to free.
+    void viewGone(const BlockPuzzleView* view);
+    void setViewGoneListener(std::function<void()> listener) { viewGoneListener_ = std::move(listener); }
 
     void update(float dt);
     bool isMovingPiece() const;
@@ -100,5 +104,6 @@ private:
 
     ViewFactory viewFactory_;
     std::function<void()> maxLevelListener_;
+    std::function<void()> viewGoneListener_;
     BoardViewPlacement placement_;
 };

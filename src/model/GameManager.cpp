@@ -53,6 +53,7 @@ void GameManager::init() {
     board_ = std::make_unique<BlockPuzzleManager>();
     board_->setViewFactory(viewFactory_);
     board_->setMaxLevelListener([this] { refreshMaxLevel(); });
+    board_->setViewGoneListener([this] { bindToppingView(); });
     toppingPlacement_ = std::make_unique<BlockToppingManager>();
     pieceManager_ = std::make_unique<PieceManager>(data);
     // The shop records food and topping purchases in their catalogues, so it comes after both.

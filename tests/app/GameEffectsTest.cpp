@@ -73,9 +73,9 @@ TEST(GameEffects, StarBurstFliesOutInPairsAndCleansUp) {
     std::vector<float> endY;
     std::vector<float> halfwayY; // of the cubic Bezier, (p0 + 3 p1 + 3 p2 + p3) / 8
     for (int i = 0; i < 10; ++i) {
-        const long m = ((GameRandom::next() % 100) + 100) / 3;
-        const long h = (GameRandom::next() % 100) + 50;
-        const long drop = GameRandom::next() % 50;
+        const long m = ((GameRandom::nextVisual() % 100) + 100) / 3;
+        const long h = (GameRandom::nextVisual() % 100) + 50;
+        const long drop = GameRandom::nextVisual() % 50;
         endX.push_back(300 + 3 * static_cast<float>(i % 2 == 1 ? -m : m));
         endY.push_back(345 + static_cast<float>(drop));
         halfwayY.push_back(345 + static_cast<float>(6 * h + drop) / 8);
