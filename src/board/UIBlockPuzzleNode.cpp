@@ -342,6 +342,7 @@ void UIBlockPuzzleNode::update(float dt) {
         moving_ = false;
         slideSoundPlayed_ = false;
         restEnabled_ = true;
+        ++moveDoneCount_;
         if (manager_ != nullptr) {
             manager_->movePieceDoneCallback();
         }
@@ -349,6 +350,7 @@ void UIBlockPuzzleNode::update(float dt) {
     if (!moving_ && putting_ && gridIsStill()) {
         putting_ = false;
         restEnabled_ = true;
+        ++putDoneCount_;
         if (manager_ != nullptr) {
             manager_->putPieceDoneCallback();
         }

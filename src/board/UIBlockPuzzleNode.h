@@ -99,6 +99,9 @@ public:
     const std::vector<ToppingImage*>& toppings() const { return toppings_; }
     float getRestTimer() const { return restTimer_; }
     bool isRestAnimationEnabled() const { return restEnabled_; }
+    // Done callbacks this node has made.
+    long getMoveDoneCount() const { return moveDoneCount_; }
+    long getPutDoneCount() const { return putDoneCount_; }
     static engine::Vec2 cellCentre(int row, int column);
     static int cellZOrder(int row);
 
@@ -123,4 +126,6 @@ private:
     bool moving_ = false;
     bool putting_ = false;
     engine::Size cellSize_;
+    long moveDoneCount_ = 0;
+    long putDoneCount_ = 0;
 };
