@@ -44,6 +44,8 @@ const char* playerUsage() {
            "  --after SECONDS    game time before the screenshot (default 3)\n"
            "  --script FILE      timed taps, drags and keys (format in engine/desktop/InputScript.h)\n"
            "  --gallery          show every frame of the art pack against its manifest\n"
+           "  --board            the board in its lunch box: arrow keys or mouse swipes, R for a new board\n"
+           "  --autoplay         the board demo played by the simulator's greedy player\n"
            "  --bench            frame times headless on the gallery and on 300 animated sprites\n"
            "  --mute             no audio device\n"
            "  --stats            frame statistics in the lower-left corner\n"
@@ -92,6 +94,11 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
             headlessAsked = true;
         } else if (option == "--gallery") {
             options.gallery = true;
+        } else if (option == "--board") {
+            options.board = true;
+        } else if (option == "--autoplay") {
+            options.board = true;
+            options.autoplay = true;
         } else if (option == "--bench") {
             options.bench = true;
         } else if (option == "--stats") {

@@ -16,6 +16,9 @@ struct PlayerOptions {
     double after = -1;
     std::string script;
     bool gallery = false;
+    // The board demo; autoplay lets the simulator's greedy player swipe (and implies the demo).
+    bool board = false;
+    bool autoplay = false;
     bool bench = false;
     bool audio = true;
     bool softwareRenderer = false;
