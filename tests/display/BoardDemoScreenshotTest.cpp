@@ -27,6 +27,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(display.ok());
         applyDesignResolution();
+        engine::FileUtils::getInstance().addSearchPath("artworks"); // as the app's launch does
         engine::UserDefault::getInstance().setFilePath(display.tempDir() + "settings.txt");
         DataManager::getInstance().reset();
         LocaleManager::setDeviceLanguageSource([] { return ENGLISH; });
@@ -117,6 +118,8 @@ TEST_F(BoardDemoFixture, AFixedMidGameBoardShowsEveryPieceOnItsCellCentre) {
         }
     }
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+    EXPECT_TRUE(engine::SpriteFrameCache::getInstance().getMissingFrames().empty());
+    EXPECT_TRUE(engine::TextureCache::getInstance().getMissingFiles().empty());
 }
 
 TEST_F(BoardDemoFixture, ArrowKeysAndMouseSwipesMoveTheBoardAndRStartsOver) {
@@ -147,7 +150,7 @@ TEST_F(BoardDemoFixture, ArrowKeysAndMouseSwipesMoveTheBoardAndRStartsOver) {
     input.touchMove(0, {320 + 250, 500});
     input.touchUp(0, {320 + 250, 500});
     settle();
-    EXPECT_EQ(board.getLevelGrid()[3] + board.getLevelGrid()[0], 1) << "the piece went right";
+    EXPECT_EQ(board.getLevelGrid()[0], 0) << "the piece went right";
     EXPECT_EQ(board.getPieceCount(), 3);
 
     input.keyDown(engine::KeyCode::R);
