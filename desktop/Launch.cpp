@@ -3,9 +3,11 @@
 #include "app/AppStartup.h"
 #include "app/Game.h"
 #include "app/ScreenMetrics.h"
+#include "model/GameManager.h"
 
 #include "desktop/ArtPackCatalogue.h"
 #include "desktop/DesktopPlatform.h"
+#include "desktop/BoardDemoScene.h"
 #include "desktop/GalleryScene.h"
 #include "desktop/ToolkitDemoScene.h"
 #include "engine/core/Director.h"
@@ -65,19 +67,27 @@ void applyDesignResolution() {
     Game::setScreenMetrics(ScreenMetrics::applyTo(*view));
 }
 
-GalleryScene* createGallery(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
+// The manifest read and its sheets loaded, as the game's start-up loads them.
+bool loadArtPack(const PlayerOptions& options, artpack::ArtPackPlan& plan, std::string& error) {
     const std::string manifest = manifestPath(options);
     if (manifest.empty()) {
         error = "no art-pack manifest (art/manifest.json under a resource root, or --manifest FILE)";
-        return nullptr;
+        return false;
     }
-    artpack::ArtPackPlan plan;
     const std::string gameData = engine::FileUtils::getInstance().fullPathForFilename("data/game_data.json");
     if (!loadArtPackPlan(manifest, gameData, plan, error)) {
-        return nullptr;
+        return false;
     }
     for (const std::string& sheet : loadSheets(plan, DEFAULT_LANGUAGE_SHEET)) {
         engine::Log::warn("desktop", "sheet %s is missing or unreadable; its frames show as missing", sheet.c_str());
+    }
+    return true;
+}
+
+GalleryScene* createGallery(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
+    artpack::ArtPackPlan plan;
+    if (!loadArtPack(options, plan, error)) {
+        return nullptr;
     }
     GalleryScene* gallery = GalleryScene::create(catalogueEntries(plan, DEFAULT_LANGUAGE_SHEET));
     if (gallery == nullptr) {
@@ -119,11 +129,29 @@ bool launchGallery(const PlayerOptions& options, engine::DesktopHost& host, std:
     return true;
 }
 
+BoardDemoScene* createBoardDemo(const PlayerOptions& options, std::string& error) {
+    artpack::ArtPackPlan plan;
+    if (!loadArtPack(options, plan, error)) {
+        return nullptr;
+    }
+    Game* hub = Game::getInstance();
+    GameManager* manager = hub != nullptr ? hub->getGameManager() : nullptr;
+    BoardDemoScene* demo = manager != nullptr ? BoardDemoScene::create(*manager, options.autoplay) : nullptr;
+    if (demo == nullptr) {
+        error = "the board demo could not be built";
+    }
+    return demo;
+}
+
 bool launch(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
-    // The game's start-up scenes do not exist yet: the gallery is the first scene the app shows.
+    // The game's start-up scenes do not exist yet: the gallery (or the board demo) is the first
+    // scene the app shows.
     std::string sceneError;
     installDesktopPlatform(options, host);
     AppStartup::run([&]() -> engine::Scene* {
+        if (options.board) {
+            return createBoardDemo(options, sceneError);
+        }
         if (options.toolkit) {
             return createToolkitDemo(options, sceneError);
         }

@@ -45,6 +45,8 @@ const char* playerUsage() {
            "  --script FILE      timed taps, drags and keys (format in engine/desktop/InputScript.h)\n"
            "  --gallery          show every frame of the art pack against its manifest\n"
            "  --toolkit          the page, dialog, button, header and list parts to try with the mouse\n"
+           "  --board            the board in its lunch box: arrow keys or mouse swipes, R for a new board\n"
+           "  --autoplay         the board demo played by the simulator's greedy player\n"
            "  --bench            frame times headless on the gallery and on 300 animated sprites\n"
            "  --memory-check     resident memory headless after 1,000 and 10,000 frames (fails on growth)\n"
            "  --mute             no audio device\n"
@@ -105,6 +107,11 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
             options.gallery = true;
         } else if (option == "--toolkit") {
             options.toolkit = true;
+        } else if (option == "--board") {
+            options.board = true;
+        } else if (option == "--autoplay") {
+            options.board = true;
+            options.autoplay = true;
         } else if (option == "--bench") {
             options.bench = true;
         } else if (option == "--memory-check") {

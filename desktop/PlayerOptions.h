@@ -18,6 +18,9 @@ struct PlayerOptions {
     bool gallery = false;
     // The toolkit demo as the first scene instead of the gallery.
     bool toolkit = false;
+    // The board demo; autoplay lets the simulator's greedy player swipe (and implies the demo).
+    bool board = false;
+    bool autoplay = false;
     bool bench = false;
     bool memoryCheck = false;
     bool audio = true;

@@ -16,6 +16,8 @@ uint64_t nextOrderOfArrival() {
     return ++counter;
 }
 
+size_t gLiveNodes = 0;
+
 bool drawsBefore(const Node* a, const Node* b) {
     if (a->getLocalZOrder() != b->getLocalZOrder()) {
         return a->getLocalZOrder() < b->getLocalZOrder();
@@ -33,9 +35,16 @@ Node* Node::create() {
     return createAutoreleased<Node>();
 }
 
-Node::Node() : orderOfArrival_(nextOrderOfArrival()) {}
+Node::Node() : orderOfArrival_(nextOrderOfArrival()) {
+    ++gLiveNodes;
+}
+
+size_t Node::getLiveCount() {
+    return gLiveNodes;
+}
 
 Node::~Node() {
+    --gLiveNodes;
     Director& director = Director::getInstance();
     director.getActionManager().removeAll(this);
     director.getScheduler().unscheduleAll(this);

@@ -38,6 +38,8 @@ public:
     static constexpr unsigned REPEAT_FOREVER = ~0u;
 
     static Node* create();
+    // Nodes constructed and not yet destroyed, of every kind: a leak check compares it before and after.
+    static size_t getLiveCount();
     Node();
     ~Node() override;
     virtual bool init();

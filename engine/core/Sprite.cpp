@@ -54,7 +54,9 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
     if (frame == nullptr) {
+        // A packaging error: keep showing what was there rather than blanking the sprite.
         SpriteFrameCache::getInstance().reportMissingFrame(name);
+        return;
     }
     setSpriteFrame(frame);
 }

@@ -23,6 +23,7 @@ public:
 
     // The content size becomes the new frame's original size.
     virtual void setSpriteFrame(SpriteFrame* frame);
+    // A missing name is reported and keeps the current frame.
     void setSpriteFrame(const std::string& name);
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
     // Replaces the picture by a whole image file or texture; the content size follows.

@@ -15,6 +15,18 @@ struct Touch {
 };
 
 // Key codes of keyboard events. The device back key (Escape on the desktop) is 6.
-enum class KeyCode : int { None = 0, Back = 6, Menu = 15, Enter = 35, Space = 59 };
+enum class KeyCode : int {
+    None = 0,
+    Back = 6,
+    Menu = 15,
+    Enter = 35,
+    Space = 59,
+    // Desktop only: the arrow keys and R of the player's demos.
+    ArrowUp = 100,
+    ArrowDown = 101,
+    ArrowLeft = 102,
+    ArrowRight = 103,
+    R = 118,
+};
 
 } // namespace engine

@@ -22,6 +22,16 @@ KeyCode DesktopInput::keyCodeFor(int sdlKey) {
         return KeyCode::Space;
     case SDLK_MENU:
         return KeyCode::Menu;
+    case SDLK_UP:
+        return KeyCode::ArrowUp;
+    case SDLK_DOWN:
+        return KeyCode::ArrowDown;
+    case SDLK_LEFT:
+        return KeyCode::ArrowLeft;
+    case SDLK_RIGHT:
+        return KeyCode::ArrowRight;
+    case SDLK_r:
+        return KeyCode::R;
     default:
         return KeyCode::None;
     }

@@ -1,6 +1,7 @@
 #include "app/AppStartup.h"
 
 #include "app/Game.h"
+#include "board/UIBlockPuzzleNode.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "storage/StorageIdentity.h"
@@ -25,6 +26,7 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
     StorageIdentity::install();
     // What the hub's game manager shows its banners with.
     Game::setNoticeViewFactory(NoticeLayer::factory());
+    Game::setBoardViewFactory(UIBlockPuzzleNode::factory());
     AppDelegate::setFirstSceneFactory(std::move(firstScene));
     delegate().reset();
     delegate() = std::make_unique<AppDelegate>();

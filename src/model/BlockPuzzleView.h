@@ -32,7 +32,8 @@ public:
     virtual ~BlockPuzzleView();
 
     // A new piece appeared; when every running put animation has ended, call putPieceDoneCallback once.
-    virtual void putPiece(int row, int column, int level, bool instant) = 0;
+    // The board always passes fromMerge false; the view's own merge puts the merged piece with true.
+    virtual void putPiece(int row, int column, int level, bool fromMerge) = 0;
 
     // A piece slides without merging; when every move animation has ended, call movePieceDoneCallback once.
     virtual void movePiece(int fromRow, int fromColumn, int toRow, int toColumn) = 0;

@@ -141,6 +141,16 @@ TEST_F(SpriteTest, AMissingFrameGivesAnEmptySpriteAndIsListedAndLoggedOnce) {
     EXPECT_EQ(rig.missingAssets(), (std::vector<std::string>{"frame nowhere.png"}));
 }
 
+TEST_F(SpriteTest, SettingAMissingFrameKeepsTheCurrentOne) {
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("sheets/ui.plist"));
+    Sprite* sprite = Sprite::createWithSpriteFrameName("a.png");
+    sprite->setSpriteFrame("nowhere.png");
+    ASSERT_NE(sprite->getSpriteFrame(), nullptr);
+    EXPECT_EQ(sprite->getSpriteFrame()->getName(), "a.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(40, 30));
+    EXPECT_EQ(rig.missingAssets(), (std::vector<std::string>{"frame nowhere.png"}));
+}
+
 TEST_F(SpriteTest, RemovingASheetRemovesOnlyItsFrames) {
     rig.writeFile("sheets/lang.plist",
                   plist("<key>title.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string><key>offset</key>"

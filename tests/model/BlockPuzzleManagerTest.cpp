@@ -14,9 +14,9 @@ namespace {
 // Records every call the board makes, in a compact text form, and can pretend to animate.
 class RecordingView : public BlockPuzzleView {
 public:
-    void putPiece(int row, int column, int level, bool instant) override {
+    void putPiece(int row, int column, int level, bool fromMerge) override {
         calls.push_back("put " + std::to_string(row) + "," + std::to_string(column) + " L" + std::to_string(level) +
-                        (instant ? " instant" : ""));
+                        (fromMerge ? " merged" : ""));
     }
     void movePiece(int fromRow, int fromColumn, int toRow, int toColumn) override {
         calls.push_back("move " + cell(fromRow, fromColumn) + ">" + cell(toRow, toColumn));
