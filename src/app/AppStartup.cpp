@@ -1,8 +1,10 @@
 #include "app/AppStartup.h"
 
+#include "app/AppEnvironment.h"
 #include "app/Game.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "idle/Trillion.h"
 #include "storage/StorageIdentity.h"
 #include "ui/NoticeLayer.h"
 
@@ -25,6 +27,7 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
     StorageIdentity::install();
     // What the hub's game manager shows its banners with.
     Game::setNoticeViewFactory(NoticeLayer::factory());
+    IdleModule::setFactory([] { return std::make_unique<Trillion>(&AppEnvironment::now); });
     AppDelegate::setFirstSceneFactory(std::move(firstScene));
     delegate().reset();
     delegate() = std::make_unique<AppDelegate>();

@@ -125,7 +125,7 @@ TEST(DataEncryptorHash, HexRoundTripsThroughTheHashForm) {
     const std::string hash = cipher.toHash("ff", "k");
     EXPECT_EQ(hash, "J952RN7D");
     EXPECT_EQ(cipher.fromHash(hash, "k"), "ff");
-    for (const std::string hex : {"0", "1234abcd", "00000000000000000000000001"}) {
+    for (const char* hex : {"0", "1234abcd", "00000000000000000000000001"}) {
         const std::string encoded = cipher.toHash(hex, "Plum");
         EXPECT_GE(encoded.size(), 8u);
         EXPECT_EQ(encoded.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
