@@ -1,4 +1,5 @@
 #include "sim/CareerSimulator.h"
+#include "sim/IdleCommand.h"
 #include "sim/MoveCommand.h"
 #include "sim/Simulator.h"
 #include "storage/StorageIdentity.h"
@@ -13,7 +14,8 @@ namespace {
 void printUsage() {
     std::cerr << "usage:\n"
                  "  kobaru-sim play --games N --seed S [--policy random|greedy] [--assets DIR]\n"
-                 "  kobaru-sim move < lines of 'L0,L1,...,L15 D'   (D one of U, D, L, R)\n";
+                 "  kobaru-sim move < lines of 'L0,L1,...,L15 D'   (D one of U, D, L, R)\n"
+                 "  kobaru-sim idle --hours H [--taps-per-second N] [--assets DIR]\n";
 }
 
 template <typename Number> bool parseNumber(const char* text, Number& value) {
@@ -72,6 +74,9 @@ int main(int argc, char** argv) {
     StorageIdentity::install();
     if (argc >= 2 && std::strcmp(argv[1], "play") == 0) {
         return play(argc, argv);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "idle") == 0) {
+        return runIdleCommand({argv + 2, argv + argc}, KOBARU_DEFAULT_ASSET_ROOT, std::cout, std::cerr);
     }
     if (argc == 2 && std::strcmp(argv[1], "move") == 0) {
         return runMoveCommand(std::cin, std::cout, std::cerr);
