@@ -4,6 +4,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
 #include "idle/Trillion.h"
+#include "storage/DataManager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -137,6 +138,9 @@ bool playIdle(const IdleRun& run, std::ostream& out, std::ostream& err) {
     trillion.init();
     trillion.loadLocalTime();
 
+    // The module keeps its state in memory, so play needs no saves; each flush of the settings file
+    // would cost more than the second of play it saves.
+    DataManager::getInstance().setStorageMode(DATABASE);
     const long long totalSeconds = std::llround(run.hours * kSecondsPerHour);
     const long long hours = totalSeconds / kSecondsPerHour;
     const long long reportEvery = std::max<long long>(1, (hours + kMaxReportRows - 1) / kMaxReportRows);
@@ -168,6 +172,7 @@ bool playIdle(const IdleRun& run, std::ostream& out, std::ostream& err) {
         out << line;
     }
 
+    DataManager::getInstance().setStorageMode(LOCAL);
     const int64_t rate = trillion.getTotalProduceRate();
     const int maxHours = trillion.getTable().maxSleep / kSecondsPerHour;
     out << "\naway (h)  credited  score credited at " << Trillion::getProduceRateDisplay(rate) << " per second\n";
