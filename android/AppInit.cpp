@@ -1,8 +1,15 @@
-#include "app/AppStartup.h"
+#include "AndroidApp.h"
+
+#include "engine/core/HttpClient.h"
+#include "engine/net/CurlHttpClient.h"
 
 #include <jni.h>
 
-// Called by the engine's activity once after the library is loaded.
+// The native start-up hook: the engine's host calls it once its init has set the files folder, the
+// assets and the language, before the first surface launches the delegate it creates.
 extern "C" JNIEXPORT void kobaru_app_init(JNIEnv* /*env*/) {
-    AppStartup::run();
+    if (auto client = engine::CurlHttpClient::create()) {
+        engine::HttpClient::install(std::move(client));
+    }
+    AndroidApp::start({});
 }

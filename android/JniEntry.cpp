@@ -1,7 +1,7 @@
-#include "platform/BridgeNatives.h"
+#include "AndroidApp.h"
 
 #include <jni.h>
 
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
-    return BridgeNatives::onLoad(vm);
+    return AndroidApp::onLoad(vm);
 }

@@ -25,7 +25,7 @@ constexpr Color4B NAME_COLOR{235, 235, 240, 255};
 constexpr Color4B SIZE_COLOR{150, 200, 150, 255};
 constexpr Color4B WRONG_SIZE_COLOR{255, 160, 60, 255};
 constexpr Color4B MISSING_TEXT_COLOR{255, 200, 200, 255};
-constexpr float CELL_GAP = 4;
+constexpr float kCellGap = 4;
 
 engine::Label* makeLabel(const std::string& text, float size, const Size& area, Color4B color) {
     engine::Label* label = engine::Label::createWithTTF(text, GalleryScene::FONT, size, area,
@@ -70,6 +70,8 @@ bool GalleryScene::init(std::vector<CatalogueEntry> entries) {
     scroll_ = engine::ScrollView::create();
     scroll_->setContentSize({visible.width, gridTop});
     scroll_->setScrollBarEnabled(false);
+    // Scripted drags and screenshots land where the script says, whatever the drag's speed.
+    scroll_->setInertiaScrollEnabled(false);
     addChild(scroll_);
     const float cellWidth = visible.width / COLUMNS;
     const size_t rows = (entries.size() + COLUMNS - 1) / COLUMNS;
@@ -102,8 +104,8 @@ void GalleryScene::addCell(const CatalogueEntry& entry, size_t index, float cell
     const size_t rowIndex = index / COLUMNS;
     const auto column = static_cast<float>(index % COLUMNS);
     const auto row = static_cast<float>(rowIndex);
-    const Vec2 corner{column * cellWidth + CELL_GAP / 2, gridHeight - (row + 1) * CELL_HEIGHT + CELL_GAP / 2};
-    const Size box{cellWidth - CELL_GAP, CELL_HEIGHT - CELL_GAP};
+    const Vec2 corner{column * cellWidth + kCellGap / 2, gridHeight - (row + 1) * CELL_HEIGHT + kCellGap / 2};
+    const Size box{cellWidth - kCellGap, CELL_HEIGHT - kCellGap};
 
     Cell cell;
     cell.entry = entry;

@@ -2,6 +2,7 @@
 
 #include "desktop/ArtPackCatalogue.h"
 #include "engine/core/Scene.h"
+#include "engine/desktop/QuitsOnBackKey.h"
 
 #include <vector>
 
@@ -11,7 +12,7 @@ class ScrollView;
 
 // Every picture of the art pack in a scrolling grid with its name and size, so a person can check a
 // pack against its manifest: a missing picture gets a red cell, one whose size differs from the
-// manifest an orange size line. Drag to scroll.
+// manifest an orange size line. Drag to scroll; the back key ends the player.
 //
 //  +--------------------------------------+
 //  | title: N pictures, M missing         |  header, HEADER_HEIGHT
@@ -19,7 +20,7 @@ class ScrollView;
 //  | picture | picture | picture | ...    |  COLUMNS cells of CELL_HEIGHT, the
 //  |  name   |  name   |  name   |        |  picture fitted into the cell's box
 //  |  WxH    |  WxH    |  WxH    |        |
-class GalleryScene : public engine::Scene {
+class GalleryScene : public engine::Scene, public engine::QuitsOnBackKey {
 public:
     static constexpr int COLUMNS = 4;
     static constexpr float CELL_HEIGHT = 200;

@@ -5,7 +5,9 @@
 #include "app/ScreenMetrics.h"
 
 #include "desktop/ArtPackCatalogue.h"
+#include "desktop/DesktopPlatform.h"
 #include "desktop/GalleryScene.h"
+#include "desktop/ToolkitDemoScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -14,7 +16,7 @@
 namespace {
 
 // Design units per wheel notch: about half a gallery row.
-constexpr float WHEEL_STEP = 100;
+constexpr float kWheelStep = 100;
 
 std::vector<std::string> builtInRoots() {
     return {KOBARU_ART_PACK_ROOT, KOBARU_ASSETS_ROOT};
@@ -48,6 +50,9 @@ bool configureResources(const PlayerOptions& options, engine::DesktopHost& host,
     }
     for (const artpack::Font& font : plan.fonts) {
         host.fonts().resolver().setStandIn(font.name, font.standIn);
+        for (const auto& [language, family] : font.languageStandIns) {
+            host.fonts().resolver().setStandIn(font.name, family, language);
+        }
     }
     return true;
 }
@@ -82,8 +87,26 @@ GalleryScene* createGallery(const PlayerOptions& options, engine::DesktopHost& h
     engine::Log::info("desktop", "gallery: %zu pictures, %zu missing, %zu of another size", gallery->cells().size(),
                       gallery->count(GalleryScene::Status::Missing), gallery->count(GalleryScene::Status::WrongSize));
     engine::RefPtr<GalleryScene> shown(gallery);
-    host.input().setWheelHandler([shown](float notches) { shown->scrollBy(-notches * WHEEL_STEP); });
+    host.input().setWheelHandler([shown](float notches) { shown->scrollBy(-notches * kWheelStep); });
     return gallery;
+}
+
+engine::Scene* createToolkitDemo(const PlayerOptions& options, std::string& error) {
+    const std::string manifest = manifestPath(options);
+    artpack::ArtPackPlan plan;
+    const std::string gameData = engine::FileUtils::getInstance().fullPathForFilename("data/game_data.json");
+    if (manifest.empty() || !loadArtPackPlan(manifest, gameData, plan, error)) {
+        error = "the toolkit demo needs the art pack: " + (manifest.empty() ? std::string("no manifest") : error);
+        return nullptr;
+    }
+    for (const std::string& sheet : loadSheets(plan, DEFAULT_LANGUAGE_SHEET)) {
+        engine::Log::warn("desktop", "sheet %s is missing or unreadable; its frames show as missing", sheet.c_str());
+    }
+    ToolkitDemoScene* demo = ToolkitDemoScene::create();
+    if (demo == nullptr) {
+        error = "the toolkit demo could not be built";
+    }
+    return demo;
 }
 
 bool launchGallery(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
@@ -99,7 +122,13 @@ bool launchGallery(const PlayerOptions& options, engine::DesktopHost& host, std:
 bool launch(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
     // The game's start-up scenes do not exist yet: the gallery is the first scene the app shows.
     std::string sceneError;
-    AppStartup::run([&] { return createGallery(options, host, sceneError); });
+    installDesktopPlatform(options, host);
+    AppStartup::run([&]() -> engine::Scene* {
+        if (options.toolkit) {
+            return createToolkitDemo(options, sceneError);
+        }
+        return createGallery(options, host, sceneError);
+    });
     AppDelegate* app = AppStartup::getDelegate();
     host.setLifecycle({[app] { app->applicationDidEnterBackground(); },
                        [app] {

@@ -6,7 +6,8 @@
 
 namespace engine {
 class DesktopHost;
-}
+class Scene;
+} // namespace engine
 
 // Resource roots (the --assets directories, then the built-in art pack and assets/), the writable
 // directory and the font stand-ins the art-pack manifest names.
@@ -16,6 +17,9 @@ bool configureResources(const PlayerOptions& options, engine::DesktopHost& host,
 // launch as a phone runs it, with focus loss and return as the app's background and foreground. The
 // first scene is the art-pack gallery until the game's own first scene exists.
 bool launch(const PlayerOptions& options, engine::DesktopHost& host, std::string& error);
+
+// The toolkit demo (--toolkit) with the art pack's sheets loaded; null, with the reason, without them.
+engine::Scene* createToolkitDemo(const PlayerOptions& options, std::string& error);
 
 // The art-pack gallery as the running scene, without the game (benchmarks, display tests); the mouse
 // wheel scrolls it.

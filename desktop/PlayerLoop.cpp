@@ -15,11 +15,12 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
-constexpr double FRAME = 1.0 / 60.0;
-constexpr double DEFAULT_HEADLESS_SECONDS = 3.0;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kDefaultHeadlessSeconds = 3.0;
 
 void takeStep(engine::DesktopHost& host, const engine::InputScript::Step& step) {
     engine::EventDispatcher& input = engine::Director::getInstance().getEventDispatcher();
@@ -35,8 +36,7 @@ void takeStep(engine::DesktopHost& host, const engine::InputScript::Step& step) 
         input.touchUp(0, step.point);
         break;
     case Kind::KeyPress:
-        input.keyDown(step.key);
-        input.keyUp(step.key);
+        host.input().pressKey(step.key);
         break;
     case Kind::Background:
         host.input().enterBackground();
@@ -57,7 +57,7 @@ void takeStep(engine::DesktopHost& host, const engine::InputScript::Step& step) 
 void tick(engine::DesktopHost& host, bool headless) {
     engine::Director& director = engine::Director::getInstance();
     if (headless) {
-        director.step(FRAME);
+        director.step(kFrame);
     } else {
         director.mainLoop();
     }
@@ -69,7 +69,7 @@ void tick(engine::DesktopHost& host, bool headless) {
 int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::InputScript* script) {
     const bool headless = host.headless();
     const bool wantsShot = headless || !options.screenshot.empty();
-    const double shotAt = options.after >= 0 ? options.after : (wantsShot ? DEFAULT_HEADLESS_SECONDS : -1);
+    const double shotAt = options.after >= 0 ? options.after : (wantsShot ? kDefaultHeadlessSeconds : -1);
     bool shotTaken = false;
     double clock = 0;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -89,7 +89,7 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
         }
         tick(host, headless);
         if (headless) {
-            clock += FRAME;
+            clock += kFrame;
             // Ended by the screenshot time, unless a script still has steps to take.
             const bool scriptRunning = script != nullptr && !script->finished();
             if (shotTaken && !scriptRunning) {
@@ -101,21 +101,31 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         const double spent = static_cast<double>(now - last) / ticksPerSecond;
-        if (spent < FRAME) {
-            SDL_Delay(static_cast<Uint32>((FRAME - spent) * 1000));
+        if (spent < kFrame) {
+            SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));
         }
         const Uint64 after = SDL_GetPerformanceCounter();
         clock += static_cast<double>(after - last) / ticksPerSecond;
         last = after;
     }
+    int status = 0;
+    if (!options.screenshot.empty() && !shotTaken) {
+        engine::Log::error("desktop", "the player ended before the screenshot %s was due", options.screenshot.c_str());
+        status = 1;
+    }
+    const int unwritten = host.unwrittenScreenshots();
+    if (unwritten > 0) {
+        engine::Log::error("desktop", "%d screenshot%s not written", unwritten, unwritten == 1 ? " was" : "s were");
+        status = 1;
+    }
     engine::Director::getInstance().end();
-    return 0;
+    return status;
 }
 
 int runBench(engine::DesktopHost& host, const PlayerOptions& options) {
-    constexpr int WARMUP = 60;
-    constexpr int FRAMES = 600;
-    constexpr int SPRITES = 300;
+    constexpr int kWarmup = 60;
+    constexpr int kFrames = 600;
+    constexpr int kSprites = 300;
     std::vector<FrameTimes> results;
     const auto finish = [&host] {
         host.canvas().finish();
@@ -126,23 +136,33 @@ int runBench(engine::DesktopHost& host, const PlayerOptions& options) {
         std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
         return 1;
     }
+    // The software renderer takes over a minute for all of it: say what runs.
+    constexpr int kProgressEvery = 200;
+    const auto timeScene = [&](const char* scene, const std::function<void(int)>& beforeFrame) {
+        std::fprintf(stderr, "kobaru-desktop --bench: %s, %d frames after %d of warm-up\n", scene, kFrames, kWarmup);
+        results.push_back(measureFrames(
+            scene, kWarmup, kFrames,
+            [&](int i) {
+                const int timed = i - kWarmup;
+                if (timed > 0 && timed % kProgressEvery == 0) {
+                    std::fprintf(stderr, "kobaru-desktop --bench: %s, %d of %d frames\n", scene, timed, kFrames);
+                }
+                beforeFrame(i);
+            },
+            finish));
+    };
     engine::Director& director = engine::Director::getInstance();
     director.step();
     auto* gallery = dynamic_cast<GalleryScene*>(director.getRunningScene());
-    results.push_back(measureFrames(
-        "gallery (still)", WARMUP, FRAMES, [](int) {}, finish));
+    timeScene("gallery (still)", [](int) {});
     const float range = gallery->scrollView()->getInnerContainerSize().height;
-    results.push_back(measureFrames(
-        "gallery (scrolling)", WARMUP, FRAMES,
-        [gallery, range](int i) {
-            gallery->scrollTo(static_cast<float>((i * 23) % static_cast<int>(std::max(1.0f, range))));
-        },
-        finish));
+    timeScene("gallery (scrolling)", [gallery, range](int i) {
+        gallery->scrollTo(static_cast<float>((i * 23) % static_cast<int>(std::max(1.0f, range))));
+    });
 
-    director.replaceScene(SpriteBenchScene::create(SPRITES));
+    director.replaceScene(SpriteBenchScene::create(kSprites));
     director.step();
-    results.push_back(measureFrames(
-        "300 animated sprites", WARMUP, FRAMES, [](int) {}, finish));
+    timeScene("300 animated sprites", [](int) {});
     director.end();
 
     const engine::Size frame = director.getOpenGLView()->getFrameSize();

@@ -7,7 +7,8 @@ class DesktopHost;
 class InputScript;
 } // namespace engine
 
-// Runs the frame loop until the player ends; returns the exit status.
+// Runs the frame loop until the player ends; returns the exit status: 1 when a screenshot that was
+// asked for (--screenshot, a script step, F12) is not on disk, else 0.
 //
 // Windowed: real time, until the window closes (or a script quits); a screenshot at --after (3 s
 // when not given).

@@ -6,8 +6,8 @@
 namespace {
 
 // From a 1 x 1 test frame up to a large tablet's.
-constexpr int MAX_FRAME_SIDE = 4096;
-constexpr double MAX_AFTER = 3600.0;
+constexpr int kMaxFrameSide = 4096;
+constexpr double kMaxAfter = 3600.0;
 
 bool parseFrame(const std::string& text, engine::Size& frame) {
     const size_t x = text.find('x');
@@ -20,7 +20,7 @@ bool parseFrame(const std::string& text, engine::Size& frame) {
         return false;
     }
     const long height = std::strtol(text.c_str() + x + 1, &end, 10);
-    if (*end != '\0' || width < 1 || height < 1 || width > MAX_FRAME_SIDE || height > MAX_FRAME_SIDE) {
+    if (*end != '\0' || width < 1 || height < 1 || width > kMaxFrameSide || height > kMaxFrameSide) {
         return false;
     }
     frame = {static_cast<float>(width), static_cast<float>(height)};
@@ -30,7 +30,7 @@ bool parseFrame(const std::string& text, engine::Size& frame) {
 bool parseSeconds(const std::string& text, double& seconds) {
     char* end = nullptr;
     seconds = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0' && std::isfinite(seconds) && seconds >= 0 && seconds <= MAX_AFTER;
+    return !text.empty() && *end == '\0' && std::isfinite(seconds) && seconds >= 0 && seconds <= kMaxAfter;
 }
 
 } // namespace
@@ -44,13 +44,18 @@ const char* playerUsage() {
            "  --after SECONDS    game time before the screenshot (default 3)\n"
            "  --script FILE      timed taps, drags and keys (format in engine/desktop/InputScript.h)\n"
            "  --gallery          show every frame of the art pack against its manifest\n"
+           "  --toolkit          the page, dialog, button, header and list parts to try with the mouse\n"
            "  --bench            frame times headless on the gallery and on 300 animated sprites\n"
+           "  --memory-check     resident memory headless after 1,000 and 10,000 frames (fails on growth)\n"
            "  --mute             no audio device\n"
            "  --stats            frame statistics in the lower-left corner\n"
            "  --software         headless with SDL's software renderer instead of OpenGL\n"
            "  --assets DIR       an extra resource root, searched first (repeatable)\n"
            "  --manifest FILE    the art-pack manifest the gallery checks against\n"
-           "  --writable DIR     where screenshots and settings go\n";
+           "  --writable DIR     where screenshots and settings go\n"
+           "  --ads MODE         the stand-in's ads: normal, fail (videos fail) or none (none ready)\n"
+           "keys: the left mouse button is the finger; Escape or Backspace the back key (on the gallery\n"
+           "it ends the player); F12 a screenshot; Ctrl+Q or the window's close button ends the player\n";
 }
 
 bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable, PlayerOptions& options,
@@ -61,7 +66,7 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
         const std::string option = argv[i];
         const bool takesValue = option == "--frame" || option == "--screenshot" || option == "--after" ||
                                 option == "--script" || option == "--assets" || option == "--manifest" ||
-                                option == "--writable";
+                                option == "--writable" || option == "--ads";
         if (takesValue && i + 1 >= argc) {
             error = option + " needs a value";
             return false;
@@ -70,7 +75,7 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
         if (option == "--frame") {
             if (!parseFrame(value, options.frame)) {
                 error =
-                    "--frame takes WIDTHxHEIGHT, each 1.." + std::to_string(MAX_FRAME_SIDE) + ", not \"" + value + "\"";
+                    "--frame takes WIDTHxHEIGHT, each 1.." + std::to_string(kMaxFrameSide) + ", not \"" + value + "\"";
                 return false;
             }
         } else if (option == "--after") {
@@ -88,12 +93,22 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
             options.manifest = value;
         } else if (option == "--writable") {
             options.writablePath = value;
+        } else if (option == "--ads") {
+            if (value != "normal" && value != "fail" && value != "none") {
+                error = "--ads takes normal, fail or none, not \"" + value + "\"";
+                return false;
+            }
+            options.ads = value;
         } else if (option == "--headless") {
             headlessAsked = true;
         } else if (option == "--gallery") {
             options.gallery = true;
+        } else if (option == "--toolkit") {
+            options.toolkit = true;
         } else if (option == "--bench") {
             options.bench = true;
+        } else if (option == "--memory-check") {
+            options.memoryCheck = true;
         } else if (option == "--stats") {
             options.stats = true;
         } else if (option == "--software") {
@@ -107,6 +122,6 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
             return false;
         }
     }
-    options.headless = headlessAsked || options.bench || !displayAvailable;
+    options.headless = headlessAsked || options.bench || options.memoryCheck || !displayAvailable;
     return true;
 }

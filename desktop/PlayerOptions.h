@@ -8,15 +8,18 @@
 // What the command line asks of the player.
 struct PlayerOptions {
     engine::Size frame{720, 1280};
-    // Headless: no window, fixed 1/60 s steps; chosen by --headless, by --bench, or when no display
-    // is reachable.
+    // Headless: no window, fixed 1/60 s steps; chosen by --headless, by --bench, by --memory-check,
+    // or when no display is reachable.
     bool headless = false;
     std::string screenshot;
     // Seconds of game time before the screenshot (headless: then the player ends). Negative: not set.
     double after = -1;
     std::string script;
     bool gallery = false;
+    // The toolkit demo as the first scene instead of the gallery.
+    bool toolkit = false;
     bool bench = false;
+    bool memoryCheck = false;
     bool audio = true;
     bool softwareRenderer = false;
     bool stats = false;
@@ -25,6 +28,8 @@ struct PlayerOptions {
     std::vector<std::string> assetRoots;
     std::string manifest;
     std::string writablePath;
+    // How the stand-in's ad networks behave: "normal", "fail" (videos fail) or "none" (nothing ready).
+    std::string ads = "normal";
 };
 
 // Reads argv. False, with the reason in error, on an unknown option, a missing value or a value out

@@ -10,13 +10,13 @@
 
 namespace {
 
-constexpr int FOOD_COUNT = 33;
+constexpr int kFoodCount = 33;
 // Every food has at least frames 00..03 (the shortest animation in the game data).
-constexpr int ANIMATION_FRAMES = 4;
+constexpr int kAnimationFrames = 4;
 
 std::string foodFrame(int food, int frame) {
     char name[32];
-    std::snprintf(name, sizeof name, "food_%02d_%02d.png", food % FOOD_COUNT, frame);
+    std::snprintf(name, sizeof name, "food_%02d_%02d.png", food % kFoodCount, frame);
     return name;
 }
 
@@ -52,7 +52,7 @@ bool SpriteBenchScene::init(int count) {
             engine::repeatForever(engine::sequence({engine::scaleTo(0.5, 0.8f), engine::scaleTo(0.5, 1.1f)})));
         if (i % 3 == 0) {
             std::vector<std::string> frames;
-            for (int frame = 0; frame < ANIMATION_FRAMES; ++frame) {
+            for (int frame = 0; frame < kAnimationFrames; ++frame) {
                 frames.push_back(foodFrame(i, frame));
             }
             food->runAction(engine::repeatForever(engine::animate(engine::Animation::fromFrameNames(frames, 0.15))));

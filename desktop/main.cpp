@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "desktop/Launch.h"
+#include "desktop/MemoryCheck.h"
 #include "desktop/PlayerLoop.h"
 #include "desktop/PlayerOptions.h"
 #include "engine/core/Director.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     hostOptions.title = AppDelegate::VIEW_NAME;
     hostOptions.frame = options.frame;
     hostOptions.headless = options.headless;
-    hostOptions.audio = options.audio && !options.bench;
+    hostOptions.audio = options.audio && !options.bench && !options.memoryCheck;
     hostOptions.softwareRenderer = options.softwareRenderer;
     std::unique_ptr<engine::DesktopHost> host = engine::DesktopHost::create(hostOptions, error);
     if (host == nullptr && !hostOptions.headless) {
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
     if (options.bench) {
         engine::Director::getInstance().setDisplayStats(options.stats);
         return runBench(*host, options);
+    }
+    if (options.memoryCheck) {
+        return runMemoryCheck(*host, options);
     }
     if (!launch(options, *host, error)) {
         std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 // A repeat of very short passes must still end its step.
-constexpr int MAX_PASSES_PER_STEP = 10000;
+constexpr int kMaxPassesPerStep = 10000;
 
 class MadeDefinition : public ActionDefinition {
 public:
@@ -133,7 +133,7 @@ public:
     void start(Node& target) override { target_ = &target; }
     double step(double dt) override {
         double left = dt;
-        for (int pass = 0; pass < MAX_PASSES_PER_STEP && !isDone(); ++pass) {
+        for (int pass = 0; pass < kMaxPassesPerStep && !isDone(); ++pass) {
             if (!current_) {
                 current_ = action_.instantiate();
                 current_->start(*target_);
@@ -153,9 +153,9 @@ public:
         }
         return isDone() ? left : 0;
     }
-    bool isDone() const override { return times_ != FOREVER && passes_ >= times_; }
+    bool isDone() const override { return times_ != kForever && passes_ >= times_; }
 
-    static constexpr unsigned FOREVER = ~0u;
+    static constexpr unsigned kForever = ~0u;
 
 private:
     Action action_;
@@ -396,7 +396,7 @@ Action repeatForever(Action action) {
         return {};
     }
     return makeAction(std::numeric_limits<double>::infinity(),
-                      [action] { return std::make_unique<RepeatInstance>(action, RepeatInstance::FOREVER); });
+                      [action] { return std::make_unique<RepeatInstance>(action, RepeatInstance::kForever); });
 }
 
 Action repeat(Action action, unsigned times) {

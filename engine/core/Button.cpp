@@ -5,6 +5,18 @@
 
 namespace engine {
 
+namespace {
+
+// A disabled button without an image of its own is drawn dimmed by this much, so it reads as
+// unavailable.
+constexpr unsigned kDisabledShade = 140;
+
+uint8_t shade(uint8_t channel) {
+    return static_cast<uint8_t>(channel * kDisabledShade / 255);
+}
+
+} // namespace
+
 Button* Button::create() {
     return createAutoreleased<Button>();
 }
@@ -125,6 +137,9 @@ void Button::draw(DrawContext& context, const AffineTransform& world, const Colo
                         AffineTransform::scaling(imageScale_, imageScale_) *
                         AffineTransform::translation(-centre.x, -centre.y);
     command.color = displayed;
+    if (!isEnabled() && !disabled_) {
+        command.color = {shade(displayed.r), shade(displayed.g), shade(displayed.b), displayed.a};
+    }
 }
 
 std::string Button::describe() const {

@@ -9,8 +9,9 @@ namespace engine {
 
 // A push button with a normal, a pressed and a disabled image (an empty name means none). Its
 // content size is the normal image's size. Clicks fire on release inside unless the press was
-// cancelled. Without a pressed image the normal image zooms by 1 + zoom scale while pressed, unless
-// zoom on press is off. Touch is enabled from the start.
+// cancelled. Disabled without a disabled image, it shows its normal image dimmed. Without a pressed
+// image the normal image zooms by 1 + zoom scale while pressed, unless zoom on press is off. Touch is
+// enabled from the start.
 class Button : public Widget {
 public:
     static Button* create();

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-constexpr int ANIMATION_TAG = 0x5c011;
+constexpr int kAnimationTag = 0x5c011;
 
 float distanceBetween(Vec2 a, Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -111,8 +111,8 @@ void ContainerScrollView::updateInsets() {
 
 void ContainerScrollView::setContentOffset(Vec2 offset, bool animated) {
     if (animated) {
-        container_->stopActionsByTag(ANIMATION_TAG);
-        container_->runAction(moveTo(BOUNCE_SECONDS, offset), ANIMATION_TAG);
+        container_->stopActionsByTag(kAnimationTag);
+        container_->runAction(moveTo(BOUNCE_SECONDS, offset), kAnimationTag);
         return;
     }
     if (!bounceable_) {

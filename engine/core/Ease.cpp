@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-constexpr double BACK_OVERSHOOT = 1.70158;
+constexpr double kBackOvershoot = 1.70158;
 
 double bounceOutCurve(double t) {
     if (t < 1 / 2.75) {
@@ -26,18 +26,25 @@ double bounceOutCurve(double t) {
 } // namespace
 
 double Ease::apply(double t) const {
+    // Every curve ends exactly on its end value: a node scaled away is at 0, not a rounding above it.
+    if (t >= 1.0) {
+        return 1.0;
+    }
+    if (t <= 0.0) {
+        return 0.0;
+    }
     switch (kind) {
     case Kind::Linear:
         return t;
     case Kind::ExponentialOut:
-        return t == 1.0 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * t);
+        return 1.0 - std::pow(2.0, -10.0 * t);
     case Kind::In:
         return std::pow(t, static_cast<double>(rate));
     case Kind::BackIn:
-        return t * t * ((BACK_OVERSHOOT + 1) * t - BACK_OVERSHOOT);
+        return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
     case Kind::BackOut: {
         const double u = t - 1;
-        return u * u * ((BACK_OVERSHOOT + 1) * u + BACK_OVERSHOOT) + 1;
+        return u * u * ((kBackOvershoot + 1) * u + kBackOvershoot) + 1;
     }
     case Kind::BounceOut:
         return bounceOutCurve(t);

@@ -1,5 +1,7 @@
 #include "engine/core/FileLayer.h"
 
+#include "engine/core/SettingsSiblings.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -8,6 +10,9 @@
 
 namespace engine {
 namespace {
+
+// A taken name is tried again under another; more than a few taken in a row is not chance.
+constexpr int kTemporaryNameAttempts = 8;
 
 int openRetrying(const char* path, int flags, mode_t mode = 0) {
     int fd;
@@ -127,6 +132,31 @@ private:
 };
 
 } // namespace
+
+bool FileLayer::replaceSynced(const std::string& path, std::string_view bytes) {
+    std::string temporary;
+    for (int attempt = 0; attempt < kTemporaryNameAttempts && temporary.empty(); ++attempt) {
+        const std::string name = SettingsSiblings::temporaryName(path);
+        switch (createSynced(name, bytes)) {
+        case CreateResult::Created:
+            temporary = name;
+            break;
+        case CreateResult::Exists:
+            continue;
+        case CreateResult::Failed:
+            return false;
+        }
+    }
+    if (temporary.empty()) {
+        return false;
+    }
+    if (!rename(temporary, path)) {
+        remove(temporary);
+        return false;
+    }
+    const size_t slash = path.rfind('/');
+    return syncDirectory(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+}
 
 const char* FileLayer::describe(ReadResult result) {
     switch (result) {

@@ -32,6 +32,11 @@ public:
     virtual bool syncDirectory(const std::string& directory) = 0;
     virtual bool remove(const std::string& path) = 0;
 
+    // The durable replace of a whole file: the bytes go into a fresh temporary beside it, created
+    // exclusively (never through a link or someone else's entry), then renamed over the path, and the
+    // directory is synced. On failure the path keeps its old contents and no temporary is left.
+    bool replaceSynced(const std::string& path, std::string_view bytes);
+
     // A short phrase for a log line or a tool's message, such as "not a regular file".
     static const char* describe(ReadResult result);
 

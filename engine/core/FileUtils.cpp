@@ -36,7 +36,25 @@ bool isRegularFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
+class DiskSource : public FileSource {
+public:
+    bool isFile(const std::string& path) const override { return isRegularFile(path); }
+    bool read(const std::string& path, std::string& contents) const override {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            return false;
+        }
+        contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    }
+};
+
 } // namespace
+
+std::shared_ptr<FileSource> FileSource::disk() {
+    static const std::shared_ptr<FileSource> source = std::make_shared<DiskSource>();
+    return source;
+}
 
 FileUtils& FileUtils::getInstance() {
     static FileUtils instance;
@@ -63,7 +81,26 @@ void FileUtils::reset() {
     searchPaths_ = {""};
     writablePath_.clear();
     std::lock_guard<std::mutex> lock(cacheMutex_);
+    source_ = FileSource::disk();
     fullPathCache_.clear();
+}
+
+void FileUtils::setFileSource(std::shared_ptr<FileSource> source) {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    source_ = source ? std::move(source) : FileSource::disk();
+    fullPathCache_.clear();
+}
+
+std::shared_ptr<FileSource> FileUtils::sourceFor(const std::string& path) const {
+    if (!path.empty() && path.front() == '/') {
+        return FileSource::disk();
+    }
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    return source_;
+}
+
+bool FileUtils::readFullPath(const std::string& fullPath, std::string& contents) const {
+    return !fullPath.empty() && sourceFor(fullPath)->read(fullPath, contents);
 }
 
 void FileUtils::setResourceRoots(std::vector<std::string> roots) {
@@ -94,10 +131,11 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
             return found->second;
         }
     }
+    const std::shared_ptr<FileSource> source = sourceFor(name);
     for (const auto& searchPath : searchPaths_) {
         for (const auto& root : roots_) {
             std::string candidate = root + searchPath + name;
-            if (isRegularFile(candidate)) {
+            if (source->isFile(candidate)) {
                 std::lock_guard<std::mutex> lock(cacheMutex_);
                 fullPathCache_.emplace(name, candidate);
                 return candidate;
@@ -117,13 +155,26 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
         Log::warn(kTag, "file not found: %s", name.c_str());
         return {};
     }
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string contents;
+    if (!readFullPath(path, contents)) {
+        Log::warn(kTag, "cannot read %s", name.c_str());
+        return {};
+    }
+    return contents;
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     const std::string text = getStringFromFile(name);
     return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFullPath(const std::string& fullPath) const {
+    std::string contents;
+    if (!readFullPath(fullPath, contents)) {
+        Log::warn(kTag, "cannot read %s", fullPath.c_str());
+        return {};
+    }
+    return std::vector<uint8_t>(contents.begin(), contents.end());
 }
 
 void FileUtils::setWritablePath(const std::string& directory) {

@@ -1,9 +1,9 @@
 #include "engine/core/Label.h"
 
+#include "engine/core/LineBreak.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextMetrics.h"
 #include "engine/core/TextureCache.h"
-#include "engine/core/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,44 +11,17 @@
 namespace engine {
 namespace {
 
-constexpr float MIN_FONT_SIZE = 1.0f;
+constexpr float kMinFontSize = 1.0f;
 // Far above any text on a phone screen; the cap keeps shrinking, half a point at a time, finite.
-constexpr float MAX_FONT_SIZE = 1024.0f;
-constexpr float SHRINK_STEP = 0.5f;
+constexpr float kMaxFontSize = 1024.0f;
+constexpr float kShrinkStep = 0.5f;
 
 float usableFontSize(float fontSize) {
-    if (std::isnan(fontSize) || fontSize > MAX_FONT_SIZE) {
+    if (std::isnan(fontSize) || fontSize > kMaxFontSize) {
         Log::warn("engine", "font size %g is out of range", static_cast<double>(fontSize));
-        return std::isnan(fontSize) ? MIN_FONT_SIZE : MAX_FONT_SIZE;
+        return std::isnan(fontSize) ? kMinFontSize : kMaxFontSize;
     }
-    return std::max(MIN_FONT_SIZE, fontSize);
-}
-
-// Break units: runs of ASCII letters (words), single spaces, and single wider code points, which
-// may break anywhere (kana, CJK).
-std::vector<std::string> breakUnits(const std::string& paragraph) {
-    std::vector<std::string> units;
-    size_t i = 0;
-    while (i < paragraph.size()) {
-        const auto byte = static_cast<unsigned char>(paragraph[i]);
-        if (byte >= 0x80) {
-            const size_t length = Utf8::step(paragraph, i);
-            units.push_back(paragraph.substr(i, length));
-            i += length;
-        } else if (byte == ' ') {
-            units.emplace_back(" ");
-            ++i;
-        } else {
-            size_t end = i;
-            while (end < paragraph.size() && paragraph[end] != ' ' &&
-                   static_cast<unsigned char>(paragraph[end]) < 0x80) {
-                ++end;
-            }
-            units.push_back(paragraph.substr(i, end - i));
-            i = end;
-        }
-    }
-    return units;
+    return std::max(kMinFontSize, fontSize);
 }
 
 std::string trimTrailingSpaces(std::string line) {
@@ -141,17 +114,40 @@ std::vector<std::string> Label::wrap(float fontSize) const {
             lines.push_back(paragraph);
             continue;
         }
+        const auto fits = [&](const std::string& text) {
+            return metrics.lineWidth(text, fontFile_, fontSize) <= area_.width;
+        };
         std::string line;
-        for (const std::string& unit : breakUnits(paragraph)) {
-            if (line.empty() && unit == " ") {
+        for (const LineBreak::Piece& piece : LineBreak::pieces(paragraph)) {
+            if (piece.isSpace()) {
+                if (!line.empty() && !fits(line + piece.text)) {
+                    lines.push_back(trimTrailingSpaces(line));
+                    line.clear();
+                } else if (!line.empty()) {
+                    line += piece.text;
+                }
                 continue;
             }
-            if (metrics.lineWidth(line + unit, fontFile_, fontSize) <= area_.width || line.empty()) {
-                line += unit;
+            if (!line.empty() && fits(line + piece.text)) {
+                line += piece.text;
                 continue;
             }
-            lines.push_back(trimTrailingSpaces(line));
-            line = unit == " " ? "" : unit;
+            if (!line.empty()) {
+                lines.push_back(trimTrailingSpaces(line));
+                line.clear();
+            }
+            if (piece.parts.size() <= 1 || fits(piece.text)) {
+                line = piece.text;
+                continue;
+            }
+            // Wider than a whole line: the rules give way, the text still wraps.
+            for (const std::string& part : piece.parts) {
+                if (!line.empty() && !fits(line + part)) {
+                    lines.push_back(line);
+                    line.clear();
+                }
+                line += part;
+            }
         }
         lines.push_back(trimTrailingSpaces(line));
     }
@@ -176,8 +172,8 @@ void Label::layout() {
             return textWidth_ <= area_.width &&
                    static_cast<float>(lines_.size()) * lineHeightAt(renderedFontSize_) <= area_.height;
         };
-        while (!fits() && renderedFontSize_ > MIN_FONT_SIZE) {
-            renderedFontSize_ = std::max(MIN_FONT_SIZE, renderedFontSize_ - SHRINK_STEP);
+        while (!fits() && renderedFontSize_ > kMinFontSize) {
+            renderedFontSize_ = std::max(kMinFontSize, renderedFontSize_ - kShrinkStep);
             lines_ = wrap(renderedFontSize_);
             measure();
         }

@@ -12,8 +12,8 @@ enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
 
 // A TrueType text. Without an area the content size is the measured text; with one it is the area,
-// the text wraps to its width, and the alignments place the lines inside it. Measurement goes through
-// TextMetrics::current(). Anchor (0.5, 0.5).
+// the text wraps to its width where LineBreak allows, and the alignments place the lines inside it. Measurement goes
+// through TextMetrics::current(). Anchor (0.5, 0.5).
 class Label : public Node {
 public:
     enum class Overflow {

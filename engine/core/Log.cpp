@@ -2,6 +2,7 @@
 
 #include "engine/core/ProcessState.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -14,9 +15,17 @@ std::mutex& sinkMutex() {
     return mutex;
 }
 
+std::atomic<Log::Level>& minimumLevel() {
+    static std::atomic<Log::Level> level{Log::Level::Debug};
+    return level;
+}
+
 Log::Sink& currentSink() {
     static Log::Sink sink;
-    static const ProcessState::Registration registration("Log", ResetRegistry::Level::Engine, [] { Log::setSink({}); });
+    static const ProcessState::Registration registration("Log", ResetRegistry::Level::Engine, [] {
+        Log::setSink({});
+        Log::setMinimumLevel(Log::Level::Debug);
+    });
     return sink;
 }
 
@@ -30,11 +39,16 @@ const char* levelName(Log::Level level) {
         return "W";
     case Log::Level::Error:
         return "E";
+    case Log::Level::Silent:
+        break;
     }
     return "?";
 }
 
 void write(Log::Level level, const char* tag, const char* format, va_list args) {
+    if (level < minimumLevel().load(std::memory_order_relaxed)) {
+        return;
+    }
     char buffer[1024];
     std::vsnprintf(buffer, sizeof buffer, format, args);
     std::lock_guard<std::mutex> lock(sinkMutex());
@@ -64,6 +78,10 @@ void Log::warn(const char* tag, const char* format, ...) {
 }
 void Log::error(const char* tag, const char* format, ...) {
     KOBARU_LOG_FORWARD(Level::Error);
+}
+
+void Log::setMinimumLevel(Level level) {
+    minimumLevel().store(level, std::memory_order_relaxed);
 }
 
 void Log::setSink(Sink sink) {

@@ -8,7 +8,8 @@ namespace engine {
 // The platform log: a tag and one formatted line. Never a file; tests can capture it.
 class Log {
 public:
-    enum class Level { Debug, Info, Warn, Error };
+    // Silent is only a minimum level: nothing is logged at it, so it turns the log off.
+    enum class Level { Debug, Info, Warn, Error, Silent };
     using Sink = std::function<void(Level, const std::string& tag, const std::string& line)>;
 
     static void debug(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -18,6 +19,9 @@ public:
 
     // Replaces the default stderr sink; an empty sink restores it.
     static void setSink(Sink sink);
+    // Lines below this level are dropped before they are formatted (default Debug: every line). Fuzz
+    // runs set Silent, where every input is bad input by design.
+    static void setMinimumLevel(Level level);
 };
 
 } // namespace engine

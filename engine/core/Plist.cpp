@@ -7,10 +7,10 @@
 namespace engine {
 namespace {
 
-constexpr int MAX_DEPTH = 32;
+constexpr int kMaxDepth = 32;
 
 bool parseValue(const tinyxml2::XMLElement& element, PlistValue& value, int depth, std::string& error) {
-    if (depth > MAX_DEPTH) {
+    if (depth > kMaxDepth) {
         error = "nested too deeply";
         return false;
     }

@@ -9,10 +9,10 @@ namespace engine {
 namespace {
 
 // Beyond any texture a device loads; larger numbers mean a corrupt sheet.
-constexpr float MAX_COORDINATE = 1 << 16;
+constexpr float kMaxCoordinate = 1 << 16;
 
 bool validNumber(float value) {
-    return std::isfinite(value) && std::fabs(value) <= MAX_COORDINATE;
+    return std::isfinite(value) && std::fabs(value) <= kMaxCoordinate;
 }
 
 bool parseNumber(std::string_view text, float& value) {

@@ -19,9 +19,9 @@ uint32_t bigEndian32(const uint8_t* bytes) {
     return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
 }
 
-constexpr size_t PNG_HEADER_LENGTH = 24;
+constexpr size_t kPngHeaderLength = 24;
 // Larger sizes are no texture any device could hold; treat them as corrupt.
-constexpr uint32_t MAX_SIDE = 1u << 15;
+constexpr uint32_t kMaxSide = 1u << 15;
 
 } // namespace
 
@@ -35,7 +35,7 @@ void TextureLoader::install(std::unique_ptr<TextureLoader> loader) {
 
 bool readPngSize(const uint8_t* data, size_t length, int& width, int& height) {
     static constexpr std::array<uint8_t, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (data == nullptr || length < PNG_HEADER_LENGTH) {
+    if (data == nullptr || length < kPngHeaderLength) {
         return false;
     }
     for (size_t i = 0; i < signature.size(); ++i) {
@@ -48,7 +48,7 @@ bool readPngSize(const uint8_t* data, size_t length, int& width, int& height) {
     }
     const uint32_t w = bigEndian32(data + 16);
     const uint32_t h = bigEndian32(data + 20);
-    if (w == 0 || h == 0 || w > MAX_SIDE || h > MAX_SIDE) {
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
         return false;
     }
     width = static_cast<int>(w);
@@ -62,7 +62,7 @@ bool Image::initWithImageData(const std::vector<uint8_t>& bytes) {
 
 std::optional<TextureLoader::Loaded> HeadlessTextureLoader::loadFile(const std::string& fullPath) {
     std::ifstream file(fullPath, std::ios::binary);
-    std::array<uint8_t, PNG_HEADER_LENGTH> header{};
+    std::array<uint8_t, kPngHeaderLength> header{};
     if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) {
         return std::nullopt;
     }

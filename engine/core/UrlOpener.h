@@ -14,6 +14,7 @@ public:
     static bool open(const std::string& url);
     // Null restores the headless behaviour.
     static void install(Handler handler);
+    static void reset() { install(nullptr); }
 };
 
 } // namespace engine

@@ -28,14 +28,6 @@ template <typename Number> std::string formatExact(Number value, int digits) {
     return buffer;
 }
 
-std::string directoryOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 } // namespace
 
 UserDefault& UserDefault::getInstance() {
@@ -160,23 +152,6 @@ void UserDefault::pruneDamagedCopies(const std::string& path) {
     }
 }
 
-std::string UserDefault::writeTemporary(const std::string& path) {
-    const std::string bytes = SettingsFormat::serialize(entries_);
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string name = SettingsSiblings::temporaryName(path);
-        switch (files().createSynced(name, bytes)) {
-        case FileLayer::CreateResult::Created:
-            return name;
-        case FileLayer::CreateResult::Exists:
-            // Someone else's entry, perhaps a planted link: never written through or reused.
-            continue;
-        case FileLayer::CreateResult::Failed:
-            return "";
-        }
-    }
-    return "";
-}
-
 bool UserDefault::flush() {
     ensureLoaded();
     const std::string path = getFilePath();
@@ -184,19 +159,8 @@ bool UserDefault::flush() {
         Log::error(kTag, "flush refused: %s could not be set aside and is kept as it is", path.c_str());
         return false;
     }
-    FileLayer& layer = files();
-    const std::string temporary = writeTemporary(path);
-    if (temporary.empty()) {
-        Log::error(kTag, "flush failed: cannot write a temporary file beside %s", path.c_str());
-        return false;
-    }
-    if (!layer.rename(temporary, path)) {
-        Log::error(kTag, "flush failed: cannot replace %s", path.c_str());
-        layer.remove(temporary);
-        return false;
-    }
-    if (!layer.syncDirectory(directoryOf(path))) {
-        Log::error(kTag, "flush failed: cannot sync the directory of %s", path.c_str());
+    if (!files().replaceSynced(path, SettingsFormat::serialize(entries_))) {
+        Log::error(kTag, "flush failed: cannot replace %s durably", path.c_str());
         return false;
     }
     return true;

@@ -66,7 +66,6 @@ private:
     void keepDamagedCopy(const std::string& path, const std::string& contents);
     void moveAside(const std::string& path, FileLayer::ReadResult why);
     void pruneDamagedCopies(const std::string& path);
-    std::string writeTemporary(const std::string& path);
     FileLayer& files() const;
 
     std::string filePath_;

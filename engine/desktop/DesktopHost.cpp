@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/TextMetrics.h"
 #include "engine/core/TextureCache.h"
@@ -128,11 +129,18 @@ void DesktopHost::finishFrame() {
 void DesktopHost::screenshot(const std::string& path) {
     const std::string target =
         !path.empty() && path[0] == '/' ? path : FileUtils::getInstance().getWritablePath() + path;
-    renderer_->captureNextFrame(target, [](bool ok, const std::string& written) {
+    ++screenshotsAsked_;
+    renderer_->captureNextFrame(target, [this](bool ok, const std::string& written) {
         if (ok) {
+            ++screenshotsWritten_;
             Log::info("desktop", "screenshot written to %s", written.c_str());
         }
     });
+}
+
+int DesktopHost::unwrittenScreenshots() {
+    MainThreadQueue::getInstance().runPending();
+    return screenshotsAsked_ - screenshotsWritten_;
 }
 
 } // namespace engine

@@ -60,6 +60,9 @@ public:
     void finishFrame();
     // Writes the next frame to path (relative paths go to the writable directory) and logs where.
     void screenshot(const std::string& path);
+    // Screenshots asked for that are not on disk: failed ones and those whose frame never came. Takes
+    // the completions already posted, so call it before the director's queue is cleared.
+    int unwrittenScreenshots();
 
 private:
     DesktopHost() = default;
@@ -74,6 +77,8 @@ private:
     MixerAudioEngine* audio_ = nullptr;
     Lifecycle lifecycle_;
     bool quit_ = false;
+    int screenshotsAsked_ = 0;
+    int screenshotsWritten_ = 0;
 };
 
 } // namespace engine

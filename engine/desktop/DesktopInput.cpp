@@ -1,6 +1,9 @@
 #include "engine/desktop/DesktopInput.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/desktop/QuitsOnBackKey.h"
+#include "engine/core/ScrollView.h"
 
 #include <SDL.h>
 
@@ -28,6 +31,25 @@ Vec2 DesktopInput::toDesign(int windowX, int windowY) const {
     const GLView* view = Director::getInstance().getOpenGLView();
     const Vec2 frame{static_cast<float>(windowX) * windowScale_, static_cast<float>(windowY) * windowScale_};
     return view != nullptr ? view->windowToDesign(frame) : frame;
+}
+
+void DesktopInput::quit() {
+    if (handlers_.quit) {
+        handlers_.quit();
+    }
+}
+
+void DesktopInput::keyReleased(KeyCode code) {
+    Director& director = Director::getInstance();
+    director.getEventDispatcher().keyUp(code);
+    if (code == KeyCode::Back && dynamic_cast<QuitsOnBackKey*>(director.getRunningScene()) != nullptr) {
+        quit();
+    }
+}
+
+void DesktopInput::pressKey(KeyCode code) {
+    Director::getInstance().getEventDispatcher().keyDown(code);
+    keyReleased(code);
 }
 
 void DesktopInput::enterBackground() {
@@ -58,9 +80,7 @@ void DesktopInput::handle(const SDL_Event& event) {
     EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
     switch (event.type) {
     case SDL_QUIT:
-        if (handlers_.quit) {
-            handlers_.quit();
-        }
+        quit();
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -87,19 +107,25 @@ void DesktopInput::handle(const SDL_Event& event) {
         }
         break;
     case SDL_KEYDOWN:
-        if (event.key.repeat == 0) {
+        if (event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & KMOD_CTRL) != 0) {
+            quit();
+        } else if (event.key.repeat == 0) {
             dispatcher.keyDown(keyCodeFor(event.key.keysym.sym));
         }
         break;
     case SDL_KEYUP:
-        dispatcher.keyUp(keyCodeFor(event.key.keysym.sym));
+        keyReleased(keyCodeFor(event.key.keysym.sym));
         break;
-    case SDL_MOUSEWHEEL:
+    case SDL_MOUSEWHEEL: {
+        const float notches =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
         if (wheel_) {
-            const float notches = event.wheel.preciseY;
-            wheel_(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+            wheel_(notches);
+        } else {
+            ScrollView::scrollListAt(toDesign(event.wheel.mouseX, event.wheel.mouseY), notches);
         }
         break;
+    }
     default:
         break;
     }

@@ -11,9 +11,11 @@ namespace engine {
 // SDL events to the engine's input, as a phone would deliver them:
 //   left mouse button       touch 0 (down, drag, up)
 //   Escape, Backspace       the back key (6); Return, Space and Menu their codes; other keys None
+//                           (the back key also quits on a scene that derives from QuitsOnBackKey)
 //   focus lost / regained   the app goes to the background / returns to the foreground
-//   the window's close box  quit
-//   the mouse wheel         the wheel handler, if any (a desktop extra: phones have no wheel)
+//   the window's close box  quit, as does Ctrl+Q
+//   the mouse wheel         the wheel handler if there is one, else the list under the pointer
+//                           (a desktop extra: phones have no wheel)
 class DesktopInput {
 public:
     struct Handlers {
@@ -26,9 +28,13 @@ public:
 
     // Frame pixels per window pixel, when the window shows the frame scaled down.
     void setWindowScale(float framePixelsPerWindowPixel) { windowScale_ = framePixelsPerWindowPixel; }
-    // Gets the wheel's turn in notches, positive away from the user; null removes it.
+    // Gets the wheel's turn in notches, positive away from the user; null gives the wheel back to the
+    // lists.
     void setWheelHandler(std::function<void(float notches)> handler) { wheel_ = std::move(handler); }
     void handle(const SDL_Event& event);
+
+    // A key pressed and released, as a script presses it: the same path as a real key.
+    void pressKey(KeyCode code);
 
     // The lifecycle switches, also for scripts; each runs its handler only on a real change.
     void enterBackground();
@@ -38,6 +44,8 @@ public:
 
 private:
     Vec2 toDesign(int windowX, int windowY) const;
+    void keyReleased(KeyCode code);
+    void quit();
 
     Handlers handlers_;
     std::function<void(float)> wheel_;

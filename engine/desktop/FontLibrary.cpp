@@ -9,8 +9,8 @@
 namespace engine {
 namespace {
 
-constexpr size_t MAX_OPEN_FONTS = 48;
-constexpr int MAX_PIXEL_SIZE = 512;
+constexpr size_t kMaxOpenFonts = 48;
+constexpr int kMaxPixelSize = 512;
 
 } // namespace
 
@@ -21,7 +21,7 @@ FontLibrary::~FontLibrary() {
 }
 
 TTF_Font* FontLibrary::font(const std::string& fontName, int pixelSize) {
-    const int size = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
+    const int size = std::clamp(pixelSize, 1, kMaxPixelSize);
     const FontFace& face = resolver_.resolve(fontName);
     if (face.empty()) {
         return nullptr;
@@ -44,7 +44,7 @@ TTF_Font* FontLibrary::font(const std::string& fontName, int pixelSize) {
     }
     recent_.push_front({key, opened});
     byKey_[key] = recent_.begin();
-    if (recent_.size() > MAX_OPEN_FONTS) {
+    if (recent_.size() > kMaxOpenFonts) {
         TTF_CloseFont(recent_.back().font);
         byKey_.erase(recent_.back().key);
         recent_.pop_back();

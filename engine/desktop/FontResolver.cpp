@@ -2,13 +2,16 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextLanguage.h"
 
 #include <fontconfig/fontconfig.h>
+
+#include <iterator>
 
 namespace engine {
 namespace {
 
-constexpr const char* DEFAULT_PATTERN = "sans-serif";
+constexpr const char* kDefaultPattern = "sans-serif";
 
 } // namespace
 
@@ -16,13 +19,20 @@ FontResolver::~FontResolver() {
     FcFini();
 }
 
-void FontResolver::setStandIn(const std::string& fontName, const std::string& pattern) {
-    standIns_[fontName] = pattern;
-    resolved_.erase(fontName);
+void FontResolver::setStandIn(const std::string& fontName, const std::string& pattern, const std::string& language) {
+    standIns_[{fontName, language}] = pattern;
+    for (auto known = resolved_.begin(); known != resolved_.end();) {
+        known = known->first.first == fontName ? resolved_.erase(known) : std::next(known);
+    }
 }
 
 const FontFace& FontResolver::resolve(const std::string& fontName) {
-    const auto known = resolved_.find(fontName);
+    return resolve(fontName, TextLanguage::get());
+}
+
+const FontFace& FontResolver::resolve(const std::string& fontName, const std::string& language) {
+    const Key key{fontName, language};
+    const auto known = resolved_.find(key);
     if (known != resolved_.end()) {
         return known->second;
     }
@@ -31,16 +41,21 @@ const FontFace& FontResolver::resolve(const std::string& fontName) {
     if (!shipped.empty()) {
         face.file = shipped;
     } else {
-        const auto standIn = standIns_.find(fontName);
-        const std::string pattern = standIn != standIns_.end() ? standIn->second : DEFAULT_PATTERN;
+        auto standIn = standIns_.find(key);
+        const bool ownStandIn = standIn != standIns_.end() && !language.empty();
+        if (standIn == standIns_.end()) {
+            standIn = standIns_.find({fontName, ""});
+        }
+        const std::string pattern = standIn != standIns_.end() ? standIn->second : kDefaultPattern;
         face = findInstalled(pattern);
         if (face.empty()) {
             Log::error("desktop", "no installed font for %s (pattern \"%s\")", fontName.c_str(), pattern.c_str());
         } else {
-            Log::info("desktop", "font %s stands in for %s", face.file.c_str(), fontName.c_str());
+            Log::info("desktop", "font %s stands in for %s%s%s", face.file.c_str(), fontName.c_str(),
+                      ownStandIn ? " in " : "", ownStandIn ? language.c_str() : "");
         }
     }
-    return resolved_.emplace(fontName, face).first->second;
+    return resolved_.emplace(key, face).first->second;
 }
 
 FontFace FontResolver::findInstalled(const std::string& pattern) {

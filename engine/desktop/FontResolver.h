@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -15,7 +16,9 @@ struct FontFace {
 
 // Turns the font names labels carry ("fonts/HiraProW3.otf") into a face on this machine: the shipped
 // file when the resource search finds it, otherwise the installed family set as its stand-in, found
-// through fontconfig (the default sans-serif face for a name without a stand-in).
+// through fontconfig (the default sans-serif face for a name without a stand-in). A stand-in may be
+// set for one language: one CJK font name covers Japanese and both Chinese scripts, whose glyph shapes
+// differ, so the face follows the language of the texts (TextLanguage) where one is set for it.
 class FontResolver {
 public:
     FontResolver() = default;
@@ -24,16 +27,21 @@ public:
     FontResolver(const FontResolver&) = delete;
     FontResolver& operator=(const FontResolver&) = delete;
 
-    // A fontconfig pattern, e.g. "Noto Sans CJK JP" or "DejaVu Sans:bold". Replaces an earlier one.
-    void setStandIn(const std::string& fontName, const std::string& pattern);
+    // A fontconfig pattern, e.g. "Noto Sans CJK JP" or "DejaVu Sans:bold", for every language or, with
+    // a BCP 47 tag ("zh-Hant"), for that one. Replaces an earlier one.
+    void setStandIn(const std::string& fontName, const std::string& pattern, const std::string& language = "");
+    // The face for the current text language.
     const FontFace& resolve(const std::string& fontName);
+    // A shipped file wins over every stand-in; then the language's own stand-in, then the general one.
+    const FontFace& resolve(const std::string& fontName, const std::string& language);
 
     // The best installed face for a fontconfig pattern; empty when fontconfig knows none.
     static FontFace findInstalled(const std::string& pattern);
 
 private:
-    std::map<std::string, std::string> standIns_;
-    std::map<std::string, FontFace> resolved_;
+    using Key = std::pair<std::string, std::string>; // font name, language
+    std::map<Key, std::string> standIns_;
+    std::map<Key, FontFace> resolved_;
 };
 
 } // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 // Larger frames than this are a typo on the command line, not a device.
-constexpr int MAX_SIDE = 8192;
+constexpr int kMaxSide = 8192;
 
 // A hidden OpenGL window for drawing without a display; null when the video driver has no OpenGL.
 SDL_Window* hiddenGlWindow(int width, int height) {
@@ -35,7 +35,7 @@ int openglDriverIndex() {
 } // namespace
 
 std::unique_ptr<FrameCanvas> FrameCanvas::create(int width, int height, SDL_Window* window, bool software) {
-    if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         Log::error("desktop", "no canvas of %d x %d pixels", width, height);
         return nullptr;
     }
@@ -163,7 +163,14 @@ void FrameCanvas::finish() {
 }
 
 void FrameCanvas::present() {
-    if (window_ == nullptr || ownWindow_ != nullptr) {
+    if (ownWindow_ != nullptr) {
+        // Nothing shows the hidden window, so nothing ever waits for its frames, and Mesa's software
+        // rasteriser queues them without bound (hundreds of MB over a few thousand frames). Waiting
+        // for each frame keeps one in flight.
+        finish();
+        return;
+    }
+    if (window_ == nullptr) {
         return;
     }
     SDL_SetRenderTarget(renderer_, nullptr);

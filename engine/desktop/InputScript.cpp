@@ -7,10 +7,19 @@
 namespace engine {
 namespace {
 
-// Drags and taps move at the player's frame rate.
-constexpr double FRAME = 1.0 / 60.0;
+// A tap lifts one frame of the player after it touched down.
+constexpr double kFrame = 1.0 / 60.0;
 // A script longer than a day is a typo.
-constexpr double MAX_TIME = 86400.0;
+constexpr double kMaxTime = 86400.0;
+// So is a drag longer than an hour.
+constexpr double kMaxDragSeconds = 3600.0;
+// Half a microsecond of slack: a step at 0.5 is due in the tick whose clock reads 0.4999999.
+constexpr double kDueSlack = 5e-7;
+
+Vec2 along(const Vec2& from, const Vec2& to, double fraction) {
+    const auto f = static_cast<float>(std::clamp(fraction, 0.0, 1.0));
+    return {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
+}
 
 bool readKey(const std::string& name, KeyCode& key) {
     if (name == "back") {
@@ -36,6 +45,7 @@ bool finite(std::initializer_list<double> values) {
 bool InputScript::parse(const std::string& text, std::string& error) {
     steps_.clear();
     next_ = 0;
+    drag_.reset();
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -63,7 +73,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             steps_.clear();
             return false;
         };
-        if (!std::isfinite(time) || time < 0 || time > MAX_TIME) {
+        if (!std::isfinite(time) || time < 0 || time > kMaxTime) {
             return fail("the time must be between 0 and 86400 seconds");
         }
         if (!(in >> command)) {
@@ -80,29 +90,22 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             if (command == "tap") {
                 step.kind = Kind::Down;
                 steps_.push_back(step);
-                step.time = time + FRAME;
+                step.time = time + kFrame;
                 step.kind = Kind::Up;
             } else {
                 step.kind = command == "down" ? Kind::Down : command == "move" ? Kind::Move : Kind::Up;
             }
         } else if (command == "drag") {
             double x0 = 0, y0 = 0, x1 = 0, y1 = 0, duration = 0;
-            if (!(in >> x0 >> y0 >> x1 >> y1 >> duration) || !finite({x0, y0, x1, y1, duration}) || duration < 0 ||
-                duration > MAX_TIME) {
+            if (!(in >> x0 >> y0 >> x1 >> y1 >> duration) || !finite({x0, y0, x1, y1, duration})) {
                 return fail("drag needs x0 y0 x1 y1 and a duration in seconds");
             }
-            const int frames = std::max(1, static_cast<int>(std::ceil(duration / FRAME - 1e-9)));
+            if (duration < 0 || duration > kMaxDragSeconds) {
+                return fail("a drag lasts from 0 to 3600 seconds");
+            }
             step.kind = Kind::Down;
             step.point = {static_cast<float>(x0), static_cast<float>(y0)};
-            steps_.push_back(step);
-            for (int i = 1; i <= frames; ++i) {
-                const double f = static_cast<double>(i) / frames;
-                step.kind = Kind::Move;
-                step.time = time + duration * f;
-                step.point = {static_cast<float>(x0 + (x1 - x0) * f), static_cast<float>(y0 + (y1 - y0) * f)};
-                steps_.push_back(step);
-            }
-            step.kind = Kind::Up;
+            step.drag = Drag{{static_cast<float>(x1), static_cast<float>(y1)}, duration};
         } else if (command == "key") {
             std::string name;
             if (!(in >> name) || !readKey(name, step.key)) {
@@ -131,11 +134,49 @@ bool InputScript::parse(const std::string& text, std::string& error) {
     return true;
 }
 
+void InputScript::endDrag(std::vector<Step>& due) {
+    Step step = *drag_;
+    step.time += step.drag->duration;
+    step.point = step.drag->to;
+    step.drag.reset();
+    step.kind = Kind::Move;
+    due.push_back(step);
+    step.kind = Kind::Up;
+    due.push_back(step);
+    drag_.reset();
+}
+
 std::vector<InputScript::Step> InputScript::takeDue(double now) {
     std::vector<Step> due;
-    // Half a microsecond of slack: a step at 0.5 is due in the tick whose clock reads 0.4999999.
-    while (next_ < steps_.size() && steps_[next_].time <= now + 5e-7) {
-        due.push_back(steps_[next_++]);
+    const double limit = now + kDueSlack;
+    for (;;) {
+        const bool stepDue = next_ < steps_.size() && steps_[next_].time <= limit;
+        const double dragEnd = drag_ ? drag_->time + drag_->drag->duration : 0;
+        if (drag_ && dragEnd <= limit && (!stepDue || dragEnd <= steps_[next_].time)) {
+            endDrag(due);
+            continue;
+        }
+        if (!stepDue) {
+            break;
+        }
+        Step step = steps_[next_++];
+        if (step.drag) {
+            // Touch 0 holds one drag at a time: a new one lifts the last at its end point first.
+            if (drag_) {
+                endDrag(due);
+            }
+            drag_ = step;
+            step.drag.reset();
+        }
+        due.push_back(step);
+    }
+    if (drag_ && now - drag_->time > kDueSlack) {
+        Step move = *drag_;
+        move.kind = Kind::Move;
+        move.time = now;
+        move.point = along(drag_->point, drag_->drag->to, (now - drag_->time) / drag_->drag->duration);
+        move.drag.reset();
+        due.push_back(move);
     }
     return due;
 }

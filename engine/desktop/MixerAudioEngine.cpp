@@ -15,15 +15,15 @@ namespace engine {
 namespace {
 
 // More than the game ever plays at once: music, a resting piece's loop and a few effects.
-constexpr int CHANNEL_COUNT = 32;
-constexpr int FREQUENCY = 44100;
-constexpr int CHUNK_SIZE = 1024;
+constexpr int kChannelCount = 32;
+constexpr int kFrequency = 44100;
+constexpr int kChunkSize = 1024;
 
 bool openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
-    if (Mix_OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, 2, CHUNK_SIZE) != 0) {
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -50,7 +50,7 @@ std::unique_ptr<MixerAudioEngine> MixerAudioEngine::open() {
     Uint16 format = 0;
     Mix_QuerySpec(&engine->frequency_, &format, &engine->channels_);
     engine->bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
-    Mix_AllocateChannels(CHANNEL_COUNT);
+    Mix_AllocateChannels(kChannelCount);
     return engine;
 }
 
@@ -90,9 +90,9 @@ uint32_t MixerAudioEngine::playedMs(const Sound& sound) const {
 
 int MixerAudioEngine::freeChannel() const {
     // A channel whose sound ended stays taken until update() has reported that ending.
-    std::vector<bool> taken(CHANNEL_COUNT, false);
+    std::vector<bool> taken(kChannelCount, false);
     for (const auto& [id, sound] : sounds_) {
-        if (sound.channel >= 0 && sound.channel < CHANNEL_COUNT) {
+        if (sound.channel >= 0 && sound.channel < kChannelCount) {
             taken[static_cast<size_t>(sound.channel)] = true;
         }
     }

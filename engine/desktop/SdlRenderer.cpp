@@ -64,11 +64,11 @@ SDL_Rect pixelBounds(const SDL_FPoint* points, size_t count) {
         maxY = std::max(maxY, points[i].y);
     }
     // Far outside the frame: clamp before converting so a huge scale cannot overflow an int.
-    constexpr float LIMIT = 1e6f;
-    const int x0 = static_cast<int>(std::floor(std::clamp(minX, -LIMIT, LIMIT)));
-    const int y0 = static_cast<int>(std::floor(std::clamp(minY, -LIMIT, LIMIT)));
-    const int x1 = static_cast<int>(std::ceil(std::clamp(maxX, -LIMIT, LIMIT)));
-    const int y1 = static_cast<int>(std::ceil(std::clamp(maxY, -LIMIT, LIMIT)));
+    constexpr float kLimit = 1e6f;
+    const int x0 = static_cast<int>(std::floor(std::clamp(minX, -kLimit, kLimit)));
+    const int y0 = static_cast<int>(std::floor(std::clamp(minY, -kLimit, kLimit)));
+    const int x1 = static_cast<int>(std::ceil(std::clamp(maxX, -kLimit, kLimit)));
+    const int y1 = static_cast<int>(std::ceil(std::clamp(maxY, -kLimit, kLimit)));
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -338,8 +338,8 @@ void SdlRenderer::drawStats() {
         statsLine_ = line;
         statsShownAt_ = now;
     }
-    constexpr int PIXEL_SIZE = 18;
-    const TextTextureCache::Line text = text_.get(statsLine_, "", PIXEL_SIZE);
+    constexpr int kPixelSize = 18;
+    const TextTextureCache::Line text = text_.get(statsLine_, "", kPixelSize);
     if (text.texture == nullptr) {
         return;
     }

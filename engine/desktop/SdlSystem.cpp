@@ -35,6 +35,9 @@ SdlSystem::SdlSystem(Mode mode) : mode_(mode) {
     // A player window is no reason to keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (mode == Mode::Headless) {
+        // No one listens to a headless run, and probing for a sound card only fills the log; a
+        // SDL_AUDIODRIVER the user set still wins over this hint.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         video_ = startVideo("offscreen") || startVideo("dummy");
     } else {
         video_ = startVideo(nullptr);

@@ -5,12 +5,47 @@
 
 #include <SDL_image.h>
 
+#include <array>
 #include <climits>
 #include <cstring>
+#include <fstream>
 
 namespace engine {
+namespace {
+
+constexpr size_t kPngHeaderLength = 24;
+
+} // namespace
+
+bool SdlTextureLoader::fitsTexture(const uint8_t* header, size_t length, const std::string& what) const {
+    int width = 0;
+    int height = 0;
+    if (!readPngSize(header, length, width, height)) {
+        Log::warn("desktop", "%s is not a PNG, or claims a size no texture has; it counts as missing", what.c_str());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 &&
+        ((info.max_texture_width > 0 && width > info.max_texture_width) ||
+         (info.max_texture_height > 0 && height > info.max_texture_height))) {
+        Log::warn("desktop", "%s is %d x %d pixels, more than the renderer's %d x %d; it counts as missing",
+                  what.c_str(), width, height, info.max_texture_width, info.max_texture_height);
+        return false;
+    }
+    return true;
+}
 
 std::optional<TextureLoader::Loaded> SdlTextureLoader::loadFile(const std::string& fullPath) {
+    // The header's size decides before any pixel is decoded: a tiny file can claim gigabytes.
+    std::array<uint8_t, kPngHeaderLength> header{};
+    std::ifstream file(fullPath, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) {
+        Log::warn("desktop", "cannot read %s", fullPath.c_str());
+        return std::nullopt;
+    }
+    if (!fitsTexture(header.data(), header.size(), fullPath)) {
+        return std::nullopt;
+    }
     SDL_Surface* surface = IMG_Load(fullPath.c_str());
     if (surface == nullptr) {
         Log::warn("desktop", "cannot decode %s: %s", fullPath.c_str(), IMG_GetError());
@@ -20,7 +55,7 @@ std::optional<TextureLoader::Loaded> SdlTextureLoader::loadFile(const std::strin
 }
 
 bool SdlTextureLoader::decode(const std::vector<uint8_t>& bytes, Image& image) {
-    if (bytes.empty() || bytes.size() > INT_MAX) {
+    if (bytes.size() > INT_MAX || !fitsTexture(bytes.data(), bytes.size(), "an image in memory")) {
         return false;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -7,7 +7,8 @@ struct SDL_Surface;
 
 namespace engine {
 
-// Decodes image files and bytes with SDL_image and uploads them to the canvas's renderer.
+// Decodes PNG files and bytes with SDL_image and uploads them to the canvas's renderer. A picture
+// whose header claims more pixels than a texture can hold is not decoded and counts as missing.
 class SdlTextureLoader : public TextureLoader {
 public:
     // renderer must outlive every texture this loader makes.
@@ -18,6 +19,7 @@ public:
     std::optional<Loaded> loadImage(const Image& image) override;
 
 private:
+    bool fitsTexture(const uint8_t* header, size_t length, const std::string& what) const;
     std::optional<Loaded> upload(SDL_Surface* surface, const std::string& what);
 
     SDL_Renderer* renderer_;

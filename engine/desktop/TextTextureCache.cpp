@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 // Enough for every label of the busiest screen and the gallery's visible page several times over.
-constexpr size_t MAX_LINES = 1024;
+constexpr size_t kMaxLines = 1024;
 
 } // namespace
 
@@ -26,7 +26,11 @@ TextTextureCache::Line TextTextureCache::get(const std::string& text, const std:
     if (text.empty()) {
         return {};
     }
-    std::string key = fontName;
+    // Keyed by the face, not the name: a name draws with another face once the text language changes.
+    const FontFace& face = fonts_->resolver().resolve(fontName);
+    std::string key = face.file;
+    key += '#';
+    key += std::to_string(face.index);
     key += '@';
     key += std::to_string(pixelSize);
     key += '|';
@@ -57,7 +61,7 @@ TextTextureCache::Line TextTextureCache::get(const std::string& text, const std:
     }
     recent_.push_front({std::move(key), line});
     byKey_[recent_.front().key] = recent_.begin();
-    if (recent_.size() > MAX_LINES) {
+    if (recent_.size() > kMaxLines) {
         if (recent_.back().line.texture != nullptr) {
             SDL_DestroyTexture(recent_.back().line.texture);
         }

@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr int REMINDER_REPEAT_MINUTES = 1440;
-constexpr int REMINDER_WORDINGS = 3;
+constexpr int kReminderRepeatMinutes = 1440;
+constexpr int kReminderWordings = 3;
 
 AppDelegate::SceneFactory& firstSceneFactory() {
     static AppDelegate::SceneFactory factory;
@@ -98,12 +98,12 @@ void AppDelegate::scheduleDailyReminder() {
         engine::Log::warn("AppDelegate", "no local time; the daily reminder is not scheduled");
         return;
     }
-    const int wording = static_cast<int>(GameRandom::next() % REMINDER_WORDINGS);
+    const int wording = static_cast<int>(GameRandom::next() % kReminderWordings);
     const std::string message =
         LocaleManager::getInstance().getString("TEXT_NOTIFICATION_DAILY_2100", std::vector<int>{wording});
     if (const auto& schedule = ShellServices::get().scheduleNotification) {
         schedule(message, DAILY_REMINDER_KEY, dailyReminderDelayMinutes(local.tm_hour, local.tm_min), 0, true,
-                 REMINDER_REPEAT_MINUTES);
+                 kReminderRepeatMinutes);
     }
 }
 

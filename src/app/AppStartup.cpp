@@ -36,3 +36,7 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
 AppDelegate* AppStartup::getDelegate() {
     return delegate().get();
 }
+
+void AppStartup::end() {
+    delegate().reset();
+}

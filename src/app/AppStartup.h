@@ -14,4 +14,6 @@ public:
     // A host that brings a first scene of its own (the desktop player) passes it.
     static void run(AppDelegate::SceneFactory firstScene = {});
     static AppDelegate* getDelegate();
+    // Destroys the delegate (the host's clean shutdown); the next run() makes a new one.
+    static void end();
 };

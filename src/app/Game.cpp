@@ -189,9 +189,9 @@ void Game::calcTrillionAfterSleep() {
     if (!idleModule_) {
         return;
     }
-    constexpr int SLICE = 3600;
-    for (int remaining = idleModule_->loadLocalTime(); remaining > 0; remaining -= SLICE) {
-        idleModule_->processAddScore(static_cast<float>(std::min(remaining, SLICE)));
+    constexpr int kSlice = 3600;
+    for (int remaining = idleModule_->loadLocalTime(); remaining > 0; remaining -= kSlice) {
+        idleModule_->processAddScore(static_cast<float>(std::min(remaining, kSlice)));
     }
     idleModule_->save();
 }

@@ -20,13 +20,13 @@ void Game::showStarEffect(engine::Node* parent, const engine::Vec2& position) {
     if (parent == nullptr) {
         return;
     }
-    constexpr int STAR_COUNT = 10;
-    constexpr int STAR_Z_ORDER = 3000;
-    for (int i = 0; i < STAR_COUNT; ++i) {
+    constexpr int kStarCount = 10;
+    constexpr int kStarZOrder = 3000;
+    for (int i = 0; i < kStarCount; ++i) {
         engine::Sprite* star = engine::Sprite::createWithSpriteFrameName("star.png");
         const engine::Vec2 start{position.x, position.y - 55};
         star->setPosition(start);
-        parent->addChild(star, STAR_Z_ORDER);
+        parent->addChild(star, kStarZOrder);
         star->setVisible(false);
         engine::Sprite* white = engine::Sprite::createWithSpriteFrameName("star_white.png");
         const engine::Size size = star->getContentSize();

@@ -23,15 +23,15 @@
 
 namespace {
 
-constexpr const char* KEY_PROMOTION_COUNT = "KEY_SOCIAL_MEDIA_PROMOTION_SHOW_COUNT";
-constexpr const char* KEY_PROMOTION_TIME = "KEY_SOCIAL_MEDIA_PROMOTION_TIME";
-constexpr int PROMOTION_MAX_SHOWINGS = 3;
-constexpr long long DAY_SECONDS = 86400;
+constexpr const char* kKeyPromotionCount = "KEY_SOCIAL_MEDIA_PROMOTION_SHOW_COUNT";
+constexpr const char* kKeyPromotionTime = "KEY_SOCIAL_MEDIA_PROMOTION_TIME";
+constexpr int kPromotionMaxShowings = 3;
+constexpr long long kDaySeconds = 86400;
 
 // Leaderboard queries of the rank: all time, the plug-in's collection 2, the player's own entry.
-constexpr int RANKING_TIME_SPAN = 2;
-constexpr int RANKING_COLLECTION = 2;
-constexpr int RANKING_RESULTS = 1;
+constexpr int kRankingTimeSpan = 2;
+constexpr int kRankingCollection = 2;
+constexpr int kRankingResults = 1;
 
 void mayPauseAds() {
     if (const auto& mayPause = ShellServices::get().mayPauseAds) {
@@ -108,8 +108,8 @@ void Game::showLeaderboard(const std::string& leaderboard, bool all) {
 
 void Game::getLeaderboardRanking(const std::string& leaderboard) {
     if (plugins_.gameServices) {
-        plugins_.gameServices->requestPlayerCenteredScores(leaderboard, RANKING_TIME_SPAN, RANKING_COLLECTION,
-                                                           RANKING_RESULTS);
+        plugins_.gameServices->requestPlayerCenteredScores(leaderboard, kRankingTimeSpan, kRankingCollection,
+                                                           kRankingResults);
     }
 }
 
@@ -233,23 +233,23 @@ void Game::showSocialMediaPromotion() {
         return;
     }
     engine::UserDefault& settings = engine::UserDefault::getInstance();
-    const int count = settings.getIntegerForKey(KEY_PROMOTION_COUNT, 0);
-    if (count >= PROMOTION_MAX_SHOWINGS) {
+    const int count = settings.getIntegerForKey(kKeyPromotionCount, 0);
+    if (count >= kPromotionMaxShowings) {
         return;
     }
     const long long now = AppEnvironment::now();
-    const long long last = settings.getIntegerForKey(KEY_PROMOTION_TIME, 0);
+    const long long last = settings.getIntegerForKey(kKeyPromotionTime, 0);
     if (last == 0) {
         // The first return only starts the clock.
-        settings.setIntegerForKey(KEY_PROMOTION_TIME, static_cast<int>(now));
+        settings.setIntegerForKey(kKeyPromotionTime, static_cast<int>(now));
         settings.flush();
         return;
     }
-    if (now - last < (count + 1) * DAY_SECONDS) {
+    if (now - last < (count + 1) * kDaySeconds) {
         return;
     }
-    settings.setIntegerForKey(KEY_PROMOTION_COUNT, count + 1);
-    settings.setIntegerForKey(KEY_PROMOTION_TIME, static_cast<int>(now));
+    settings.setIntegerForKey(kKeyPromotionCount, count + 1);
+    settings.setIntegerForKey(kKeyPromotionTime, static_cast<int>(now));
     settings.flush();
     mayPauseAds();
     CommonFunction::getInstance().showDialogAds("Velmora", LocalizedString("TEXT_SOCIAL_MEDIA_PROMOTION_MESSAGE"),

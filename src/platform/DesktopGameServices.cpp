@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr const char* TAG = "GameServices";
-constexpr std::time_t DAY = 86400;
+constexpr const char* kTag = "GameServices";
+constexpr std::time_t kDay = 86400;
 
 bool isSafeName(const std::string& name) {
     return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
@@ -68,9 +68,9 @@ std::string DesktopGameServices::getAccountInfo(const std::string& field) const 
 std::time_t DesktopGameServices::windowStart(int timeSpan) const {
     switch (timeSpan) {
     case DAILY:
-        return clock_() - DAY;
+        return clock_() - kDay;
     case WEEKLY:
-        return clock_() - 7 * DAY;
+        return clock_() - 7 * kDay;
     default:
         return std::numeric_limits<std::time_t>::min();
     }
@@ -94,7 +94,7 @@ void DesktopGameServices::submitScore(const std::string& leaderboard, long score
 void DesktopGameServices::requestScore(const std::string& leaderboard, int timeSpan, int collection) {
     const auto best = leaderboard_.best(leaderboard, windowStart(timeSpan));
     if (!best) {
-        engine::Log::info(TAG, "no local score yet for that leaderboard and time span");
+        engine::Log::info(kTag, "no local score yet for that leaderboard and time span");
         return;
     }
     const long score = *best;
@@ -126,9 +126,9 @@ void DesktopGameServices::requestPlayerCenteredScores(const std::string& leaderb
 
 void DesktopGameServices::showLeaderboard(const std::string& leaderboard) {
     const auto scores = leaderboard_.top(leaderboard, 10);
-    engine::Log::info(TAG, "leaderboard %s: %zu scores", leaderboard.c_str(), scores.size());
+    engine::Log::info(kTag, "leaderboard %s: %zu scores", leaderboard.c_str(), scores.size());
     for (size_t i = 0; i < scores.size(); ++i) {
-        engine::Log::info(TAG, "%2zu. %ld", i + 1, scores[i]);
+        engine::Log::info(kTag, "%2zu. %ld", i + 1, scores[i]);
     }
 }
 
@@ -148,21 +148,21 @@ void DesktopGameServices::unlockAchievement(const std::string& achievement) {
 }
 
 void DesktopGameServices::incrementAchievement(const std::string& achievement, int steps) {
-    constexpr int MOST = std::numeric_limits<int>::max();
+    constexpr int kMost = std::numeric_limits<int>::max();
     int& stored = steps_[achievement];
     const int added = std::max(steps, 0);
-    stored = added > MOST - stored ? MOST : stored + added;
+    stored = added > kMost - stored ? kMost : stored + added;
     const int total = stored;
     answer([=](Listener& listener) { listener.onIncrementalAchievementStepped(achievement, total); });
 }
 
 void DesktopGameServices::showAchievements() {
-    engine::Log::info(TAG, "%zu achievements unlocked in this run", unlocked_.size());
+    engine::Log::info(kTag, "%zu achievements unlocked in this run", unlocked_.size());
 }
 
 std::optional<std::string> DesktopGameServices::savedGamePath(const std::string& name) const {
     if (!isSafeName(name)) {
-        engine::Log::warn(TAG, "refusing a saved-game name that is not plain letters, digits, '_' or '-'");
+        engine::Log::warn(kTag, "refusing a saved-game name that is not plain letters, digits, '_' or '-'");
         return std::nullopt;
     }
     return directory_ + "saved_game_" + name;
@@ -170,8 +170,7 @@ std::optional<std::string> DesktopGameServices::savedGamePath(const std::string&
 
 void DesktopGameServices::saveGameData(const std::string& name, const std::string& data) {
     const auto path = savedGamePath(name);
-    engine::FileLayer& files = engine::FileLayer::system();
-    const bool written = path && files.writeSynced(*path + ".tmp", data) && files.rename(*path + ".tmp", *path);
+    const bool written = path && engine::FileLayer::system().replaceSynced(*path, data);
     answer([written](Listener& listener) { listener.onSavedGameWritten(written); });
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* TAG = "LocalLeaderboard";
+constexpr const char* kTag = "LocalLeaderboard";
 
 template <typename Number> bool readNumber(const std::string& text, Number& value) {
     const char* end = text.data() + text.size();
@@ -34,11 +34,6 @@ bool parseLine(const std::string& line, LocalLeaderboard::Entry& entry) {
     return entry.leaderboard.find_first_of("\t\r") == std::string::npos;
 }
 
-std::string directoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
-}
-
 } // namespace
 
 LocalLeaderboard::LocalLeaderboard(std::string path) : path_(std::move(path)) {}
@@ -49,14 +44,14 @@ void LocalLeaderboard::load() {
     const auto result = engine::FileLayer::system().read(path_, contents);
     if (result != engine::FileLayer::ReadResult::Ok) {
         if (result == engine::FileLayer::ReadResult::Failed) {
-            engine::Log::warn(TAG, "could not read the local scores; starting with none");
+            engine::Log::warn(kTag, "could not read the local scores; starting with none");
         }
         return;
     }
     Parsed parsed = parse(contents);
     entries_ = std::move(parsed.entries);
     if (parsed.skipped > 0) {
-        engine::Log::warn(TAG, "skipped %zu unreadable lines of the local scores", parsed.skipped);
+        engine::Log::warn(kTag, "skipped %zu unreadable lines of the local scores", parsed.skipped);
     }
 }
 
@@ -76,7 +71,7 @@ LocalLeaderboard::Parsed LocalLeaderboard::parse(const std::string& text) {
 
 bool LocalLeaderboard::add(const std::string& leaderboard, long score, std::time_t time) {
     if (leaderboard.empty() || leaderboard.find_first_of("\t\r\n") != std::string::npos) {
-        engine::Log::warn(TAG, "a leaderboard name with tabs or line breaks cannot be stored");
+        engine::Log::warn(kTag, "a leaderboard name with tabs or line breaks cannot be stored");
         return false;
     }
     entries_.push_back({time, score, leaderboard});
@@ -93,14 +88,10 @@ bool LocalLeaderboard::save() const {
         contents += std::to_string(static_cast<long long>(entry.time)) + '\t' + std::to_string(entry.score) + '\t' +
                     entry.leaderboard + '\n';
     }
-    engine::FileLayer& files = engine::FileLayer::system();
-    const std::string temporary = path_ + ".tmp";
-    if (!files.writeSynced(temporary, contents) || !files.rename(temporary, path_)) {
-        files.remove(temporary);
-        engine::Log::error(TAG, "could not write the local scores");
+    if (!engine::FileLayer::system().replaceSynced(path_, contents)) {
+        engine::Log::error(kTag, "could not write the local scores");
         return false;
     }
-    files.syncDirectory(directoryOf(path_));
     return true;
 }
 

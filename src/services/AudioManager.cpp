@@ -8,13 +8,13 @@
 
 namespace {
 
-constexpr const char* KEY_AUDIO = "KEY_AUDIO";
-constexpr const char* KEY_AUDIO_BGM = "KEY_AUDIO_BGM";
-constexpr const char* KEY_AUDIO_SFX = "KEY_AUDIO_SFX";
-constexpr const char* KEY_AUDIO_VOLUME = "KEY_AUDIO_VOLUME";
-constexpr const char* KEY_AUDIO_BGM_VOLUME = "KEY_AUDIO_BGM_VOLUME";
-constexpr const char* KEY_AUDIO_SFX_VOLUME = "KEY_AUDIO_SFX_VOLUME";
-constexpr float DEFAULT_VOLUME = 1.0f;
+constexpr const char* kKeyAudio = "KEY_AUDIO";
+constexpr const char* kKeyAudioBgm = "KEY_AUDIO_BGM";
+constexpr const char* kKeyAudioSfx = "KEY_AUDIO_SFX";
+constexpr const char* kKeyAudioVolume = "KEY_AUDIO_VOLUME";
+constexpr const char* kKeyAudioBgmVolume = "KEY_AUDIO_BGM_VOLUME";
+constexpr const char* kKeyAudioSfxVolume = "KEY_AUDIO_SFX_VOLUME";
+constexpr float kDefaultVolume = 1.0f;
 
 std::unique_ptr<AudioManager>& instance() {
     static std::unique_ptr<AudioManager> manager;
@@ -48,11 +48,11 @@ void AudioManager::destroyInstance() {
 }
 
 AudioManager::AudioManager()
-    : audio_(settings().getBoolForKey(KEY_AUDIO, true)), bgm_(settings().getBoolForKey(KEY_AUDIO_BGM, true)),
-      sfx_(settings().getBoolForKey(KEY_AUDIO_SFX, true)),
-      volume_(settings().getFloatForKey(KEY_AUDIO_VOLUME, DEFAULT_VOLUME)),
-      bgmVolume_(settings().getFloatForKey(KEY_AUDIO_BGM_VOLUME, DEFAULT_VOLUME)),
-      sfxVolume_(settings().getFloatForKey(KEY_AUDIO_SFX_VOLUME, DEFAULT_VOLUME)) {}
+    : audio_(settings().getBoolForKey(kKeyAudio, true)), bgm_(settings().getBoolForKey(kKeyAudioBgm, true)),
+      sfx_(settings().getBoolForKey(kKeyAudioSfx, true)),
+      volume_(settings().getFloatForKey(kKeyAudioVolume, kDefaultVolume)),
+      bgmVolume_(settings().getFloatForKey(kKeyAudioBgmVolume, kDefaultVolume)),
+      sfxVolume_(settings().getFloatForKey(kKeyAudioSfxVolume, kDefaultVolume)) {}
 
 int AudioManager::playBgm(const std::string& file, bool loop) {
     if (!audio_ || !bgm_ || file.empty()) {
@@ -208,7 +208,7 @@ void AudioManager::setAudio(bool on) {
     if (!on) {
         stopAll();
     }
-    saveBool(KEY_AUDIO, on);
+    saveBool(kKeyAudio, on);
 }
 
 void AudioManager::setBgm(bool on) {
@@ -221,7 +221,7 @@ void AudioManager::setBgm(bool on) {
     } else {
         stopBgm(NO_SOUND);
     }
-    saveBool(KEY_AUDIO_BGM, on);
+    saveBool(kKeyAudioBgm, on);
 }
 
 void AudioManager::setSfx(bool on) {
@@ -232,13 +232,13 @@ void AudioManager::setSfx(bool on) {
     if (!on) {
         stopSfx(NO_SOUND);
     }
-    saveBool(KEY_AUDIO_SFX, on);
+    saveBool(kKeyAudioSfx, on);
 }
 
 void AudioManager::setVolume(float value, bool save) {
     volume_ = value;
     if (save) {
-        saveFloatIfChanged(KEY_AUDIO_VOLUME, value);
+        saveFloatIfChanged(kKeyAudioVolume, value);
     }
     setBgmVolume(value, save);
     setSfxVolume(value, save);
@@ -250,7 +250,7 @@ void AudioManager::setBgmVolume(float value, bool save) {
         audioEngine().setVolume(bgmId_, value);
     }
     if (save) {
-        saveFloatIfChanged(KEY_AUDIO_BGM_VOLUME, value);
+        saveFloatIfChanged(kKeyAudioBgmVolume, value);
     }
 }
 
@@ -260,7 +260,7 @@ void AudioManager::setSfxVolume(float value, bool save) {
         audioEngine().setVolume(entry.first, value);
     }
     if (save) {
-        saveFloatIfChanged(KEY_AUDIO_SFX_VOLUME, value);
+        saveFloatIfChanged(kKeyAudioSfxVolume, value);
     }
 }
 
@@ -283,7 +283,7 @@ void AudioManager::saveBool(const char* key, bool value) {
 
 void AudioManager::saveFloatIfChanged(const char* key, float value) {
     // Against the file, not memory: a volume set earlier without saving must still reach the file.
-    if (settings().getFloatForKey(key, DEFAULT_VOLUME) == value) {
+    if (settings().getFloatForKey(key, kDefaultVolume) == value) {
         return;
     }
     settings().setFloatForKey(key, value);

@@ -1,8 +1,10 @@
 #include "services/DeviceLanguage.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,32 @@ int DeviceLanguage::codeForLocaleName(const std::string& localeName) {
         return codeFor(name, "");
     }
     return codeFor(name.substr(0, separator), name.substr(separator + 1));
+}
+
+int DeviceLanguage::codeForLanguageTag(const std::string& tag) {
+    std::vector<std::string> subtags;
+    size_t start = 0;
+    while (start <= tag.size()) {
+        const size_t end = std::min(tag.find_first_of("-_", start), tag.size());
+        subtags.push_back(tag.substr(start, end - start));
+        start = end + 1;
+    }
+    std::string country;
+    for (size_t i = 1; i < subtags.size() && country.empty(); ++i) {
+        const std::string& subtag = subtags[i];
+        const bool letters = subtag.size() == 2 && std::isalpha(static_cast<unsigned char>(subtag[0])) &&
+                             std::isalpha(static_cast<unsigned char>(subtag[1]));
+        const bool digits = subtag.size() == 3 && std::all_of(subtag.begin(), subtag.end(), [](char c) {
+                                return std::isdigit(static_cast<unsigned char>(c)) != 0;
+                            });
+        if (letters || digits) {
+            country = subtag;
+            for (char& c : country) {
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+        }
+    }
+    return codeFor(subtags.front(), country);
 }
 
 int DeviceLanguage::fromEnvironment() {

@@ -12,6 +12,10 @@ public:
     static int codeFor(const std::string& language, const std::string& country);
     // From a POSIX locale name such as "ja_JP.UTF-8".
     static int codeForLocaleName(const std::string& localeName);
+    // From a device's language tag: BCP 47 as Java's Locale.toLanguageTag gives it ("zh-Hant-TW",
+    // "ja-JP") or the underscore form of Locale.toString ("zh_CN_#Hans"). The country is the region
+    // subtag; a script alone does not make one.
+    static int codeForLanguageTag(const std::string& tag);
     // The desktop's device language: LC_ALL, LC_MESSAGES, then LANG.
     static int fromEnvironment();
 };

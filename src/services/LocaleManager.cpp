@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/TextLanguage.h"
 #include "services/DeviceLanguage.h"
 #include "storage/DataManager.h"
 
@@ -28,6 +29,17 @@ LocaleManager::DeviceLanguageSource& deviceLanguageSource() {
                                                                  engine::ResetRegistry::Level::Application,
                                                                  [] { source = DeviceLanguage::fromEnvironment; });
     return source;
+}
+
+// The language of a text file, as the engine's text backends choose glyph shapes by it.
+std::string languageTagOf(const std::string& fileName) {
+    if (fileName == "localized_zh.json") {
+        return "zh-Hant";
+    }
+    if (fileName == "localized_sh.json") {
+        return "zh-Hans";
+    }
+    return fileName == "localized_ja.json" ? "ja" : "en";
 }
 
 } // namespace
@@ -85,6 +97,7 @@ void LocaleManager::loadTexts(int code) {
         name = kFallbackFile;
     }
     texts_.parse(files.getStringFromFile(name));
+    engine::TextLanguage::set(languageTagOf(name));
     if (!texts_.hasEntries()) {
         engine::Log::error(kTag, "%s holds no JSON object; every text falls back to its key", name.c_str());
     }

@@ -386,14 +386,14 @@ protected:
     void after(long long seconds) { sandbox.now += seconds; }
 
     HubSandbox sandbox;
-    static constexpr long long DAY = 86400;
+    static constexpr long long kDay = 86400;
 };
 
 TEST_F(PromotionTest, ShowsAfterOneTwoAndThreeDaysThenNever) {
     sandbox.hub();
     Game::showSocialMediaPromotion();
     EXPECT_EQ(shown(), 0); // the first return only starts the clock
-    after(DAY - 1);
+    after(kDay - 1);
     Game::showSocialMediaPromotion();
     EXPECT_EQ(shown(), 0);
     after(1);
@@ -402,19 +402,19 @@ TEST_F(PromotionTest, ShowsAfterOneTwoAndThreeDaysThenNever) {
     EXPECT_EQ(storedCount(), 1);
     Game::showSocialMediaPromotion();
     EXPECT_EQ(shown(), 1);
-    after(2 * DAY - 1);
+    after(2 * kDay - 1);
     Game::showSocialMediaPromotion();
     EXPECT_EQ(shown(), 1);
     after(1);
     Game::showSocialMediaPromotion();
     EXPECT_EQ(shown(), 2);
-    after(3 * DAY - 1);
+    after(3 * kDay - 1);
     Game::showSocialMediaPromotion();
     EXPECT_EQ(shown(), 2);
     after(1);
     Game::showSocialMediaPromotion();
     EXPECT_EQ(shown(), 3);
-    after(100 * DAY);
+    after(100 * kDay);
     Game::showSocialMediaPromotion();
     EXPECT_EQ(shown(), 3);
     EXPECT_EQ(storedCount(), 3);
@@ -428,7 +428,7 @@ TEST_F(PromotionTest, ShowsAfterOneTwoAndThreeDaysThenNever) {
 TEST_F(PromotionTest, PausesAdsBeforeTheDialog) {
     sandbox.hub();
     Game::showSocialMediaPromotion();
-    after(DAY);
+    after(kDay);
     sandbox.log.clear();
     Game::showSocialMediaPromotion();
     EXPECT_EQ(sandbox.log, (Log{"shell.mayPauseAds", "bridge.showDialogAds"}));
@@ -439,7 +439,7 @@ TEST_F(PromotionTest, NeverRunsOnAJapaneseDevice) {
     sandbox.hub();
     for (int day = 0; day < 10; ++day) {
         Game::showSocialMediaPromotion();
-        after(DAY);
+        after(kDay);
     }
     EXPECT_EQ(shown(), 0);
     EXPECT_FALSE(engine::UserDefault::getInstance().hasKey("KEY_SOCIAL_MEDIA_PROMOTION_TIME"));

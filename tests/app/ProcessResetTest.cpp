@@ -1,11 +1,15 @@
 #include "HubSandbox.h"
 
 #include "app/AppStartup.h"
+#include "engine/android/AndroidHost.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/HeadlessAudioEngine.h"
+#include "engine/core/HttpClient.h"
 #include "engine/core/Log.h"
+#include "engine/core/MessageBox.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/RecordingHttpClient.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/SpriteFrameCache.h"
@@ -28,6 +32,7 @@ namespace {
 class OtherMetrics : public engine::FixedMetrics {};
 class OtherLoader : public engine::HeadlessTextureLoader {};
 class OtherAudio : public engine::HeadlessAudioEngine {};
+class OtherHttpClient : public engine::RecordingHttpClient {};
 
 std::vector<std::string> registeredNames() {
     return engine::ProcessState::registry().names();
@@ -47,11 +52,16 @@ void dirtyTheEngine(int& logLines) {
     engine::TextureCache::getInstance().addImage("absent.png");
     engine::ObjectFactory::getInstance().registerType("Probe", [] { return engine::Node::create(); });
     engine::UrlOpener::install([](const std::string&) { return true; });
+    engine::HttpClient::install(std::make_unique<OtherHttpClient>());
+    engine::MessageBox::install([](const std::string&, const std::string&) {});
     engine::TextMetrics::install(std::make_unique<OtherMetrics>());
     engine::TextureLoader::install(std::make_unique<OtherLoader>());
     engine::AudioEngine::install(std::make_unique<OtherAudio>());
     engine::MainThreadQueue::getInstance().post([] {});
     engine::Node::create();
+    engine::AndroidHost::getInstance().setAppHooks({[] {},
+                                                    [] {
+                                                    }});
     engine::Log::setSink([&logLines](engine::Log::Level, const std::string&, const std::string&) { ++logLines; });
 }
 
@@ -90,10 +100,13 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
                              "TextureCache",
                              "ObjectFactory",
                              "UrlOpener",
+                             "HttpClient",
+                             "MessageBox",
                              "TextMetrics",
                              "TextureLoader",
                              "AudioEngine",
                              "MainThreadQueue",
+                             "AndroidHost",
                              "AutoreleasePool",
                              "Log",
                              "DataManager",
@@ -138,7 +151,10 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     EXPECT_EQ(engine::MainThreadQueue::getInstance().pendingCount(), 0u);
     EXPECT_EQ(engine::AutoreleasePool::getInstance().size(), 0u);
     EXPECT_FALSE(engine::UrlOpener::open("https://example.invalid/"));
+    EXPECT_EQ(typeid(engine::HttpClient::getInstance()), typeid(engine::RecordingHttpClient));
     EXPECT_EQ(logLines, 0) << "the log is back on its default sink";
+    EXPECT_FALSE(engine::AndroidHost::getInstance().isInitialized());
+    EXPECT_EQ(engine::Director::getInstance().getRenderer(), nullptr);
 
     EXPECT_EQ(DataManager::getInstance().getStorageMode(), LOCAL);
     EXPECT_NE(AppEnvironment::now(), std::time_t{42});

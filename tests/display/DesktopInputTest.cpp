@@ -2,7 +2,9 @@
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScrollView.h"
 #include "engine/desktop/DesktopInput.h"
+#include "engine/desktop/QuitsOnBackKey.h"
 
 #include <SDL.h>
 
@@ -148,4 +150,83 @@ TEST(DesktopInputTest, TheWheelReachesItsHandlerWithTheUsersDirection) {
         display.host().input().handle(wheel);
     }
     EXPECT_EQ(turns, (std::vector<float>{1.5f, -1.5f}));
+}
+
+namespace {
+
+class LastScreen : public engine::Scene, public engine::QuitsOnBackKey {};
+
+} // namespace
+
+TEST(DesktopInputTest, TheBackKeyQuitsOnlyWhereTheSceneSaysSoAndCtrlQQuitsEverywhere) {
+    {
+        DisplayHost display({64, 64});
+        ASSERT_TRUE(display.ok());
+        engine::DesktopInput& input = display.host().input();
+        Recorder game;
+        engine::Scene* gameScene = engine::Scene::create();
+        engine::Director::getInstance().runWithScene(gameScene);
+        game.attach(gameScene);
+        for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_BACKSPACE}) {
+            input.handle(key(SDL_KEYDOWN, code));
+            input.handle(key(SDL_KEYUP, code));
+        }
+        input.pressKey(engine::KeyCode::Back);
+        EXPECT_EQ(game.log, (std::vector<std::string>{"key 6", "key 6", "key 6"})) << "the game's own back key";
+        EXPECT_FALSE(display.host().quitRequested());
+        input.handle(key(SDL_KEYDOWN, SDLK_q));
+        EXPECT_FALSE(display.host().quitRequested()) << "q alone is no quit";
+        SDL_Event ctrlQ = key(SDL_KEYDOWN, SDLK_q);
+        ctrlQ.key.keysym.mod = KMOD_LCTRL;
+        input.handle(ctrlQ);
+        EXPECT_TRUE(display.host().quitRequested());
+    }
+    for (const bool scripted : {false, true}) {
+        DisplayHost display({64, 64});
+        ASSERT_TRUE(display.ok());
+        engine::DesktopInput& input = display.host().input();
+        Recorder screen;
+        LastScreen* scene = engine::createAutoreleased<LastScreen>();
+        engine::Director::getInstance().runWithScene(scene);
+        screen.attach(scene);
+        if (scripted) {
+            input.pressKey(engine::KeyCode::Back);
+        } else {
+            input.handle(key(SDL_KEYDOWN, SDLK_ESCAPE));
+            EXPECT_FALSE(display.host().quitRequested()) << "the release quits, not the press";
+            input.handle(key(SDL_KEYUP, SDLK_ESCAPE));
+        }
+        EXPECT_EQ(screen.log, std::vector<std::string>{"key 6"}) << "the scene still hears its back key";
+        EXPECT_TRUE(display.host().quitRequested()) << (scripted ? "scripted" : "real") << " back key";
+    }
+}
+
+TEST(DesktopInputTest, WithoutAHandlerTheWheelScrollsTheListUnderThePointer) {
+    DisplayHost display({320, 512});
+    ASSERT_TRUE(display.ok());
+    engine::Director& director = engine::Director::getInstance();
+    director.getOpenGLView()->setDesignResolutionSize(640, 1024, engine::ResolutionPolicy::FixedWidth);
+    engine::Scene* scene = engine::Scene::create();
+    director.runWithScene(scene);
+    auto* list = engine::ScrollView::create();
+    list->setContentSize({400, 300});
+    list->setPosition(100, 100);
+    list->setInnerContainerSize({400, 3000});
+    scene->addChild(list);
+    director.step();
+    const float top = list->getInnerContainerPosition().y;
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = -1;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    // Window (100, 400) is design (200, 224): on the list. Window (10, 10) is above it.
+    wheel.wheel.mouseX = 100;
+    wheel.wheel.mouseY = 400;
+    display.host().input().handle(wheel);
+    wheel.wheel.mouseX = 10;
+    wheel.wheel.mouseY = 10;
+    display.host().input().handle(wheel);
+    director.advance(0.3);
+    EXPECT_EQ(list->getInnerContainerPosition().y, top + engine::ScrollView::WHEEL_STEP);
 }

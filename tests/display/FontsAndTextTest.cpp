@@ -1,6 +1,7 @@
 #include "DisplayHost.h"
 
 #include "desktop/Launch.h"
+#include "engine/core/TextLanguage.h"
 #include "engine/core/TextMetrics.h"
 #include "engine/desktop/FontResolver.h"
 
@@ -84,4 +85,44 @@ TEST_F(FontsFixture, TheRealMetricMeasuresWhatTheFontsDraw) {
     }
     EXPECT_LE(leftmost, 2);
     EXPECT_NEAR(rightmost + 1, measured, 3);
+}
+
+// Traditional Chinese shares the name "fonts/chinese.otf" with simplified Chinese but not its glyph
+// shapes: the face follows the language of the texts, and a line drawn before a switch is not reused.
+TEST_F(FontsFixture, TraditionalChineseTextsGetTheTraditionalFace) {
+    ASSERT_TRUE(display.ok());
+    engine::FontResolver& resolver = display.host().fonts().resolver();
+    const engine::FontFace traditional = engine::FontResolver::findInstalled("Noto Sans CJK TC");
+    const engine::FontFace simplified = engine::FontResolver::findInstalled("Noto Sans CJK SC");
+    const engine::FontFace japanese = engine::FontResolver::findInstalled("Noto Sans CJK JP");
+    ASSERT_NE(traditional.index, simplified.index) << "fonts-noto-cjk holds both faces";
+    const struct {
+        const char* language;
+        const engine::FontFace& chinese;
+    } cases[] = {{"zh-Hant", traditional}, {"zh-Hans", simplified}, {"ja", simplified}, {"", simplified}};
+    for (const auto& c : cases) {
+        engine::TextLanguage::set(c.language);
+        EXPECT_EQ(resolver.resolve("fonts/chinese.otf").file, c.chinese.file) << c.language;
+        EXPECT_EQ(resolver.resolve("fonts/chinese.otf").index, c.chinese.index) << c.language;
+        EXPECT_EQ(resolver.resolve("fonts/HiraProW3.otf").index, japanese.index) << c.language;
+    }
+
+    // 骨 is drawn differently in the two scripts.
+    auto draw = [&](const char* language) {
+        engine::TextLanguage::set(language);
+        engine::DrawList list;
+        engine::DrawCommand& text = list.add(engine::DrawKind::Text);
+        text.text = "骨";
+        text.fontFile = "fonts/chinese.otf";
+        text.fontSize = 48;
+        text.quad = {0, 0, 60, 60};
+        text.color = {255, 255, 255, 255};
+        const engine::GLView view("test", {64, 64});
+        display.host().renderer().render(list, view);
+        return display.pixels();
+    };
+    const auto hans = draw("zh-Hans");
+    const auto hant = draw("zh-Hant");
+    EXPECT_NE(hans, hant);
+    EXPECT_EQ(draw("zh-Hans"), hans);
 }

@@ -8,7 +8,7 @@
 
 using Kind = engine::InputScript::Kind;
 
-TEST(InputScriptTest, StepsExpandIntoTimedInputsInTimeOrder) {
+TEST(InputScriptTest, StepsComeDueInTimeOrder) {
     engine::InputScript script;
     std::string error;
     ASSERT_TRUE(script.parse("# a comment\n"
@@ -23,22 +23,59 @@ TEST(InputScriptTest, StepsExpandIntoTimedInputsInTimeOrder) {
     for (const auto& step : script.steps()) {
         kinds.push_back(step.kind);
     }
-    const std::vector<Kind> expected{Kind::Down,       Kind::Up,         Kind::Down,       Kind::Move,
-                                     Kind::Move,       Kind::Move,       Kind::Up,         Kind::KeyPress,
+    const std::vector<Kind> expected{Kind::Down,       Kind::Up,         Kind::Down,       Kind::KeyPress,
                                      Kind::Background, Kind::Foreground, Kind::Screenshot, Kind::Quit};
-    ASSERT_EQ(kinds, expected);
-    // The drag's last move and its release are at the end point, 0.05 s later.
-    EXPECT_DOUBLE_EQ(script.steps()[6].time, 1.05);
-    EXPECT_EQ(script.steps()[6].point, (engine::Vec2{100, 200}));
-    EXPECT_EQ(script.steps()[7].key, engine::KeyCode::Back);
-    EXPECT_EQ(script.steps()[10].file, "shot.png");
+    ASSERT_EQ(kinds, expected) << "a tap is a press and a release, a drag one step until it runs";
+    ASSERT_TRUE(script.steps()[2].drag.has_value());
+    EXPECT_EQ(script.steps()[2].drag->to, (engine::Vec2{100, 200}));
+    EXPECT_EQ(script.steps()[3].key, engine::KeyCode::Back);
+    EXPECT_EQ(script.steps()[6].file, "shot.png");
 
     EXPECT_EQ(script.takeDue(0.4).size(), 0u);
     EXPECT_EQ(script.takeDue(0.5).size(), 1u) << "the tap's press is due at 0.5, its release a frame later";
-    EXPECT_EQ(script.takeDue(1.06).size(), 6u) << "the tap's release and the whole drag";
+    EXPECT_EQ(script.takeDue(1.0).size(), 2u) << "the tap's release and the drag's press";
     EXPECT_FALSE(script.finished());
-    EXPECT_EQ(script.takeDue(100).size(), 5u);
+    EXPECT_EQ(script.takeDue(100).size(), 7u) << "the drag's last move and release, then the rest";
     EXPECT_TRUE(script.finished());
+}
+
+// A drag moves the touch to where it is at each frame's time, however long it lasts; the last frame
+// moves it to its end and lifts it there.
+TEST(InputScriptTest, ADragMovesAlongItsLineFrameByFrame) {
+    engine::InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("1.0 drag 0 0 100 200 3600\n1.5 key enter\n", error)) << error;
+    ASSERT_EQ(script.steps().size(), 2u) << "an hour's drag is one step, not 216,000";
+
+    struct Expected {
+        double now;
+        std::vector<Kind> kinds;
+        engine::Vec2 last;
+    };
+    const Expected frames[] = {
+        {1.0, {Kind::Down}, {0, 0}},
+        {1.0 + 900, {Kind::KeyPress, Kind::Move}, {25, 50}},
+        {1.0 + 1800, {Kind::Move}, {50, 100}},
+        {1.0 + 3600, {Kind::Move, Kind::Up}, {100, 200}},
+    };
+    for (const Expected& frame : frames) {
+        SCOPED_TRACE(frame.now);
+        const std::vector<engine::InputScript::Step> due = script.takeDue(frame.now);
+        std::vector<Kind> kinds;
+        for (const auto& step : due) {
+            kinds.push_back(step.kind);
+        }
+        EXPECT_EQ(kinds, frame.kinds);
+        ASSERT_FALSE(due.empty());
+        EXPECT_EQ(due.back().point, frame.last);
+    }
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(script.takeDue(10000).empty());
+
+    ASSERT_TRUE(script.parse("1 drag 0 0 10 10 0\n", error)) << error;
+    const auto instant = script.takeDue(1);
+    ASSERT_EQ(instant.size(), 3u) << "down, move and up at once";
+    EXPECT_EQ(instant[2].point, (engine::Vec2{10, 10}));
 }
 
 TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
@@ -55,6 +92,8 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumber) {
         {"1e9 quit", "line 1: the time must be between 0 and 86400 seconds"},
         {"1 key home", "line 1: key needs back, enter, space or menu"},
         {"1 drag 0 0 1 1", "line 1: drag needs x0 y0 x1 y1 and a duration in seconds"},
+        {"1 drag 0 0 1 1 3600.5", "line 1: a drag lasts from 0 to 3600 seconds"},
+        {"1 drag 0 0 1 1 -1", "line 1: a drag lasts from 0 to 3600 seconds"},
         {"1 jump", "line 1: unknown step \"jump\""},
         {"1 quit now", "line 1: unexpected \"now\" after the step"},
         {"1 screenshot", "line 1: screenshot needs a file name"},
@@ -88,6 +127,7 @@ TEST(PlayerOptionsTest, OptionsAndTheirErrors) {
         {{"--after", "-1"}, true, false, false, 0, 0, "--after takes seconds from 0 to 3600, not \"-1\""},
         {{"--screenshot"}, true, false, false, 0, 0, "--screenshot needs a value"},
         {{"--fast"}, true, false, false, 0, 0, "unknown option --fast"},
+        {{"--ads", "sometimes"}, true, false, false, 0, 0, "--ads takes normal, fail or none, not \"sometimes\""},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"kobaru-desktop"};

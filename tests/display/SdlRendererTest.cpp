@@ -18,7 +18,7 @@ using engine::Rect;
 
 namespace {
 
-constexpr int SIDE = 64;
+constexpr int kSide = 64;
 
 // A texture from RGBA pixels, rows from the top.
 engine::RefPtr<engine::Texture2D> makeTexture(engine::DesktopHost& host, int width, int height,
@@ -55,7 +55,7 @@ DrawCommand& solid(DrawList& list, Rect quad, Color4B color) {
 
 class SdlRendererTest : public ::testing::Test {
 protected:
-    SdlRendererTest() : display_({SIDE, SIDE}), view_("test", {SIDE, SIDE}) {}
+    SdlRendererTest() : display_({kSide, kSide}), view_("test", {kSide, kSide}) {}
 
     std::vector<uint8_t> render(const DrawList& list) {
         display_.host().renderer().render(list, view_);
@@ -63,7 +63,7 @@ protected:
     }
     // Design y is up: row 0 of the pixels is the top of the frame.
     DisplayHost::Rgba at(const std::vector<uint8_t>& rgba, int x, int yUp) const {
-        return display_.pixel(rgba, x, SIDE - 1 - yUp);
+        return display_.pixel(rgba, x, kSide - 1 - yUp);
     }
 
     DisplayHost display_;
@@ -142,7 +142,7 @@ TEST_F(SdlRendererTest, RotationsAndRotatedSheetRegionsShowTheUprightPicture) {
 TEST_F(SdlRendererTest, RectangleClipKeepsOnlyTheClippedArea) {
     ASSERT_TRUE(display_.ok());
     DrawList list;
-    DrawCommand& command = solid(list, {0, 0, SIDE, SIDE}, GREEN);
+    DrawCommand& command = solid(list, {0, 0, kSide, kSide}, GREEN);
     command.clipped = true;
     command.clipRect = {0, 0, 32, 64};
     DrawCommand& outside = solid(list, {10, 10, 10, 10}, RED);
@@ -169,7 +169,7 @@ TEST_F(SdlRendererTest, StencilThresholdDecidesWhichMaskPixelsCount) {
     const Case cases[] = {{0.05f, false, true}, {1.0f, true, true}};
     for (const Case& c : cases) {
         DrawList list;
-        solid(list, {0, 0, SIDE, SIDE}, RED);
+        solid(list, {0, 0, kSide, kSide}, RED);
         DrawCommand& begin = list.add(DrawKind::BeginStencil);
         begin.stencilDepth = 1;
         begin.alphaThreshold = c.threshold;
@@ -180,7 +180,7 @@ TEST_F(SdlRendererTest, StencilThresholdDecidesWhichMaskPixelsCount) {
         maskQuad.stencilMask = true;
         maskQuad.stencilDepth = 0;
         list.add(DrawKind::BeginClipped).stencilDepth = 1;
-        solid(list, {0, 0, SIDE, SIDE}, GREEN).stencilDepth = 1;
+        solid(list, {0, 0, kSide, kSide}, GREEN).stencilDepth = 1;
         list.add(DrawKind::EndStencil).stencilDepth = 1;
         solid(list, {0, 0, 8, 8}, BLUE);
 
@@ -239,7 +239,7 @@ TEST_F(SdlRendererTest, CaptureWritesThePngAndReportsOnTheMainThread) {
         written = file;
     });
     DrawList list;
-    solid(list, {0, 0, SIDE, SIDE}, RED);
+    solid(list, {0, 0, kSide, kSide}, RED);
     render(list);
     EXPECT_FALSE(reported) << "the completion waits for the main-thread queue";
     engine::MainThreadQueue::getInstance().runPending();
@@ -247,8 +247,8 @@ TEST_F(SdlRendererTest, CaptureWritesThePngAndReportsOnTheMainThread) {
     EXPECT_EQ(written, path);
     SDL_Surface* png = IMG_Load(path.c_str());
     ASSERT_NE(png, nullptr);
-    EXPECT_EQ(png->w, SIDE);
-    EXPECT_EQ(png->h, SIDE);
+    EXPECT_EQ(png->w, kSide);
+    EXPECT_EQ(png->h, kSide);
     Uint8 r = 0, g = 0, b = 0;
     SDL_LockSurface(png);
     SDL_GetRGB(*static_cast<const Uint32*>(png->pixels), png->format, &r, &g, &b);
@@ -262,7 +262,7 @@ TEST_F(SdlRendererTest, TheGamesScreenCaptureWritesTheLastFrame) {
     ASSERT_TRUE(display_.ok());
     ASSERT_EQ(engine::Director::getInstance().getRenderer(), &display_.host().renderer());
     DrawList list;
-    solid(list, {0, 0, SIDE, SIDE}, RED);
+    solid(list, {0, 0, kSide, kSide}, RED);
     render(list);
     bool ok = false;
     std::string written;
@@ -275,6 +275,6 @@ TEST_F(SdlRendererTest, TheGamesScreenCaptureWritesTheLastFrame) {
     EXPECT_EQ(written, display_.tempDir() + "screenshot.png");
     SDL_Surface* png = IMG_Load(written.c_str());
     ASSERT_NE(png, nullptr);
-    EXPECT_EQ(png->w, SIDE);
+    EXPECT_EQ(png->w, kSide);
     SDL_FreeSurface(png);
 }

@@ -16,7 +16,7 @@ namespace act = engine;
 
 namespace {
 
-constexpr double FRAME = 1.0 / 60;
+constexpr double kFrame = 1.0 / 60;
 
 class ActionsTest : public ::testing::Test {
 protected:
@@ -56,6 +56,14 @@ TEST(Ease, CurvesMatchTheirFormulas) {
     }
 }
 
+TEST(Ease, EveryCurveStartsAndEndsExactly) {
+    for (const engine::Ease ease : {engine::Ease::linear(), engine::Ease::exponentialOut(), engine::Ease::in(3),
+                                    engine::Ease::backIn(), engine::Ease::backOut(), engine::Ease::bounceOut()}) {
+        EXPECT_EQ(ease.apply(0.0), 0.0) << static_cast<int>(ease.kind);
+        EXPECT_EQ(ease.apply(1.0), 1.0) << static_cast<int>(ease.kind);
+    }
+}
+
 TEST_F(ActionsTest, NothingRunsInsideRunAndLeadingInstantsRunOnTheFirstStep) {
     std::vector<std::string> calls;
     node->runAction(act::sequence({act::hide(), act::place({5, 5}), act::moveBy(0, {1, 0}),
@@ -67,7 +75,7 @@ TEST_F(ActionsTest, NothingRunsInsideRunAndLeadingInstantsRunOnTheFirstStep) {
     EXPECT_FALSE(node->isVisible());
     EXPECT_EQ(node->getPosition(), Vec2(6, 5));
     EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
-    director.advance(0.5 - 2 * FRAME);
+    director.advance(0.5 - 2 * kFrame);
     EXPECT_EQ(calls.size(), 1u);
     director.step();
     EXPECT_EQ(calls.size(), 2u);
@@ -86,7 +94,7 @@ TEST_F(ActionsTest, FirstStepAdvancesByTheFullFrameAndCompletionCountsInItsTick)
     director.step();
     EXPECT_NEAR(node->getPositionX(), 10, 1e-3);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
-    director.advance(0.1 - FRAME);
+    director.advance(0.1 - kFrame);
     EXPECT_EQ(node->getPositionX(), 60);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
@@ -259,7 +267,7 @@ TEST_F(ActionsTest, AnUpdateSeesAMotionThatCompletedInTheSameTick) {
     watcher->piece = node;
     node->addChild(watcher);
     watcher->scheduleUpdate();
-    node->runAction(act::moveBy(2 * FRAME, {1, 0}));
+    node->runAction(act::moveBy(2 * kFrame, {1, 0}));
     director.step();
     director.step();
     EXPECT_EQ(watcher->seen, (std::vector<size_t>{1, 0}));
@@ -316,5 +324,5 @@ TEST_F(ActionsTest, UpdatesAndTimersRegisteredDuringATickFirstRunInTheNext) {
     director.step();
     EXPECT_EQ(counting->updates, 1);
     ASSERT_EQ(timerSteps.size(), 1u);
-    EXPECT_NEAR(timerSteps[0], FRAME, 1e-6);
+    EXPECT_NEAR(timerSteps[0], kFrame, 1e-6);
 }

@@ -23,7 +23,7 @@ std::string plist(const std::string& frames, const std::string& metadata) {
            "</dict><key>metadata</key><dict>" + metadata + "</dict></dict></plist>";
 }
 
-const std::string FORMAT2_FRAMES = "<key>a.png</key><dict><key>frame</key><string>{{2,4},{30,20}}</string>"
+const std::string kFormat2Frames = "<key>a.png</key><dict><key>frame</key><string>{{2,4},{30,20}}</string>"
                                    "<key>offset</key><string>{1,-2}</string><key>rotated</key><true/>"
                                    "<key>sourceSize</key><string>{40,30}</string></dict>"
                                    "<key>b.png</key><dict><key>frame</key><string>{{40,0},{10,10}}</string>"
@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         rig.writePng("sheets/ui.png", 64, 64);
         rig.writeFile("sheets/ui.plist",
-                      plist(FORMAT2_FRAMES, "<key>format</key><integer>2</integer><key>textureFileName</key>"
+                      plist(kFormat2Frames, "<key>format</key><integer>2</integer><key>textureFileName</key>"
                                             "<string>ui.png</string>"));
         rig.runScene();
     }
@@ -89,7 +89,7 @@ TEST(SpriteSheet, RejectsMalformedSheetsWhole) {
     const std::string broken[] = {
         "",
         "<plist><dict>",
-        plist(FORMAT2_FRAMES + "<key>c.png</key><dict><key>frame</key><string>{{1,2},{3}}</string></dict>",
+        plist(kFormat2Frames + "<key>c.png</key><dict><key>frame</key><string>{{1,2},{3}}</string></dict>",
               "<key>format</key><integer>2</integer>"),
         plist("<key>c.png</key><dict><key>frame</key><string>{{1,2},{3,nan}}</string><key>offset</key>"
               "<string>{0,0}</string><key>sourceSize</key><string>{1,1}</string></dict>",
@@ -97,7 +97,7 @@ TEST(SpriteSheet, RejectsMalformedSheetsWhole) {
         plist("<key>c.png</key><dict><key>frame</key><string>{{0,0},{-3,4}}</string><key>offset</key>"
               "<string>{0,0}</string><key>sourceSize</key><string>{1,1}</string></dict>",
               "<key>format</key><integer>2</integer>"),
-        plist(FORMAT2_FRAMES, "<key>format</key><integer>9</integer>"),
+        plist(kFormat2Frames, "<key>format</key><integer>9</integer>"),
     };
     for (const std::string& xml : broken) {
         engine::SpriteSheet sheet;
@@ -157,7 +157,7 @@ TEST_F(SpriteTest, RemovingASheetRemovesOnlyItsFrames) {
 }
 
 TEST_F(SpriteTest, ASheetWithoutItsTextureRegistersNothing) {
-    rig.writeFile("sheets/orphan.plist", plist(FORMAT2_FRAMES, "<key>format</key><integer>2</integer>"));
+    rig.writeFile("sheets/orphan.plist", plist(kFormat2Frames, "<key>format</key><integer>2</integer>"));
     EXPECT_FALSE(cache.addSpriteFramesWithFile("sheets/orphan.plist"));
     EXPECT_EQ(cache.getFrameCount(), 0u);
 }

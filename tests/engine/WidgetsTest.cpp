@@ -85,6 +85,7 @@ TEST_F(WidgetsTest, BoxLayoutsStackRowsFromTheTopCentred) {
 TEST_F(WidgetsTest, ATapInAListClicksAndADragScrollsWithoutClicking) {
     std::vector<int> clicks;
     engine::ScrollView* view = list(5, &clicks);
+    view->setInertiaScrollEnabled(false);
     rig.step();
     // Row 0 is at the top of the view: its button centre is at the view's top minus 55.
     const Vec2 firstButton{60 + 45 + 215, 100 + 330 - 55};
@@ -92,7 +93,8 @@ TEST_F(WidgetsTest, ATapInAListClicksAndADragScrollsWithoutClicking) {
     EXPECT_EQ(clicks, (std::vector<int>{0}));
     rig.drag(firstButton, firstButton + Vec2{0, 100});
     EXPECT_EQ(clicks, (std::vector<int>{0}));
-    EXPECT_NEAR(view->getInnerContainerPosition().y, -220 + 100, 1e-3);
+    // The content follows the finger from where it crossed the threshold.
+    EXPECT_NEAR(view->getInnerContainerPosition().y, -220 + 100 - engine::ScrollView::DRAG_THRESHOLD, 1e-3);
     // Rows scrolled out of the view are clipped for hit tests.
     rig.tap({320, 100 + 330 + 30});
     EXPECT_EQ(clicks.size(), 1u);
@@ -324,7 +326,8 @@ TEST_F(WidgetsTest, AWobbleWithinTheDragThresholdClicksAndOneJustBeyondCancelsTh
     rig.touchMove(firstButton + Vec2{0, threshold + 1});
     rig.touchUp(firstButton + Vec2{0, threshold + 1});
     EXPECT_EQ(clicks, (std::vector<int>{0}));
-    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, 330 - 550 + threshold + 1));
+    // Only the part beyond the threshold moves the content: no jump as the drag starts.
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, 330 - 550 + 1));
 }
 
 TEST_F(WidgetsTest, AShrinkingLabelWithAnAbsurdFontSizeStillFinishesItsLayout) {

@@ -345,7 +345,7 @@ TEST_F(GameManagerTest, AfterTheGameIsRemovedNothingReachesItsReleasedView) {
 TEST_F(GameManagerTest, ReloadingAfterALanguageChangeRenamesTheCatalogues) {
     auto manager = makeManager();
     manager->addCoin(50);
-    EXPECT_EQ(manager->getPieceManager()->getPieceData(0)->getName(), "Tater Tots");
+    EXPECT_EQ(manager->getPieceManager()->getPieceData(0)->getName(), "Potato Puffs");
     ASSERT_TRUE(LocaleManager::getInstance().setLanguage(JAPANESE));
     manager->reloadData();
     EXPECT_EQ(manager->getPieceManager()->getPieceData(0)->getName(), "一口ポテト");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <limits>
 #include <memory>
 #include <vector>
@@ -58,7 +60,7 @@ protected:
     RecordingListener listener;
     std::time_t now = 1'800'000'000;
     FreshProcessState freshState;
-    static constexpr std::time_t DAY = 86400;
+    static constexpr std::time_t kDay = 86400;
 };
 
 TEST_F(DesktopGameServicesTest, AnswersArriveLaterOnTheMainThread) {
@@ -95,7 +97,7 @@ TEST_F(DesktopGameServicesTest, ScoresOutliveTheRunAndTimeSpansCountBackFromNow)
     {
         auto services = start();
         services->submitScore("board", 800);
-        now += 3 * DAY;
+        now += 3 * kDay;
         services->submitScore("board", 400);
         answers();
     }
@@ -113,7 +115,7 @@ TEST_F(DesktopGameServicesTest, ScoresOutliveTheRunAndTimeSpansCountBackFromNow)
 TEST_F(DesktopGameServicesTest, SubmissionFlagsTellNewBestsOfDayWeekAndAllTime) {
     auto services = start();
     services->submitScore("board", 800);
-    now += 2 * DAY;
+    now += 2 * kDay;
     services->submitScore("board", 500);
     services->submitScore("board", 400);
     services->submitScore("board", 900);
@@ -147,6 +149,21 @@ TEST_F(DesktopGameServicesTest, SavedGamesStayInsideTheDirectory) {
     services->loadGameData("missing");
     EXPECT_EQ(answers(), (Log{"written 1", R"(loaded {"KEY":"1"}|)", "written 0", "loaded |no saved game"}));
     EXPECT_EQ(directory.read("saved_game_TestCloud"), R"({"KEY":"1"})");
+}
+
+// A link planted where an older build put its temporary file must never be written through.
+TEST_F(DesktopGameServicesTest, ScoresAndSavedGamesNeverWriteThroughAPlantedLink) {
+    directory.write("outside", "untouched");
+    for (const char* planted : {"leaderboard.txt.tmp", "saved_game_TestCloud.tmp"}) {
+        std::filesystem::create_symlink(directory.file("outside"), directory.file(planted));
+    }
+    auto services = start();
+    services->submitScore("board", 800);
+    services->saveGameData("TestCloud", "data");
+    EXPECT_EQ(answers(), (Log{"submitted board 800 111", "written 1"}));
+    EXPECT_EQ(directory.read("outside"), "untouched");
+    EXPECT_EQ(directory.read("saved_game_TestCloud"), "data");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(directory.file("leaderboard.txt"))));
 }
 
 TEST_F(DesktopGameServicesTest, AchievementsUnlockOnceAndStepsAddUp) {

@@ -17,10 +17,10 @@ using engine::UserDefault;
 
 namespace {
 
-constexpr const char* MUSIC_A = "sounds/NSR-468-18.mp3";
-constexpr const char* MUSIC_B = "sounds/NSF-158-16.mp3";
-constexpr const char* BUTTON = "sounds/NSE-S431-111.mp3";
-constexpr const char* EATING = "sounds/NSE-S441-029.mp3";
+constexpr const char* kMusicA = "sounds/NSR-468-18.mp3";
+constexpr const char* kMusicB = "sounds/NSF-158-16.mp3";
+constexpr const char* kButton = "sounds/NSE-S431-111.mp3";
+constexpr const char* kEating = "sounds/NSE-S441-029.mp3";
 
 // The real file system, counting how often the settings file is written.
 class CountingFileLayer : public engine::FileLayer {
@@ -77,25 +77,25 @@ TEST_F(AudioManagerTest, SettingsDefaultToOnAndFullVolume) {
 
 TEST_F(AudioManagerTest, WithSoundOffNothingPlaysAndSwitchingOnStartsNoMusic) {
     audio().setAudio(false);
-    EXPECT_EQ(audio().playBgm(MUSIC_A, true), AudioManager::NO_SOUND);
-    EXPECT_EQ(audio().playSfx(BUTTON, false), AudioManager::NO_SOUND);
+    EXPECT_EQ(audio().playBgm(kMusicA, true), AudioManager::NO_SOUND);
+    EXPECT_EQ(audio().playSfx(kButton, false), AudioManager::NO_SOUND);
     audio().setAudio(true);
     EXPECT_TRUE(sounds->playedFiles().empty());
 }
 
 TEST_F(AudioManagerTest, MusicOrEffectsSwitchedOffPlayNothingOfThatKind) {
     audio().setBgm(false);
-    EXPECT_EQ(audio().playBgm(MUSIC_A, true), AudioManager::NO_SOUND);
-    EXPECT_NE(audio().playSfx(BUTTON, false), AudioManager::NO_SOUND);
+    EXPECT_EQ(audio().playBgm(kMusicA, true), AudioManager::NO_SOUND);
+    EXPECT_NE(audio().playSfx(kButton, false), AudioManager::NO_SOUND);
     audio().setSfx(false);
-    EXPECT_EQ(audio().playSfx(BUTTON, false), AudioManager::NO_SOUND);
-    EXPECT_EQ(sounds->playedFiles(), std::vector<std::string>{BUTTON});
+    EXPECT_EQ(audio().playSfx(kButton, false), AudioManager::NO_SOUND);
+    EXPECT_EQ(sounds->playedFiles(), std::vector<std::string>{kButton});
 }
 
 TEST_F(AudioManagerTest, TheMusicThatIsPlayingIsNotRestarted) {
-    const int id = audio().playBgm(MUSIC_A, true);
+    const int id = audio().playBgm(kMusicA, true);
     sounds->setCurrentTime(id, 12.0f);
-    EXPECT_EQ(audio().playBgm(MUSIC_A, true), id);
+    EXPECT_EQ(audio().playBgm(kMusicA, true), id);
     EXPECT_EQ(sounds->playedFiles().size(), 1u);
     EXPECT_FLOAT_EQ(sounds->find(id)->position, 12.0f);
     EXPECT_TRUE(sounds->find(id)->loop);
@@ -103,47 +103,47 @@ TEST_F(AudioManagerTest, TheMusicThatIsPlayingIsNotRestarted) {
 }
 
 TEST_F(AudioManagerTest, PausedMusicAskedForAgainStartsOverFromTheBeginning) {
-    const int id = audio().playBgm(MUSIC_A, true);
+    const int id = audio().playBgm(kMusicA, true);
     sounds->setCurrentTime(id, 12.0f);
     audio().pauseBgm(AudioManager::NO_SOUND, true);
-    EXPECT_EQ(audio().playBgm(MUSIC_A, true), id);
+    EXPECT_EQ(audio().playBgm(kMusicA, true), id);
     EXPECT_TRUE(isPlaying(id));
     EXPECT_FLOAT_EQ(sounds->find(id)->position, 0.0f);
 }
 
 TEST_F(AudioManagerTest, SwitchingMusicStopsAndUncachesTheOldOneFirst) {
-    const int a = audio().playBgm(MUSIC_A, true);
-    ASSERT_TRUE(sounds->preloadedFiles().count(MUSIC_A));
-    const int b = audio().playBgm(MUSIC_B, true);
+    const int a = audio().playBgm(kMusicA, true);
+    ASSERT_TRUE(sounds->preloadedFiles().count(kMusicA));
+    const int b = audio().playBgm(kMusicB, true);
     EXPECT_NE(a, b);
     EXPECT_EQ(sounds->find(a), nullptr);
-    EXPECT_FALSE(sounds->preloadedFiles().count(MUSIC_A));
-    EXPECT_TRUE(sounds->preloadedFiles().count(MUSIC_B));
+    EXPECT_FALSE(sounds->preloadedFiles().count(kMusicA));
+    EXPECT_TRUE(sounds->preloadedFiles().count(kMusicB));
     EXPECT_TRUE(isPlaying(b));
-    EXPECT_EQ(audio().getBgmFile(), MUSIC_B);
+    EXPECT_EQ(audio().getBgmFile(), kMusicB);
 }
 
 // The engine forgets a sound that was stopped or has ended; resuming it would stay silent.
 TEST_F(AudioManagerTest, MusicSwitchedOffAndOnPlaysAgain) {
-    const int first = audio().playBgm(MUSIC_A, true);
+    const int first = audio().playBgm(kMusicA, true);
     audio().setBgm(false);
     EXPECT_EQ(sounds->find(first), nullptr);
-    EXPECT_EQ(audio().getBgmFile(), MUSIC_A);
+    EXPECT_EQ(audio().getBgmFile(), kMusicA);
     audio().setBgm(true);
     EXPECT_TRUE(isPlaying(audio().getBgmId()));
     EXPECT_TRUE(sounds->find(audio().getBgmId())->loop);
 }
 
 TEST_F(AudioManagerTest, EndedMusicAskedForAgainPlaysAgain) {
-    const int first = audio().playBgm(MUSIC_A, false);
+    const int first = audio().playBgm(kMusicA, false);
     sounds->endPass(first);
-    const int again = audio().playBgm(MUSIC_A, false);
+    const int again = audio().playBgm(kMusicA, false);
     EXPECT_TRUE(isPlaying(again));
 }
 
 TEST_F(AudioManagerTest, EffectsLeaveTheListWhenTheyFinish) {
-    const int button = audio().playSfx(BUTTON, false);
-    const int eating = audio().playSfx(EATING, true);
+    const int button = audio().playSfx(kButton, false);
+    const int eating = audio().playSfx(kEating, true);
     EXPECT_EQ(audio().getSfxList().size(), 2u);
     sounds->endPass(button);
     ASSERT_EQ(audio().getSfxList().size(), 1u);
@@ -158,15 +158,15 @@ TEST_F(AudioManagerTest, EffectsLeaveTheListWhenTheyFinish) {
 }
 
 TEST_F(AudioManagerTest, MusicFinishingLeavesTheEffectsAlone) {
-    audio().playSfx(BUTTON, false);
-    sounds->endPass(audio().playBgm(MUSIC_A, false));
+    audio().playSfx(kButton, false);
+    sounds->endPass(audio().playBgm(kMusicA, false));
     EXPECT_EQ(audio().getSfxList().size(), 1u);
 }
 
 TEST_F(AudioManagerTest, StoppingEffects) {
-    const int button = audio().playSfx(BUTTON, false);
-    const int eating = audio().playSfx(EATING, true);
-    const int music = audio().playBgm(MUSIC_A, true);
+    const int button = audio().playSfx(kButton, false);
+    const int eating = audio().playSfx(kEating, true);
+    const int music = audio().playBgm(kMusicA, true);
 
     audio().stopSfx(music); // not an effect: nothing happens
     EXPECT_TRUE(isPlaying(music));
@@ -183,14 +183,14 @@ TEST_F(AudioManagerTest, StoppingEffects) {
 }
 
 TEST_F(AudioManagerTest, LoopSwitchIgnoresUnlistedSounds) {
-    const int music = audio().playBgm(MUSIC_A, true);
+    const int music = audio().playBgm(kMusicA, true);
     audio().loopSfx(music, false);
     EXPECT_TRUE(sounds->find(music)->loop);
 }
 
 TEST_F(AudioManagerTest, StopAllForgetsTheMusicAndTheEffects) {
-    const int music = audio().playBgm(MUSIC_A, true);
-    audio().playSfx(BUTTON, false);
+    const int music = audio().playBgm(kMusicA, true);
+    audio().playSfx(kButton, false);
     audio().stopAll();
     EXPECT_EQ(sounds->find(music), nullptr);
     EXPECT_EQ(audio().getBgmId(), AudioManager::NO_SOUND);
@@ -199,8 +199,8 @@ TEST_F(AudioManagerTest, StopAllForgetsTheMusicAndTheEffects) {
 }
 
 TEST_F(AudioManagerTest, SoftPauseIsUndoneByAnyResume) {
-    const int music = audio().playBgm(MUSIC_A, true);
-    const int effect = audio().playSfx(EATING, true);
+    const int music = audio().playBgm(kMusicA, true);
+    const int effect = audio().playSfx(kEating, true);
     audio().pauseAll(true);
     EXPECT_TRUE(isPaused(music));
     EXPECT_TRUE(isPaused(effect));
@@ -210,8 +210,8 @@ TEST_F(AudioManagerTest, SoftPauseIsUndoneByAnyResume) {
 }
 
 TEST_F(AudioManagerTest, HardPauseIsUndoneOnlyByAForcedResume) {
-    const int music = audio().playBgm(MUSIC_A, true);
-    const int effect = audio().playSfx(EATING, true);
+    const int music = audio().playBgm(kMusicA, true);
+    const int effect = audio().playSfx(kEating, true);
     audio().pauseAll(false);
     audio().resumeAll(false);
     EXPECT_TRUE(isPaused(music));
@@ -222,8 +222,8 @@ TEST_F(AudioManagerTest, HardPauseIsUndoneOnlyByAForcedResume) {
 }
 
 TEST_F(AudioManagerTest, PausingOneEffectLeavesTheOthers) {
-    const int first = audio().playSfx(EATING, true);
-    const int second = audio().playSfx(BUTTON, true);
+    const int first = audio().playSfx(kEating, true);
+    const int second = audio().playSfx(kButton, true);
     audio().pauseSfx(first, true);
     EXPECT_TRUE(isPaused(first));
     EXPECT_TRUE(isPlaying(second));
@@ -232,28 +232,28 @@ TEST_F(AudioManagerTest, PausingOneEffectLeavesTheOthers) {
 }
 
 TEST_F(AudioManagerTest, VolumesApplyToWhatIsPlaying) {
-    const int music = audio().playBgm(MUSIC_A, true);
-    const int effect = audio().playSfx(EATING, true);
+    const int music = audio().playBgm(kMusicA, true);
+    const int effect = audio().playSfx(kEating, true);
     audio().setVolume(0.25f, false);
     EXPECT_FLOAT_EQ(sounds->find(music)->volume, 0.25f);
     EXPECT_FLOAT_EQ(sounds->find(effect)->volume, 0.25f);
     audio().setSfxVolume(0.5f, false);
     EXPECT_FLOAT_EQ(sounds->find(music)->volume, 0.25f);
     EXPECT_FLOAT_EQ(sounds->find(effect)->volume, 0.5f);
-    EXPECT_FLOAT_EQ(sounds->find(audio().playSfx(BUTTON, false))->volume, 0.5f);
+    EXPECT_FLOAT_EQ(sounds->find(audio().playSfx(kButton, false))->volume, 0.5f);
 }
 
 TEST_F(AudioManagerTest, SwitchingSoundOffStopsEverything) {
-    const int music = audio().playBgm(MUSIC_A, true);
-    const int effect = audio().playSfx(EATING, true);
+    const int music = audio().playBgm(kMusicA, true);
+    const int effect = audio().playSfx(kEating, true);
     audio().setAudio(false);
     EXPECT_EQ(sounds->find(music), nullptr);
     EXPECT_EQ(sounds->find(effect), nullptr);
 }
 
 TEST_F(AudioManagerTest, SwitchingEffectsOffStopsOnlyEffects) {
-    const int music = audio().playBgm(MUSIC_A, true);
-    const int effect = audio().playSfx(EATING, true);
+    const int music = audio().playBgm(kMusicA, true);
+    const int effect = audio().playSfx(kEating, true);
     audio().setSfx(false);
     EXPECT_TRUE(isPlaying(music));
     EXPECT_EQ(sounds->find(effect), nullptr);

@@ -4,6 +4,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/SpriteFrameCache.h"
+#include "engine/core/TextLanguage.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/UserDefault.h"
 #include "services/DeviceLanguage.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace {
@@ -78,6 +80,9 @@ TEST_F(LocaleManagerTest, TheLanguageComesFromTheSaveDataElseFromTheDevice) {
         EXPECT_EQ(locale.getLanguage(), c.language);
         EXPECT_EQ(locale.isSpecified(), c.specified);
         EXPECT_EQ(locale.getString("WHICH"), c.file);
+        const std::map<std::string, std::string> tags = {
+            {"en", "en"}, {"ja", "ja"}, {"zh", "zh-Hant"}, {"sh", "zh-Hans"}};
+        EXPECT_EQ(engine::TextLanguage::get(), tags.at(c.file)) << "the fonts follow the texts";
     }
 }
 
@@ -99,6 +104,7 @@ TEST_F(LocaleManagerTest, SetLanguageRefusesUnacceptedCodesAndTheSavedLanguage) 
     }
     EXPECT_TRUE(locale.setLanguage(CHINESE_SIMPLIFIED));
     EXPECT_EQ(locale.getString("WHICH"), "sh");
+    EXPECT_EQ(engine::TextLanguage::get(), "zh-Hans");
     EXPECT_EQ(savedLanguage(), CHINESE_SIMPLIFIED);
     EXPECT_TRUE(locale.isSpecified());
 }
@@ -106,6 +112,7 @@ TEST_F(LocaleManagerTest, SetLanguageRefusesUnacceptedCodesAndTheSavedLanguage) 
 TEST_F(LocaleManagerTest, AMissingFileFallsBackToJapaneseThenToTheKeys) {
     std::filesystem::remove(directory.file("assets/localized_zh.json"));
     EXPECT_EQ(start(CHINESE_TRADITIONAL).getString("WHICH"), "ja");
+    EXPECT_EQ(engine::TextLanguage::get(), "ja") << "the Japanese texts get the Japanese glyphs";
     std::filesystem::remove(directory.file("assets/localized_ja.json"));
     EXPECT_EQ(start(CHINESE_TRADITIONAL).getString("WHICH"), "WHICH");
 }
@@ -224,5 +231,21 @@ TEST(DeviceLanguage, MapsDeviceLocalesToLanguageCodes) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DeviceLanguage::codeForLocaleName(c.locale), c.code) << c.locale;
+    }
+}
+
+TEST(DeviceLanguage, MapsAndroidLanguageTagsToLanguageCodes) {
+    struct Case {
+        const char* tag;
+        int code;
+    };
+    const Case cases[] = {
+        {"ja-JP", 10},       {"ja", 10},        {"en-US", 0}, {"zh-CN", 2},      {"zh-Hans-CN", 2},
+        {"zh_CN_#Hans", 2},  {"zh-Hant-TW", 1}, {"zh-TW", 1}, {"zh-HK", 1},      {"zh-Hans", 1},
+        {"zh-Hans-SG", 1},   {"zh-cn", 2},      {"de-DE", 5}, {"es-419", 6},     {"nb-NO", 14},
+        {"fr-CA-x-priv", 3}, {"und", 0},        {"", 0},      {"sr-Latn-RS", 0}, {"zh-CHN", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DeviceLanguage::codeForLanguageTag(c.tag), c.code) << c.tag;
     }
 }

@@ -57,6 +57,8 @@ TEST(IdleCommand, BadOptionsAreNamed) {
         EXPECT_TRUE(out.empty());
     }
     std::string out, err;
+    EXPECT_EQ(run({"--help"}, out, err), 0);
+    EXPECT_EQ(out.rfind("usage: kobaru-sim idle --hours H", 0), 0u) << out;
     EXPECT_EQ(run({"--hours", "1", "--assets", "/nonexistent"}, out, err), 1);
     EXPECT_NE(err.find("no Trillion/trillion.xml under /nonexistent"), std::string::npos) << err;
 }

@@ -42,13 +42,29 @@ std::string languageTag(const Sheet& sheet) {
     return sheet.name.rfind(prefix, 0) == 0 ? sheet.name.substr(prefix.size()) : sheet.name;
 }
 
-std::vector<Canvas> paintFrames(const Sheet& sheet, TextPainter& text) {
-    std::vector<Canvas> pictures;
+// Runs one entry's drawing: a picture whose surface cannot be made (no memory for it) fails the pack
+// with the entry's name instead of ending the generator.
+template <typename Draw> bool drawEntry(const std::string& entry, std::string& error, Draw draw) {
+    try {
+        return draw();
+    } catch (const std::exception& failure) {
+        error = entry + ": " + failure.what();
+        return false;
+    }
+}
+
+bool paintFrames(const Sheet& sheet, TextPainter& text, std::vector<Canvas>& pictures, std::string& error) {
+    pictures.clear();
     pictures.reserve(sheet.frames.size());
     for (const Picture& frame : sheet.frames) {
-        pictures.push_back(paintPicture(frame, text));
+        if (!drawEntry("sheet " + sheet.name + ", frame " + frame.name, error, [&] {
+                pictures.push_back(paintPicture(frame, text));
+                return true;
+            })) {
+            return false;
+        }
     }
-    return pictures;
+    return true;
 }
 
 bool writeSheet(const Sheet& sheet, const std::vector<Canvas>& pictures, const fs::path& folder, TextPainter& text,
@@ -87,20 +103,24 @@ bool writeArtPack(const ArtPackPlan& plan, const std::string& outputDirectory, s
     size_t frameCount = 0;
     // The language sheets hold the same pictures; only their tags differ, so they are drawn once.
     std::vector<Canvas> languagePictures;
+    std::vector<Canvas> sheetPictures;
     for (const Sheet& sheet : plan.sheets) {
-        if (sheet.isLanguageSheet && languagePictures.empty()) {
-            languagePictures = paintFrames(sheet, text);
+        if (sheet.isLanguageSheet && languagePictures.empty() && !paintFrames(sheet, text, languagePictures, error)) {
+            return false;
         }
-        const bool written = sheet.isLanguageSheet
-                                 ? writeSheet(sheet, languagePictures, root / plan.sheetFolder, text, error)
-                                 : writeSheet(sheet, paintFrames(sheet, text), root / plan.sheetFolder, text, error);
-        if (!written) {
+        if (!sheet.isLanguageSheet && !paintFrames(sheet, text, sheetPictures, error)) {
+            return false;
+        }
+        const std::vector<Canvas>& pictures = sheet.isLanguageSheet ? languagePictures : sheetPictures;
+        if (!drawEntry("sheet " + sheet.name, error,
+                       [&] { return writeSheet(sheet, pictures, root / plan.sheetFolder, text, error); })) {
             return false;
         }
         frameCount += sheet.frames.size();
     }
     for (const Picture& file : plan.files) {
-        if (!writePng(paintPicture(file, text), root / file.name, error)) {
+        if (!drawEntry("file " + file.name, error,
+                       [&] { return writePng(paintPicture(file, text), root / file.name, error); })) {
             return false;
         }
     }

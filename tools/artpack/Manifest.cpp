@@ -435,6 +435,18 @@ private:
             if (font.name.empty() || font.standIn.empty()) {
                 return fail("every font needs a name and a standIn family");
             }
+            const rapidjson::Value* byLanguage = member(entry, "standInByLanguage");
+            if (byLanguage != nullptr) {
+                if (!byLanguage->IsObject()) {
+                    return fail("font " + font.name + ": standInByLanguage maps language tags to families");
+                }
+                for (const auto& language : byLanguage->GetObject()) {
+                    if (!language.value.IsString() || language.value.GetStringLength() == 0) {
+                        return fail("font " + font.name + ": standInByLanguage maps language tags to families");
+                    }
+                    font.languageStandIns[language.name.GetString()] = language.value.GetString();
+                }
+            }
             plan_.fonts.push_back(font);
         }
         return true;

@@ -3,6 +3,7 @@
 #include "artpack/Canvas.h"
 #include "artpack/FoodTable.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ struct Font {
     std::string name;
     std::string use;
     std::string standIn;
+    // Language tag -> the family that stands in while the texts are in that language.
+    std::map<std::string, std::string> languageStandIns;
 };
 
 // The manifest with every pattern expanded: what the pack holds, in manifest order.

@@ -2,6 +2,7 @@
 #include "artpack/FoodTable.h"
 #include "artpack/Manifest.h"
 
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -59,8 +60,13 @@ int main(int argc, char** argv) {
         std::cerr << "kobaru-artpack: " << manifestPath << ": " << error << "\n";
         return 1;
     }
-    if (!artpack::writeArtPack(plan, outputDirectory, error)) {
-        std::cerr << "kobaru-artpack: " << error << "\n";
+    try {
+        if (!artpack::writeArtPack(plan, outputDirectory, error)) {
+            std::cerr << "kobaru-artpack: " << error << "\n";
+            return 1;
+        }
+    } catch (const std::exception& failure) {
+        std::cerr << "kobaru-artpack: " << failure.what() << "\n";
         return 1;
     }
     return 0;

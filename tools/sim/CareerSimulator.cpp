@@ -7,6 +7,7 @@
 #include "model/GameRandom.h"
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
+#include "sim/GameLoop.h"
 #include "sim/SettlingView.h"
 #include "sim/SimPlayer.h"
 
@@ -23,16 +24,13 @@ using namespace GameConstant;
 
 namespace {
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
-// A game of 16 cells ends long before this; the bound only guards against a rule fault.
-constexpr long long kMaxFramesPerGame = 1'000'000;
-
 // A settings file of its own for the run, removed afterwards with everything it set up.
 class TemporarySettings {
 public:
     explicit TemporarySettings(const std::string& assetRoot) {
-        char pattern[] = "/tmp/kobaru-sim-XXXXXX";
-        const char* made = mkdtemp(pattern);
+        std::error_code noTemp;
+        std::string pattern = (std::filesystem::temp_directory_path(noTemp) / "kobaru-sim-XXXXXX").string();
+        const char* made = noTemp ? nullptr : mkdtemp(pattern.data());
         if (made == nullptr) {
             return;
         }
@@ -104,27 +102,12 @@ void playGame(GameManager& manager, SimPlayer& player, SimSummary& summary) {
     BlockPuzzleManager& board = *manager.getBlockPuzzleManager();
     manager.setupBlockPuzzle(nullptr, {}, 2000, nullptr);
     manager.startBlockPuzzle();
-    bool continued = false;
-    for (long long frame = 0; frame < kMaxFramesPerGame; ++frame) {
-        manager.update(kFrameSeconds);
-        if (manager.isEndGame()) {
-            if (continued || !board.canShuffle()) {
-                break;
-            }
-            continued = true;
-            ++summary.continues;
-            manager.shuffleBlockPuzzle();
-            continue;
-        }
-        if (!manager.canMovePuzzle()) {
-            continue;
-        }
-        if (!board.canMovePuzzle()) {
-            break;
-        }
-        manager.moveBlockPuzzle(player.choose(board));
-        ++summary.moves;
-    }
+    const GameLoop loop{[&manager](float dt) { manager.update(dt); }, [&manager] { return manager.isEndGame(); },
+                        [&manager] { return !manager.canMovePuzzle(); }, [&manager] { manager.shuffleBlockPuzzle(); },
+                        [&manager](MoveDirection direction) {
+                            manager.moveBlockPuzzle(direction);
+                        }};
+    loop.play(board, player, summary);
 }
 
 } // namespace
@@ -132,7 +115,7 @@ void playGame(GameManager& manager, SimPlayer& player, SimSummary& summary) {
 CareerSimulator::CareerSimulator(uint32_t seed, SimPolicy policy, std::string assetRoot)
     : seed_(seed), policy_(policy), assetRoot_(std::move(assetRoot)) {}
 
-bool CareerSimulator::play(int games, CareerSummary& career) {
+bool CareerSimulator::play(int games, CareerSummary& career, const std::function<bool()>& stopRequested) {
     const TemporarySettings settings(assetRoot_);
     if (!settings.isReady()) {
         return false;
@@ -151,6 +134,9 @@ bool CareerSimulator::play(int games, CareerSummary& career) {
     SimSummary& summary = career.games;
     const auto start = std::chrono::steady_clock::now();
     for (int game = 0; game < games; ++game) {
+        if (stopRequested && stopRequested()) {
+            break;
+        }
         const std::vector<int> boxes = manager.getShopManager()->getLunchBoxIndexList(true);
         const std::vector<int> cloths = manager.getShopManager()->getLunchMatIndexList(true);
         manager.setSelectedLunchBoxIndex(boxes[game % boxes.size()]);

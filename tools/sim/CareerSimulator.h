@@ -3,6 +3,7 @@
 #include "sim/Simulator.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -28,8 +29,9 @@ public:
     // assetRoot holds data/game_data.json and the localized texts.
     CareerSimulator(uint32_t seed, SimPolicy policy, std::string assetRoot);
 
-    // False, playing nothing, when no temporary settings file can be made.
-    bool play(int games, CareerSummary& career);
+    // False, playing nothing, when no temporary settings file can be made. stopRequested, when given,
+    // is asked before each game; once it says yes the career ends there, its files removed as always.
+    bool play(int games, CareerSummary& career, const std::function<bool()>& stopRequested = {});
 
 private:
     uint32_t seed_;

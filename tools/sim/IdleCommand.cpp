@@ -195,6 +195,12 @@ int runIdleCommand(const std::vector<std::string>& args, const std::string& defa
     bool hoursGiven = false;
     for (size_t i = 0; i < args.size(); i += 2) {
         const std::string& option = args[i];
+        if (option == "--help" || option == "-h") {
+            out << "usage: kobaru-sim idle --hours H [--taps-per-second N] [--assets DIR]\n"
+                   "  plays the idle economy for H hours (up to "
+                << kMaxHours << "), tapping N times a second (default 0, up to " << kMaxTapsPerSecond << ")\n";
+            return 0;
+        }
         if (i + 1 >= args.size()) {
             err << "kobaru-sim: " << option << " needs a value\n";
             return 2;

@@ -2,6 +2,7 @@
 
 #include "model/BlockPuzzleManager.h"
 #include "model/GameRandom.h"
+#include "sim/GameLoop.h"
 #include "sim/SettlingView.h"
 #include "sim/SimPlayer.h"
 
@@ -12,14 +13,6 @@
 
 using namespace GameConstant;
 
-namespace {
-
-constexpr float kFrameSeconds = 1.0f / 60.0f;
-// A game of 16 cells ends long before this; the bound only guards against a rule fault.
-constexpr long long kMaxFramesPerGame = 1'000'000;
-
-} // namespace
-
 Simulator::Simulator(uint32_t seed, SimPolicy policy) : seed_(seed), policy_(policy) {}
 
 SimSummary Simulator::play(int games) {
@@ -29,33 +22,18 @@ SimSummary Simulator::play(int games) {
     SettlingView view(board);
     board.setViewFactory([&view](BlockPuzzleManager&, const BoardViewPlacement&) { return &view; });
 
+    const GameLoop loop{[&board](float dt) { board.update(dt); }, [&board] { return board.getGameStatus() == END; },
+                        [&board] { return board.isMovingPiece(); }, [&board] { board.shuffle(); },
+                        [&board](MoveDirection direction) {
+                            board.move(direction, false);
+                        }};
     SimSummary summary;
     const auto start = std::chrono::steady_clock::now();
     for (int game = 0; game < games; ++game) {
         board.setup(nullptr, {}, 0, nullptr);
         board.addPiece(1);
         board.addPiece();
-        bool continued = false;
-        for (long long frame = 0; frame < kMaxFramesPerGame; ++frame) {
-            board.update(kFrameSeconds);
-            if (board.getGameStatus() == END) {
-                if (continued || !board.canShuffle()) {
-                    break;
-                }
-                continued = true;
-                ++summary.continues;
-                board.shuffle();
-                continue;
-            }
-            if (board.isMovingPiece()) {
-                continue;
-            }
-            if (!board.canMovePuzzle()) {
-                break;
-            }
-            board.move(player.choose(board), false);
-            ++summary.moves;
-        }
+        loop.play(board, player, summary);
         ++summary.games;
         summary.totalScore += board.getScore();
         summary.bestScore = std::max(summary.bestScore, board.getScore());

@@ -5,17 +5,41 @@
 #include "storage/StorageIdentity.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <string>
 
 namespace {
 
-void printUsage() {
-    std::cerr << "usage:\n"
-                 "  kobaru-sim play --games N --seed S [--policy random|greedy] [--assets DIR]\n"
-                 "  kobaru-sim move < lines of 'L0,L1,...,L15 D'   (D one of U, D, L, R)\n"
-                 "  kobaru-sim idle --hours H [--taps-per-second N] [--assets DIR]\n";
+// Set by SIGINT or SIGTERM; the career stops before its next game, so its temporary files go as on
+// a normal end.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void requestStop(int signal) {
+    stopSignal = signal;
+}
+
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void printUsage(std::ostream& out) {
+    out << "usage:\n"
+           "  kobaru-sim play [--games N] [--seed S] [--policy random|greedy] [--assets DIR]\n"
+           "      plays N whole games (default 1) with seed S (default 1) and the random player (default)\n"
+           "  kobaru-sim move < lines of 'L0,L1,...,L15 D'   (D one of U, D, L, R)\n"
+           "  kobaru-sim idle --hours H [--taps-per-second N] [--assets DIR]\n"
+           "      plays the idle economy for H hours, tapping N times a second (default 0)\n"
+           "  kobaru-sim --help\n";
+}
+
+bool isHelp(const char* argument) {
+    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
 }
 
 template <typename Number> bool parseNumber(const char* text, Number& value) {
@@ -31,6 +55,10 @@ int play(int argc, char** argv) {
     std::string assets = KOBARU_DEFAULT_ASSET_ROOT;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
+        if (isHelp(argv[i])) {
+            printUsage(std::cout);
+            return 0;
+        }
         if (i + 1 >= argc) {
             std::cerr << "kobaru-sim: " << option << " needs a value\n";
             return 2;
@@ -55,14 +83,23 @@ int play(int argc, char** argv) {
             assets = value;
         } else {
             std::cerr << "kobaru-sim: unknown option " << option << "\n";
-            printUsage();
+            printUsage(std::cerr);
             return 2;
         }
     }
+    catchStopSignals();
     CareerSummary career;
-    if (!CareerSimulator(seed, policy, assets).play(games, career)) {
+    if (!CareerSimulator(seed, policy, assets).play(games, career, [] { return stopSignal != 0; })) {
         std::cerr << "kobaru-sim: cannot make a temporary settings file\n";
         return 1;
+    }
+    if (stopSignal != 0) {
+        std::cerr << "kobaru-sim: stopped after " << career.games.games << " games; temporary files removed\n";
+        // Ended by the signal, as the caller asked, now that nothing is left behind.
+        const int signal = stopSignal;
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return 128 + signal;
     }
     std::cout << formatCareerSummary(career);
     return 0;
@@ -72,6 +109,10 @@ int play(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     StorageIdentity::install();
+    if (argc == 2 && isHelp(argv[1])) {
+        printUsage(std::cout);
+        return 0;
+    }
     if (argc >= 2 && std::strcmp(argv[1], "play") == 0) {
         return play(argc, argv);
     }
@@ -81,6 +122,6 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "move") == 0) {
         return runMoveCommand(std::cin, std::cout, std::cerr);
     }
-    printUsage();
+    printUsage(std::cerr);
     return 2;
 }

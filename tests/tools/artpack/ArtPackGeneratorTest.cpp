@@ -208,6 +208,32 @@ TEST(ArtPackGenerator, WritesTheSameBytesForTheSameManifest) {
     EXPECT_NE(written.at("artworks/Game/plist/lang_ja.png"), written.at("artworks/Game/plist/lang_zh.png"));
 }
 
+// A surface that cannot be made (here an impossible size; in practice no memory for it) fails the
+// pack and names the entry; it never ends the generator.
+TEST(ArtPackGenerator, APictureThatCannotBeDrawnFailsThePackNamingIt) {
+    struct Case {
+        bool file;
+        const char* error;
+    };
+    const Case cases[] = {
+        {false, "sheet ui, frame panel.png: cannot create a picture surface"},
+        {true, "file artworks/none.png: cannot create a picture surface"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        artpack::ArtPackPlan plan;
+        std::string error;
+        ASSERT_TRUE(load(manifestWith(R"({"name": "panel.png", "size": [20, 20], "sheet": "ui", "kind": "panel"})",
+                                      R"({"path": "artworks/none.png", "size": [1, 1], "kind": "solid"})"),
+                         plan, error))
+            << error;
+        (c.file ? plan.files[0] : plan.sheets[0].frames[0]).width = -1;
+        TemporaryDirectory out;
+        EXPECT_FALSE(artpack::writeArtPack(plan, out.path().string(), error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
 TEST(ArtPackGenerator, TonesLastTheirBeatsAndRestInSilence) {
     artpack::Sound sound;
     sound.wave = "square";

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 
 using artpack_test::findFrame;
@@ -334,4 +335,7 @@ TEST(ArtPackManifest, ListsTheLooseFilesSoundsAndFonts) {
         fonts.push_back(font.name);
     }
     EXPECT_EQ(fonts, (std::vector<std::string>{"fonts/HiraProW3.otf", "fonts/chinese.otf", "fonts/HelveticaNeue.ttf"}));
+    EXPECT_EQ(plan.fonts[1].languageStandIns, (std::map<std::string, std::string>{{"zh-Hant", "Noto Sans CJK TC"}}))
+        << "traditional Chinese is drawn with its own glyph shapes";
+    EXPECT_TRUE(plan.fonts[0].languageStandIns.empty());
 }

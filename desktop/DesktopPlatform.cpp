@@ -1,0 +1,60 @@
+#include "desktop/DesktopPlatform.h"
+
+#include "desktop/standin/DesktopJavaSide.h"
+
+#include "engine/core/HttpClient.h"
+#include "engine/core/Log.h"
+#include "engine/core/MessageBox.h"
+#include "engine/core/UrlOpener.h"
+#include "engine/desktop/DesktopHost.h"
+#include "engine/desktop/DesktopUrlOpener.h"
+#include "engine/desktop/SdlKeyWatch.h"
+#include "engine/desktop/SdlMessageBox.h"
+#include "engine/net/CurlHttpClient.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<engine::SdlKeyWatch>& notificationKey() {
+    static std::unique_ptr<engine::SdlKeyWatch> watch;
+    return watch;
+}
+
+AdStandIn::Mode adMode(const std::string& name) {
+    if (name == "fail") {
+        return AdStandIn::Mode::Fail;
+    }
+    return name == "none" ? AdStandIn::Mode::None : AdStandIn::Mode::Normal;
+}
+
+} // namespace
+
+void installDesktopPlatform(const PlayerOptions& options, engine::DesktopHost& host) {
+    DesktopJavaSide::Options standIn;
+    standIn.ads = adMode(options.ads);
+    standIn.packageName = KOBARU_PACKAGE_NAME;
+    standIn.packageVersion = KOBARU_PACKAGE_VERSION;
+    DesktopJavaSide& javaSide = DesktopJavaSide::install(standIn);
+    notificationKey() = std::make_unique<engine::SdlKeyWatch>(SDLK_n, [&javaSide] { javaSide.listNotifications(); });
+
+    engine::installSdlMessageBox(!host.headless());
+    if (host.headless()) {
+        engine::HttpClient::reset();
+        engine::UrlOpener::reset();
+        engine::Log::info("desktop", "headless: no network requests leave the player and no page opens");
+        return;
+    }
+    if (auto client = engine::CurlHttpClient::create()) {
+        engine::HttpClient::install(std::move(client));
+    }
+    engine::DesktopUrlOpener::install();
+}
+
+void uninstallDesktopPlatform() {
+    notificationKey().reset();
+    DesktopJavaSide::uninstall();
+    engine::MessageBox::reset();
+}

@@ -1,0 +1,302 @@
+#include "engine/android/AndroidHost.h"
+
+#include "engine/android/ApkFileSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/SpriteFrameCache.h"
+#include "engine/core/TextureCache.h"
+#include "engine/gles/GlesRenderer.h"
+#include "engine/gles/GlesTextureLoader.h"
+
+#include <thread>
+
+namespace engine {
+namespace {
+
+constexpr const char* kTag = "AndroidHost";
+constexpr const char* kViewName = "Android";
+// Where an APK keeps the shipped files.
+constexpr const char* kApkAssetRoot = "assets/";
+
+GlesTextureLoader* glesLoader() {
+    return dynamic_cast<GlesTextureLoader*>(&TextureLoader::current());
+}
+
+KeyCode keyCodeFor(int androidKeyCode) {
+    switch (androidKeyCode) {
+    case AndroidHost::kAndroidBack:
+        return KeyCode::Back;
+    case AndroidHost::kAndroidMenu:
+        return KeyCode::Menu;
+    case AndroidHost::kAndroidEnter:
+        return KeyCode::Enter;
+    case AndroidHost::kAndroidSpace:
+        return KeyCode::Space;
+    default:
+        return KeyCode::None;
+    }
+}
+
+// Input arrives on the activity's UI thread unless the Java side queued it onto the render thread.
+void onMainThread(MainThreadQueue::Task task) {
+    auto& queue = MainThreadQueue::getInstance();
+    if (queue.isMainThread()) {
+        task();
+    } else {
+        queue.post(std::move(task));
+    }
+}
+
+} // namespace
+
+AndroidHost& AndroidHost::getInstance() {
+    static AndroidHost* host = new AndroidHost();
+    static const ProcessState::Registration registration("AndroidHost", ResetRegistry::Level::Engine,
+                                                         [] { host->reset(); });
+    return *host;
+}
+
+AndroidHost::AndroidHost() = default;
+AndroidHost::~AndroidHost() = default;
+
+void AndroidHost::setAppHooks(AppHooks hooks) {
+    hooks_ = std::move(hooks);
+}
+
+bool AndroidHost::init(const HostConfig& config) {
+    if (config.frameWidth <= 0 || config.frameHeight <= 0 || config.filesDir.empty()) {
+        Log::error(kTag, "init refused: a frame of %d x %d pixels, files folder \"%s\"", config.frameWidth,
+                   config.frameHeight, config.filesDir.c_str());
+        return false;
+    }
+    if (initialized_) {
+        Log::warn(kTag, "init again before shutdown: only the frame size is taken");
+        surfaceChanged(config.frameWidth, config.frameHeight);
+        return true;
+    }
+    config_ = config;
+    MainThreadQueue::getInstance().setMainThread(std::this_thread::get_id());
+    FileUtils& files = FileUtils::getInstance();
+    files.setWritablePath(config.filesDir);
+    installAssets();
+    initialized_ = true;
+    if (hooks_.start) {
+        hooks_.start();
+    } else {
+        Log::error(kTag, "no start-up hook: nothing will run");
+    }
+    return true;
+}
+
+void AndroidHost::installAssets() {
+    FileUtils& files = FileUtils::getInstance();
+    std::string error;
+    std::shared_ptr<ApkFileSource> apk =
+        config_.apkPath.empty() ? nullptr : ApkFileSource::open(config_.apkPath, error);
+    if (apk == nullptr) {
+        Log::error(kTag, "%s; assets are looked for on disk", config_.apkPath.empty() ? "no APK path" : error.c_str());
+        files.setFileSource(nullptr);
+        return;
+    }
+    files.setFileSource(std::move(apk));
+    files.setResourceRoots({kApkAssetRoot});
+}
+
+void AndroidHost::surfaceCreated() {
+    if (!initialized_) {
+        Log::warn(kTag, "surface created before init: ignored");
+        return;
+    }
+    if (renderer_ != nullptr) {
+        // A second surfaceCreated means a new context: everything GL made before is gone.
+        renderer_->contextLost();
+        if (GlesTextureLoader* loader = glesLoader()) {
+            const size_t total = loader->liveTextureCount();
+            const size_t reloaded = loader->reloadAfterContextLoss();
+            Log::info(kTag, "GL context replaced: %zu of %zu textures uploaded again", reloaded, total);
+        }
+    } else {
+        renderer_ = std::make_unique<GlesRenderer>();
+        TextureLoader::install(std::make_unique<GlesTextureLoader>());
+        Director::getInstance().setRenderer(renderer_.get());
+    }
+    surface_ = true;
+    if (!launched_) {
+        launch();
+    }
+}
+
+void AndroidHost::launch() {
+    Director& director = Director::getInstance();
+    if (director.getOpenGLView() == nullptr) {
+        director.setOpenGLView(std::make_unique<GLView>(
+            kViewName, Size{static_cast<float>(config_.frameWidth), static_cast<float>(config_.frameHeight)}));
+    }
+    director.getOpenGLView()->setDpi(config_.dpi);
+    launched_ = true;
+    Application* app = Application::getInstance();
+    if (app == nullptr) {
+        Log::error(kTag, "no application delegate to launch");
+        return;
+    }
+    app->applicationDidFinishLaunching();
+}
+
+void AndroidHost::surfaceChanged(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::warn(kTag, "surface of %d x %d pixels ignored", width, height);
+        return;
+    }
+    config_.frameWidth = width;
+    config_.frameHeight = height;
+    if (GLView* view = Director::getInstance().getOpenGLView()) {
+        view->setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+    }
+}
+
+void AndroidHost::surfaceLost() {
+    if (renderer_ != nullptr) {
+        renderer_->contextLost();
+    }
+    surface_ = false;
+}
+
+bool AndroidHost::drawFrame() {
+    if (!launched_ || paused_ || !surface_) {
+        return false;
+    }
+    Director& director = Director::getInstance();
+    if (!director.isAnimating()) {
+        return false;
+    }
+    director.mainLoop();
+    return true;
+}
+
+void AndroidHost::touches(TouchPhase phase, const std::vector<TouchPoint>& points) {
+    onMainThread([this, phase, points] {
+        GLView* view = Director::getInstance().getOpenGLView();
+        if (!launched_ || view == nullptr) {
+            return;
+        }
+        EventDispatcher& input = Director::getInstance().getEventDispatcher();
+        for (const TouchPoint& point : points) {
+            const Vec2 design = view->windowToDesign(point.pixels);
+            switch (phase) {
+            case TouchPhase::Began:
+                input.touchDown(point.id, design);
+                break;
+            case TouchPhase::Moved:
+                input.touchMove(point.id, design);
+                break;
+            case TouchPhase::Ended:
+                input.touchUp(point.id, design);
+                break;
+            case TouchPhase::Cancelled:
+                input.touchCancel(point.id);
+                break;
+            }
+        }
+    });
+}
+
+bool AndroidHost::keyDown(int androidKeyCode) {
+    const KeyCode code = keyCodeFor(androidKeyCode);
+    if (code == KeyCode::None) {
+        return false;
+    }
+    onMainThread([this, code] {
+        if (launched_) {
+            Director::getInstance().getEventDispatcher().keyDown(code);
+        }
+    });
+    return true;
+}
+
+bool AndroidHost::keyUp(int androidKeyCode) {
+    const KeyCode code = keyCodeFor(androidKeyCode);
+    if (code == KeyCode::None) {
+        return false;
+    }
+    onMainThread([this, code] {
+        if (launched_) {
+            Director::getInstance().getEventDispatcher().keyUp(code);
+        }
+    });
+    return true;
+}
+
+void AndroidHost::pause() {
+    if (paused_) {
+        return;
+    }
+    paused_ = true;
+    if (Application* app = Application::getInstance(); launched_ && app != nullptr) {
+        app->applicationDidEnterBackground();
+    }
+}
+
+void AndroidHost::resume() {
+    if (!paused_) {
+        return;
+    }
+    paused_ = false;
+    if (Application* app = Application::getInstance(); launched_ && app != nullptr) {
+        app->applicationWillEnterForeground();
+    }
+}
+
+size_t AndroidHost::liveTextureCount() const {
+    const GlesTextureLoader* loader = glesLoader();
+    return loader != nullptr ? loader->liveTextureCount() : 0;
+}
+
+size_t AndroidHost::shutdown() {
+    if (!initialized_) {
+        return 0;
+    }
+    Director& director = Director::getInstance();
+    director.end();
+    if (hooks_.end) {
+        hooks_.end();
+    }
+    // The scene graph goes before the caches that hold what it drew with.
+    director.reset();
+    SpriteFrameCache::getInstance().removeSpriteFrames();
+    TextureCache::getInstance().removeAllTextures();
+    const size_t leftAlive = liveTextureCount();
+    if (leftAlive > 0) {
+        Log::error(kTag, "%zu textures outlived the shutdown", leftAlive);
+    }
+    director.setRenderer(nullptr);
+    renderer_.reset();
+    TextureLoader::install(nullptr);
+    AudioEngine::current().end();
+    AudioEngine::install(nullptr);
+    FileUtils::getInstance().reset();
+    config_ = HostConfig{};
+    initialized_ = false;
+    launched_ = false;
+    paused_ = false;
+    surface_ = false;
+    return leftAlive;
+}
+
+void AndroidHost::reset() {
+    Director::getInstance().setRenderer(nullptr);
+    renderer_.reset();
+    hooks_ = AppHooks{};
+    config_ = HostConfig{};
+    initialized_ = false;
+    launched_ = false;
+    paused_ = false;
+    surface_ = false;
+}
+
+} // namespace engine

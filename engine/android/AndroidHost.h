@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/core/Vec2.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GlesRenderer;
+
+// What the app's activity tells the engine at start, in its own units: pixels, dots per inch, the
+// app's private files folder, the installed APK and the device's language tag ("ja-JP", "zh-Hant-TW").
+struct HostConfig {
+    int frameWidth = 0;
+    int frameHeight = 0;
+    float dpi = 0.0f;
+    std::string filesDir;
+    std::string apkPath;
+    std::string languageTag;
+};
+
+// The engine on a phone, driven by the activity's render thread, which becomes the main thread:
+//
+//   init           files folder, APK assets, language; runs the app's start-up hook (the delegate)
+//   surfaceCreated a GL context is current: the first one launches the app, a later one replaces a
+//                  lost context and every live texture is uploaded again
+//   drawFrame      one tick of the frame loop, drawn with OpenGL ES 2
+//   pause, resume  the delegate's background and foreground, once per change
+//   shutdown       ends the scene, frees every texture while the context is still current, and puts
+//                  the engine's headless defaults back
+//
+// Touches and keys may come from any thread; off the main thread they wait for the next frame.
+// The host knows nothing of the game: the app's JNI entry names its start-up and end through hooks.
+class AndroidHost {
+public:
+    struct AppHooks {
+        // Creates the application delegate (the native start-up hook).
+        std::function<void()> start;
+        // Destroys it again at shutdown.
+        std::function<void()> end;
+    };
+    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+    struct TouchPoint {
+        int id = 0;
+        // Surface pixels, y down from the top-left.
+        Vec2 pixels;
+    };
+
+    // Android's key codes for the keys the engine knows.
+    static constexpr int kAndroidBack = 4;
+    static constexpr int kAndroidMenu = 82;
+    static constexpr int kAndroidEnter = 66;
+    static constexpr int kAndroidSpace = 62;
+
+    static AndroidHost& getInstance();
+
+    void setAppHooks(AppHooks hooks);
+
+    // False (logged) for a frame without pixels or an empty files folder; a second init before
+    // shutdown only takes the new frame size. An APK that cannot be opened is logged and the assets
+    // are then looked for on disk, so the game still starts (without its art).
+    bool init(const HostConfig& config);
+    void surfaceCreated();
+    void surfaceChanged(int width, int height);
+    // The context is gone (or about to go): nothing is drawn until the next surfaceCreated.
+    void surfaceLost();
+    // True when a frame was ticked and drawn.
+    bool drawFrame();
+    void touches(TouchPhase phase, const std::vector<TouchPoint>& points);
+    // True when the key means something to the engine (the activity then does not handle it).
+    bool keyDown(int androidKeyCode);
+    bool keyUp(int androidKeyCode);
+    void pause();
+    void resume();
+    // The number of GL textures still alive afterwards (0 unless something leaked one; logged).
+    size_t shutdown();
+
+    const std::string& languageTag() const { return config_.languageTag; }
+    bool isInitialized() const { return initialized_; }
+    bool isLaunched() const { return launched_; }
+    bool isPaused() const { return paused_; }
+    bool hasSurface() const { return surface_; }
+    GlesRenderer* renderer() const { return renderer_.get(); }
+    // Textures made by the installed GL loader that are alive now.
+    size_t liveTextureCount() const;
+
+    ~AndroidHost();
+
+private:
+    AndroidHost();
+    void launch();
+    void installAssets();
+    void reset();
+
+    AppHooks hooks_;
+    HostConfig config_;
+    std::unique_ptr<GlesRenderer> renderer_;
+    bool initialized_ = false;
+    bool launched_ = false;
+    bool paused_ = false;
+    bool surface_ = false;
+};
+
+} // namespace engine

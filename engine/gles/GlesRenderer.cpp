@@ -1,0 +1,399 @@
+#include "engine/gles/GlesRenderer.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Log.h"
+#include "engine/core/Texture2D.h"
+#include "engine/gles/GlesTexture.h"
+#include "engine/gles/PngCodec.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr const char* kTag = "GlesRenderer";
+
+constexpr const char* kVertexShader = R"(
+attribute vec2 aPosition;
+attribute vec2 aTexCoord;
+attribute vec4 aColor;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+void main() {
+    gl_Position = vec4(aPosition, 0.0, 1.0);
+    vTexCoord = aTexCoord;
+    vColor = aColor;
+}
+)";
+
+// A stencil mask with an alpha threshold keeps only the fragments above it.
+constexpr const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+uniform float uTextured;
+uniform float uDiscardAtOrBelow;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+void main() {
+    vec4 color = vColor;
+    if (uTextured > 0.5) {
+        color *= texture2D(uTexture, vTexCoord);
+    }
+    if (color.a <= uDiscardAtOrBelow) {
+        discard;
+    }
+    gl_FragColor = color;
+}
+)";
+
+GLuint compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[512] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::error(kTag, "shader does not compile: %s", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// An edge inside a pixel keeps that pixel when it passes the pixel's centre.
+int edge(float value) {
+    return static_cast<int>(std::lround(std::clamp(value, -1e6f, 1e6f)));
+}
+
+GLuint lowerBits(int level) {
+    return (1u << level) - 1u;
+}
+
+} // namespace
+
+GlesRenderer::~GlesRenderer() {
+    if (program_ != 0) {
+        glDeleteProgram(program_);
+    }
+}
+
+void GlesRenderer::contextLost() {
+    program_ = 0;
+}
+
+bool GlesRenderer::ensureProgram() {
+    if (program_ != 0) {
+        return true;
+    }
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (vertex == 0 || fragment == 0) {
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        return false;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        Log::error(kTag, "shader program does not link");
+        glDeleteProgram(program);
+        return false;
+    }
+    program_ = program;
+    positionAttribute_ = glGetAttribLocation(program, "aPosition");
+    texCoordAttribute_ = glGetAttribLocation(program, "aTexCoord");
+    colorAttribute_ = glGetAttribLocation(program, "aColor");
+    texturedUniform_ = glGetUniformLocation(program, "uTextured");
+    thresholdUniform_ = glGetUniformLocation(program, "uDiscardAtOrBelow");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    return true;
+}
+
+void GlesRenderer::render(const DrawList& list, const GLView& view) {
+    drawn_ = 0;
+    culled_ = 0;
+    layers_.clear();
+    vertices_.clear();
+    if (!ensureProgram()) {
+        return;
+    }
+    scale_ = view.getScaleX();
+    frameWidth_ = static_cast<int>(std::lround(view.getFrameSize().width));
+    frameHeight_ = static_cast<int>(std::lround(view.getFrameSize().height));
+
+    glUseProgram(program_);
+    glViewport(0, 0, frameWidth_, frameHeight_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(0, 0, 0, 1);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    batch_ = BatchState{};
+    apply(batch_);
+
+    for (const DrawCommand& command : list.commands()) {
+        switch (command.kind) {
+        case DrawKind::Quad:
+        case DrawKind::Text:
+            drawCommand(command);
+            break;
+        case DrawKind::BeginStencil:
+            flush();
+            layers_.push_back({command.alphaThreshold, false});
+            if (layers_.size() > static_cast<size_t>(kMaxStencilLevels) && !warnedDepth_) {
+                warnedDepth_ = true;
+                Log::warn(kTag, "clipping nodes deeper than %d levels draw unclipped", kMaxStencilLevels);
+            }
+            break;
+        case DrawKind::BeginClipped:
+            if (!layers_.empty()) {
+                flush();
+                layers_.back().clipping = true;
+            }
+            break;
+        case DrawKind::EndStencil:
+            endStencil();
+            break;
+        }
+    }
+    // A list cut short (it should not be) still leaves a whole frame.
+    while (!layers_.empty()) {
+        endStencil();
+    }
+    flush();
+}
+
+bool GlesRenderer::scissorFor(const DrawCommand& command, BatchState& state) const {
+    state.scissor = command.clipped;
+    if (!command.clipped) {
+        return true;
+    }
+    const Rect& r = command.clipRect;
+    const float left = std::min(r.getMinX(), r.getMaxX()) * scale_;
+    const float right = std::max(r.getMinX(), r.getMaxX()) * scale_;
+    const float bottom = std::min(r.getMinY(), r.getMaxY()) * scale_;
+    const float top = std::max(r.getMinY(), r.getMaxY()) * scale_;
+    // Rows counted from the bottom, as GL does; rounded as they are from the top.
+    const int x0 = std::max(0, edge(left));
+    const int x1 = std::min(frameWidth_, edge(right));
+    const int yTop = std::max(0, edge(static_cast<float>(frameHeight_) - top));
+    const int yBottom = std::min(frameHeight_, edge(static_cast<float>(frameHeight_) - bottom));
+    if (x1 <= x0 || yBottom <= yTop) {
+        return false;
+    }
+    state.box = {x0, frameHeight_ - yBottom, x1 - x0, yBottom - yTop};
+    return true;
+}
+
+void GlesRenderer::drawCommand(const DrawCommand& command) {
+    if (command.color.a == 0 && !command.stencilMask) {
+        ++culled_;
+        return;
+    }
+    BatchState state;
+    if (command.stencilMask) {
+        if (layers_.empty() || layers_.back().clipping) {
+            ++culled_;
+            return;
+        }
+        state.stencil = StencilMode::Mask;
+        state.level = static_cast<int>(layers_.size());
+    } else {
+        const auto clipping = std::count_if(layers_.begin(), layers_.end(), [](const Layer& l) { return l.clipping; });
+        if (clipping > 0) {
+            state.stencil = StencilMode::Clip;
+            state.level = static_cast<int>(clipping);
+        }
+    }
+    if (state.level > kMaxStencilLevels) {
+        state.stencil = StencilMode::Off;
+        state.level = 0;
+    }
+    const bool solidMask = state.stencil == StencilMode::Mask && layers_.back().alphaThreshold >= 1.0f;
+    if (state.stencil == StencilMode::Mask && !solidMask) {
+        const auto minAlpha = static_cast<int>(std::max(0.0f, layers_.back().alphaThreshold) * 255.0f);
+        state.discardAtOrBelow = (static_cast<float>(minAlpha) + 0.5f) / 255.0f;
+    }
+    if (!scissorFor(command, state)) {
+        ++culled_;
+        return;
+    }
+    if (command.kind == DrawKind::Text && !solidMask) {
+        if (!warnedText_) {
+            warnedText_ = true;
+            Log::warn(kTag, "text is not drawn: no glyph source");
+        }
+        ++culled_;
+        return;
+    }
+    bool textured = false;
+    if (!solidMask && command.texture != nullptr) {
+        state.texture = GlesTexture::of(command.texture);
+        if (state.texture == 0) {
+            // A texture loaded before this renderer's loader was installed has no pixels here.
+            ++culled_;
+            return;
+        }
+        textured = true;
+    }
+    if (!(state == batch_)) {
+        flush();
+        batch_ = state;
+    }
+    addQuad(command, state, textured);
+    ++drawn_;
+}
+
+void GlesRenderer::addQuad(const DrawCommand& command, const BatchState& state, bool textured) {
+    const AffineTransform& t = command.transform;
+    const Rect& q = command.quad;
+    // Top-left, top-right, bottom-right, bottom-left as an unflipped node shows them.
+    const std::array<Vec2, 4> local{Vec2{q.getMinX(), q.getMaxY()}, Vec2{q.getMaxX(), q.getMaxY()},
+                                    Vec2{q.getMaxX(), q.getMinY()}, Vec2{q.getMinX(), q.getMinY()}};
+    const bool solid = state.stencil == StencilMode::Mask && state.discardAtOrBelow < 0;
+    const Color4B color = solid ? Color4B{255, 255, 255, 255} : command.color;
+    std::array<Vertex, 4> corners{};
+    const Rect& source = command.textureRect;
+    const float w = source.size.width;
+    const float h = source.size.height;
+    const std::array<Vec2, 4> picture{Vec2{0, 0}, Vec2{w, 0}, Vec2{w, h}, Vec2{0, h}};
+    const float textureWidth = textured ? static_cast<float>(command.texture->getPixelsWide()) : 1.0f;
+    const float textureHeight = textured ? static_cast<float>(command.texture->getPixelsHigh()) : 1.0f;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Vec2 world = t.apply(local[i]);
+        corners[i].x = world.x * scale_ / static_cast<float>(frameWidth_) * 2.0f - 1.0f;
+        corners[i].y = world.y * scale_ / static_cast<float>(frameHeight_) * 2.0f - 1.0f;
+        if (textured) {
+            // A rotated region holds the picture turned 90 degrees clockwise: picture point (u, v)
+            // sits at (x + h - v, y + u).
+            const Vec2 texel = command.textureRotated
+                                   ? Vec2{source.origin.x + h - picture[i].y, source.origin.y + picture[i].x}
+                                   : Vec2{source.origin.x + picture[i].x, source.origin.y + picture[i].y};
+            corners[i].u = texel.x / textureWidth;
+            corners[i].v = texel.y / textureHeight;
+        }
+        corners[i].r = color.r;
+        corners[i].g = color.g;
+        corners[i].b = color.b;
+        corners[i].a = color.a;
+    }
+    for (size_t index : {0, 1, 2, 0, 2, 3}) {
+        vertices_.push_back(corners[index]);
+    }
+}
+
+void GlesRenderer::apply(const BatchState& state) {
+    if (state.scissor) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(state.box[0], state.box[1], state.box[2], state.box[3]);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    switch (state.stencil) {
+    case StencilMode::Off:
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        break;
+    case StencilMode::Mask:
+        glEnable(GL_STENCIL_TEST);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilFunc(GL_EQUAL, static_cast<GLint>(lowerBits(state.level)), lowerBits(state.level - 1));
+        glStencilMask(1u << (state.level - 1));
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        break;
+    case StencilMode::Clip:
+        glEnable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_EQUAL, static_cast<GLint>(lowerBits(state.level)), lowerBits(state.level));
+        glStencilMask(0);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        break;
+    }
+    glUniform1f(texturedUniform_, state.texture != 0 ? 1.0f : 0.0f);
+    glUniform1f(thresholdUniform_, state.discardAtOrBelow);
+    if (state.texture != 0) {
+        glBindTexture(GL_TEXTURE_2D, state.texture);
+    }
+}
+
+void GlesRenderer::flush() {
+    if (vertices_.empty()) {
+        return;
+    }
+    apply(batch_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnableVertexAttribArray(static_cast<GLuint>(positionAttribute_));
+    glVertexAttribPointer(static_cast<GLuint>(positionAttribute_), 2, GL_FLOAT, GL_FALSE, stride, &vertices_[0].x);
+    glEnableVertexAttribArray(static_cast<GLuint>(texCoordAttribute_));
+    glVertexAttribPointer(static_cast<GLuint>(texCoordAttribute_), 2, GL_FLOAT, GL_FALSE, stride, &vertices_[0].u);
+    glEnableVertexAttribArray(static_cast<GLuint>(colorAttribute_));
+    glVertexAttribPointer(static_cast<GLuint>(colorAttribute_), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &vertices_[0].r);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    vertices_.clear();
+}
+
+void GlesRenderer::endStencil() {
+    if (layers_.empty()) {
+        return;
+    }
+    flush();
+    const int level = static_cast<int>(layers_.size());
+    layers_.pop_back();
+    if (level > kMaxStencilLevels) {
+        return;
+    }
+    // Only this level's bit goes; the levels around it stay.
+    glDisable(GL_SCISSOR_TEST);
+    glStencilMask(1u << (level - 1));
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    batch_ = BatchState{};
+    apply(batch_);
+}
+
+std::vector<uint8_t> GlesRenderer::readPixels(int width, int height) {
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> rows(bottomUp.size());
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * stride), stride,
+                    rows.begin() + static_cast<std::ptrdiff_t>(y * stride));
+    }
+    return rows;
+}
+
+bool GlesRenderer::captureFrame(const std::string& fullPath) {
+    Director& director = Director::getInstance();
+    if (director.getOpenGLView() == nullptr) {
+        return false;
+    }
+    render(director.getDrawList(), *director.getOpenGLView());
+    std::vector<uint8_t> pixels = readPixels(frameWidth_, frameHeight_);
+    // The frame is opaque; what the blending left in the alpha channel is no part of the picture.
+    for (size_t i = 3; i < pixels.size(); i += 4) {
+        pixels[i] = 255;
+    }
+    return PngCodec::write(fullPath, frameWidth_, frameHeight_, pixels);
+}
+
+} // namespace engine

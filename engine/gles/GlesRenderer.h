@@ -1,0 +1,98 @@
+#pragma once
+
+#include "engine/core/DrawList.h"
+#include "engine/core/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Draws the draw list with OpenGL ES 2 into the current context's framebuffer, which must have 8
+// stencil bits for clipping nodes.
+//
+// Quads go out in batches of one texture, one scissor and one stencil state. Rectangle clips are
+// scissor boxes; each level of clipping node owns one stencil bit: its mask's commands set the bit
+// where the levels around it are set (with an alpha threshold below 1 the shader discards the
+// fragments at or below it), the clipped commands draw where all bits up to theirs are set, and the
+// bit is cleared when the level ends. Text needs glyphs this renderer does not have yet; its
+// commands are skipped.
+class GlesRenderer : public Renderer {
+public:
+    static constexpr int kMaxStencilLevels = 8;
+
+    GlesRenderer() = default;
+    // Deletes the GL objects; the context that made them must be current (or be gone, see
+    // contextLost).
+    ~GlesRenderer() override;
+    GlesRenderer(const GlesRenderer&) = delete;
+    GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+    void render(const DrawList& list, const GLView& view) override;
+    // Draws the director's last frame again and writes it: the buffer shown last may be gone.
+    bool captureFrame(const std::string& fullPath) override;
+
+    // The context went away with the program and buffers; they are made again at the next frame.
+    void contextLost();
+    // RGBA bytes of the framebuffer, rows from the top.
+    static std::vector<uint8_t> readPixels(int width, int height);
+
+    size_t drawnCount() const { return drawn_; }
+    size_t culledCount() const { return culled_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+    };
+    enum class StencilMode { Off, Mask, Clip };
+    struct BatchState {
+        GLuint texture = 0;
+        bool scissor = false;
+        std::array<int, 4> box{0, 0, 0, 0};
+        StencilMode stencil = StencilMode::Off;
+        int level = 0;
+        float discardAtOrBelow = -1.0f;
+        bool operator==(const BatchState& other) const {
+            return texture == other.texture && scissor == other.scissor && (!scissor || box == other.box) &&
+                   stencil == other.stencil && level == other.level && discardAtOrBelow == other.discardAtOrBelow;
+        }
+    };
+    struct Layer {
+        float alphaThreshold = 1.0f;
+        bool clipping = false;
+    };
+
+    bool ensureProgram();
+    void drawCommand(const DrawCommand& command);
+    // The command's scissor box in GL pixels; false when the clip leaves nothing.
+    bool scissorFor(const DrawCommand& command, BatchState& state) const;
+    void addQuad(const DrawCommand& command, const BatchState& state, bool textured);
+    void flush();
+    void apply(const BatchState& state);
+    void endStencil();
+
+    GLuint program_ = 0;
+    GLint positionAttribute_ = -1;
+    GLint texCoordAttribute_ = -1;
+    GLint colorAttribute_ = -1;
+    GLint texturedUniform_ = -1;
+    GLint thresholdUniform_ = -1;
+
+    float scale_ = 1.0f;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    std::vector<Layer> layers_;
+    std::vector<Vertex> vertices_;
+    BatchState batch_;
+    size_t drawn_ = 0;
+    size_t culled_ = 0;
+    bool warnedText_ = false;
+    bool warnedDepth_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,256 @@
+#include "EglPbuffer.h"
+#include "SoftwareReference.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Texture2D.h"
+#include "engine/gles/GlesRenderer.h"
+#include "engine/gles/GlesTextureLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using engine::AffineTransform;
+using engine::Color4B;
+using engine::DrawCommand;
+using engine::DrawKind;
+using engine::DrawList;
+using engine::Rect;
+
+namespace {
+
+constexpr int kSide = 64;
+
+// Red in the first half, blue in the second: the left and right halves, or the top and bottom.
+std::vector<uint8_t> blocks(int width, int height, bool leftRight) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool first = leftRight ? x < width / 2 : y < height / 2;
+            rgba.insert(rgba.end(), {first ? uint8_t{255} : uint8_t{0}, 0, first ? uint8_t{0} : uint8_t{255}, 255});
+        }
+    }
+    return rgba;
+}
+
+// Opaque white, with alpha rising from left (0) to right (255).
+std::vector<uint8_t> alphaRamp(int width, int height) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            rgba.insert(rgba.end(), {255, 255, 255, static_cast<uint8_t>(x * 255 / (width - 1))});
+        }
+    }
+    return rgba;
+}
+
+DrawCommand& solid(DrawList& list, Rect quad, Color4B color) {
+    DrawCommand& command = list.add(DrawKind::Quad);
+    command.quad = quad;
+    command.color = color;
+    return command;
+}
+
+DrawCommand& textured(DrawList& list, const engine::Texture2D* texture, Rect quad, AffineTransform transform) {
+    DrawCommand& command = list.add(DrawKind::Quad);
+    command.texture = texture;
+    command.textureRect = {0, 0, static_cast<float>(texture->getPixelsWide()),
+                           static_cast<float>(texture->getPixelsHigh())};
+    command.quad = quad;
+    command.transform = transform;
+    command.color = {255, 255, 255, 255};
+    return command;
+}
+
+class GlesRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::ProcessState::reset();
+        std::string why;
+        egl_ = EglPbuffer::create(kSide, kSide, why);
+        if (egl_ == nullptr) {
+            GTEST_SKIP() << "OpenGL ES 2 is not available here: " << why;
+        }
+        reference_ = SoftwareReference::create(kSide, kSide, why);
+        ASSERT_NE(reference_, nullptr) << why;
+    }
+
+    void TearDown() override {
+        textures_.clear();
+        renderer_.reset();
+        reference_.reset();
+        egl_.reset();
+        engine::ProcessState::reset();
+    }
+
+    const engine::Texture2D* texture(int width, int height, std::vector<uint8_t> rgba) {
+        engine::Image image;
+        image.width = width;
+        image.height = height;
+        image.rgba = std::move(rgba);
+        auto loaded = loader_.loadImage(image);
+        EXPECT_TRUE(loaded.has_value());
+        textures_.emplace_back(
+            engine::Texture2D::create("test", loaded->pixelsWide, loaded->pixelsHigh, std::move(loaded->handle)));
+        return textures_.back().get();
+    }
+
+    std::vector<uint8_t> drawGles(const DrawList& list) {
+        renderer_->render(list, view_);
+        return engine::GlesRenderer::readPixels(kSide, kSide);
+    }
+
+    // The GL picture matches the software one: at most `allowedOff` pixels (edges of turned quads,
+    // where the two rasterisers round differently) beyond the tolerance per channel.
+    void expectSamePicture(const DrawList& list, size_t allowedOff, const char* what) {
+        const auto gles = drawGles(list);
+        const auto software = reference_->render(list, view_);
+        const PictureDifference difference = compareRgb(gles, software, kSide, 3);
+        EXPECT_LE(difference.pixelsOff, allowedOff)
+            << what << ": first at (" << difference.firstX << ", " << difference.firstY << "), worst channel "
+            << difference.worstChannel;
+    }
+
+    std::unique_ptr<EglPbuffer> egl_;
+    std::unique_ptr<SoftwareReference> reference_;
+    std::unique_ptr<engine::GlesRenderer> renderer_ = std::make_unique<engine::GlesRenderer>();
+    engine::GlesTextureLoader loader_;
+    engine::GLView view_{"test", {kSide, kSide}};
+    std::vector<engine::RefPtr<engine::Texture2D>> textures_;
+};
+
+TEST_F(GlesRendererTest, DrawsWhatTheSoftwareRendererDraws) {
+    const auto* white = texture(2, 2, std::vector<uint8_t>(16, 255));
+    const auto* upright = texture(16, 8, blocks(16, 8, true));
+    // The same picture stored turned 90 degrees clockwise, as a sheet keeps a rotated region.
+    const auto* turned = texture(8, 16, blocks(8, 16, false));
+    struct Case {
+        const char* name;
+        std::function<void(DrawList&)> build;
+        size_t allowedOff;
+    };
+    const Case cases[] = {
+        {"solid, tinted and scaled, half transparent",
+         [&](DrawList& list) {
+             solid(list, {0, 0, 16, 16}, {255, 0, 0, 255});
+             textured(list, white, {0, 0, 2, 2}, AffineTransform::translation(40, 40) * AffineTransform::scaling(8, 8))
+                 .color = {0, 0, 255, 255};
+             solid(list, {0, 48, 16, 16}, {0, 255, 0, 128});
+             textured(list, upright, {0, 0, 16, 8}, AffineTransform::translation(20, 4)).color = {255, 255, 255, 100};
+         },
+         0},
+        {"flipped",
+         [&](DrawList& list) {
+             textured(list, upright, {0, 0, 16, 8},
+                      AffineTransform::translation(40, 10) * AffineTransform::scaling(-1, 1));
+         },
+         0},
+        {"turned a quarter",
+         [&](DrawList& list) {
+             textured(list, upright, {-8, -4, 16, 8},
+                      AffineTransform::translation(32, 32) * AffineTransform::rotationClockwise(90));
+         },
+         0},
+        {"turned 30 degrees",
+         [&](DrawList& list) {
+             textured(list, upright, {-8, -4, 16, 8},
+                      AffineTransform::translation(32, 32) * AffineTransform::rotationClockwise(30) *
+                          AffineTransform::scaling(2, 2));
+         },
+         // Its outline and the red-blue seam, about 110 pixels, round differently; a wrong turn
+         // would differ over most of its 512.
+         110},
+        {"rotated sheet region",
+         [&](DrawList& list) {
+             DrawCommand& command = textured(list, turned, {0, 0, 16, 8}, AffineTransform::translation(8, 8));
+             command.textureRect = {0, 0, 16, 8};
+             command.textureRotated = true;
+         },
+         0},
+        {"rectangle clip",
+         [&](DrawList& list) {
+             DrawCommand& command = solid(list, {0, 0, 64, 64}, {0, 200, 0, 255});
+             command.clipped = true;
+             command.clipRect = {10.4f, 20.6f, 30, 12};
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        c.build(list);
+        expectSamePicture(list, c.allowedOff, c.name);
+    }
+}
+
+// A clipping node as the scene graph emits it: the mask's commands, then the clipped ones.
+void clippingNode(DrawList& list, float threshold, const std::function<void(DrawList&)>& mask, uint8_t depth = 1) {
+    DrawCommand& begin = list.add(DrawKind::BeginStencil);
+    begin.stencilDepth = depth;
+    begin.alphaThreshold = threshold;
+    const size_t first = list.size();
+    mask(list);
+    for (size_t i = first; i < list.size(); ++i) {
+        const_cast<DrawCommand&>(list.commands()[i]).stencilMask = true;
+        const_cast<DrawCommand&>(list.commands()[i]).stencilDepth = static_cast<uint8_t>(depth - 1);
+    }
+    list.add(DrawKind::BeginClipped).stencilDepth = depth;
+}
+
+TEST_F(GlesRendererTest, StencilClippingKeepsWhatTheSoftwareRendererKeeps) {
+    const auto* ramp = texture(32, 8, alphaRamp(32, 8));
+    struct Case {
+        const char* name;
+        float threshold;
+    };
+    // Threshold 1 takes every drawn pixel of the mask; below it only pixels with a greater alpha.
+    const Case cases[] = {
+        {"every mask pixel", 1.0f}, {"alpha above a half", 0.5f}, {"any alpha", 0.0f}, {"alpha above 0.9", 0.9f}};
+    for (const Case& c : cases) {
+        DrawList list;
+        solid(list, {0, 0, 64, 64}, {40, 40, 40, 255});
+        clippingNode(list, c.threshold, [&](DrawList& mask) {
+            textured(mask, ramp, {0, 0, 32, 8}, AffineTransform::translation(16, 16) * AffineTransform::scaling(1, 3));
+        });
+        solid(list, {0, 0, 64, 64}, {255, 128, 0, 255}).stencilDepth = 1;
+        list.add(DrawKind::EndStencil).stencilDepth = 1;
+        solid(list, {0, 50, 64, 14}, {0, 0, 255, 255});
+        expectSamePicture(list, 0, c.name);
+    }
+}
+
+TEST_F(GlesRendererTest, NestedClippingNodesKeepOnlyWhereBothMasksAre) {
+    DrawList list;
+    clippingNode(list, 1.0f, [](DrawList& mask) { solid(mask, {8, 8, 32, 32}, {255, 255, 255, 255}); });
+    clippingNode(
+        list, 1.0f,
+        [](DrawList& mask) {
+            solid(mask, {24, 24, 32, 32}, {255, 255, 255, 255});
+        },
+        2);
+    solid(list, {0, 0, 64, 64}, {255, 0, 0, 255}).stencilDepth = 2;
+    list.add(DrawKind::EndStencil).stencilDepth = 2;
+    solid(list, {0, 0, 12, 64}, {0, 255, 0, 255}).stencilDepth = 1;
+    list.add(DrawKind::EndStencil).stencilDepth = 1;
+    solid(list, {56, 0, 8, 8}, {0, 0, 255, 255});
+    expectSamePicture(list, 0, "nested");
+}
+
+TEST_F(GlesRendererTest, ALostContextGetsEveryLiveTextureBack) {
+    const auto* upright = texture(16, 8, blocks(16, 8, true));
+    DrawList list;
+    textured(list, upright, {0, 0, 16, 8}, AffineTransform::translation(4, 4) * AffineTransform::scaling(2, 2));
+    const auto before = drawGles(list);
+
+    ASSERT_TRUE(egl_->replaceContext());
+    renderer_->contextLost();
+    EXPECT_EQ(loader_.reloadAfterContextLoss(), 1u);
+    const auto after = drawGles(list);
+    EXPECT_EQ(compareRgb(before, after, kSide, 0).pixelsOff, 0u);
+    EXPECT_NE(compareRgb(before, std::vector<uint8_t>(before.size(), 0), kSide, 0).pixelsOff, 0u)
+        << "the picture is there";
+}
+
+} // namespace

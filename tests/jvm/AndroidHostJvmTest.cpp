@@ -1,0 +1,330 @@
+#include "EglPbuffer.h"
+#include "HostActivity.h"
+#include "SoftwareReference.h"
+#include "TestJavaVm.h"
+
+#include "AndroidApp.h"
+#include "app/AppStartup.h"
+#include "app/ShellServices.h"
+#include "engine/android/AndroidHost.h"
+#include "engine/core/ClippingNode.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/SpriteFrameCache.h"
+#include "engine/core/UserDefault.h"
+#include "engine/gles/GlesRenderer.h"
+#include "engine/gles/PngCodec.h"
+#include "platform/CommonFunction.h"
+#include "services/LanguageCode.h"
+#include "services/LocaleManager.h"
+#include "services/LocalizedString.h"
+#include "support/ApkBuilder.h"
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// 1.6 times as high as wide: the width is fixed, half a pixel per design unit.
+constexpr int kWidth = 320;
+constexpr int kHeight = 512;
+constexpr float kDpi = 320;
+
+// What reached the test scene's listeners, in design units.
+struct Journal {
+    std::vector<std::string> events;
+    void note(const char* what, int id, engine::Vec2 at) {
+        events.push_back(std::string(what) + " " + std::to_string(id) + " " + std::to_string(std::lround(at.x)) + "," +
+                         std::to_string(std::lround(at.y)));
+    }
+};
+Journal journal;
+
+// A first scene of the art pack's pictures: a plain sprite, a sheet frame turned, tinted and faded,
+// and a clipping node whose mask is a sheet frame cut at half alpha.
+engine::Scene* hostTestScene() {
+    auto* scene = engine::Scene::create();
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Game/plist/ui_main.plist");
+    auto* back = engine::Sprite::create("Game/game/box/box_side_02_back.png");
+    back->setPosition(320, 512);
+    scene->addChild(back);
+    auto* turned = engine::Sprite::createWithSpriteFrameName("btn_close.png");
+    turned->setPosition(160, 800);
+    turned->setRotation(30);
+    turned->setColor({255, 160, 160});
+    turned->setOpacity(180);
+    scene->addChild(turned);
+    auto* clip = engine::ClippingNode::create(engine::Sprite::createWithSpriteFrameName("btn_top_off.png"));
+    clip->setAlphaThreshold(0.5f);
+    clip->setPosition(480, 300);
+    auto* clipped = engine::Sprite::createWithSpriteFrameName("arrow_shop.png");
+    clipped->setScale(3);
+    clip->addChild(clipped);
+    scene->addChild(clip);
+
+    auto touches = std::make_unique<engine::TouchListener>();
+    touches->onTouchBegan = [](const engine::Touch& t) {
+        journal.note("began", t.id, t.location);
+        return true;
+    };
+    touches->onTouchMoved = [](const engine::Touch& t) {
+        journal.note("moved", t.id, t.location);
+    };
+    touches->onTouchEnded = [](const engine::Touch& t) {
+        journal.note("ended", t.id, t.location);
+    };
+    touches->onTouchCancelled = [](const engine::Touch& t) {
+        journal.note("cancelled", t.id, t.location);
+    };
+    engine::Director::getInstance().getEventDispatcher().addTouchListener(std::move(touches), scene);
+    auto keys = std::make_unique<engine::KeyboardListener>();
+    keys->onKeyPressed = [](engine::KeyCode code) {
+        journal.events.push_back("key " + std::to_string(static_cast<int>(code)));
+    };
+    engine::Director::getInstance().getEventDispatcher().addKeyboardListener(std::move(keys), scene);
+    return scene;
+}
+
+bool contains(const std::vector<std::string>& calls, const std::string& prefix) {
+    return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+}
+
+long indexOf(const std::vector<std::string>& calls, const std::string& prefix) {
+    const auto found =
+        std::find_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    return found == calls.end() ? -1 : found - calls.begin();
+}
+
+// The ad and notification managers' part of the lifecycle, as they hand it to the bridge.
+void installBridgedShellServices() {
+    ShellServices services;
+    services.pauseAds = [] {
+        CommonFunction::getInstance().pauseAdsLoading();
+    };
+    services.resumeAds = [] {
+        CommonFunction::getInstance().resumeAdsLoading();
+    };
+    services.scheduleNotification = [](const std::string& message, const std::string& key, int delay, int value,
+                                       bool repeat, int interval) {
+        CommonFunction::getInstance().scheduleNotification(message, key, delay, value, repeat, interval);
+    };
+    services.cancelAllNotifications = [] {
+        CommonFunction::getInstance().cancelAllNotifications();
+    };
+    services.showInterstitialAdmob = [](const std::string& unit, bool forced) {
+        CommonFunction::getInstance().showAdmobInterstitial(unit, forced);
+    };
+    services.showInterstitialImobile = [](const std::string& spot, bool forced) {
+        CommonFunction::getInstance().showImobile(spot, forced);
+    };
+    ShellServices::install(std::move(services));
+}
+
+// The activity against this process's own copy of the game: the load hook binds the host's natives
+// (with a first scene of the test's) and the bridge's, a Java test class records the bridge's calls,
+// and an EGL pbuffer stands in for the phone's surface.
+class AndroidHostJvmTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        JavaVM* vm = TestJavaVm::start(KOBARU_HOST_CLASS_PATH);
+        if (vm == nullptr) {
+            GTEST_SKIP() << "this process already runs a Java VM on another class path; run this test alone";
+        }
+        engine::ProcessState::reset();
+        journal = Journal{};
+        JavaSide::reset();
+        AndroidApp::onLoad(vm, hostTestScene);
+        installBridgedShellServices();
+        apk_ = files_.file("base.apk");
+        ASSERT_TRUE(ApkBuilder().addFolder(KOBARU_ART_PACK_DIR).addFolder(KOBARU_SOURCE_DIR "/assets").write(apk_));
+        filesDir_ = files_.file("files");
+        std::string why;
+        egl_ = EglPbuffer::create(kWidth, kHeight, why);
+        if (egl_ == nullptr) {
+            GTEST_SKIP() << "OpenGL ES 2 is not available here: " << why;
+        }
+    }
+
+    void TearDown() override {
+        if (engine::AndroidHost::getInstance().isInitialized()) {
+            HostActivity::shutdown();
+        }
+        engine::ProcessState::reset();
+        egl_.reset();
+    }
+
+    void start(const std::string& languageTag = "en-US") {
+        ASSERT_TRUE(HostActivity::init(kWidth, kHeight, kDpi, filesDir_, apk_, languageTag));
+        HostActivity::surfaceCreated();
+        HostActivity::surfaceChanged(kWidth, kHeight);
+    }
+
+    // The frame just drawn against the software renderer's picture of the same draw list.
+    void expectFrameMatchesSoftware(const char* when) {
+        const auto gles = engine::GlesRenderer::readPixels(kWidth, kHeight);
+        std::string why;
+        auto reference = SoftwareReference::create(kWidth, kHeight, why);
+        ASSERT_NE(reference, nullptr) << why;
+        engine::Director& director = engine::Director::getInstance();
+        const auto software = reference->render(director.getDrawList(), *director.getOpenGLView());
+        const PictureDifference difference = compareRgb(gles, software, kWidth, 24);
+        if (const char* keep = std::getenv("KOBARU_KEEP_FRAMES")) {
+            engine::PngCodec::write(std::string(keep) + "/gles.png", kWidth, kHeight, gles);
+            engine::PngCodec::write(std::string(keep) + "/software.png", kWidth, kHeight, software);
+        }
+        // Sprites drawn at half size are filtered a little differently, and the turned one's outline
+        // rounds differently (about 450 pixels); the smallest sprite alone covers about 1000.
+        EXPECT_LT(difference.pixelsOff, 700u) << when << ": first at (" << difference.firstX << ", "
+                                              << difference.firstY << "), worst " << difference.worstChannel;
+        const size_t lit =
+            static_cast<size_t>(std::count_if(gles.begin(), gles.end(), [](uint8_t v) { return v > 16; }));
+        EXPECT_GT(lit, gles.size() / 20) << when << ": the sprites are on screen";
+    }
+
+    TempDirectory files_;
+    std::string apk_;
+    std::string filesDir_;
+    std::unique_ptr<EglPbuffer> egl_;
+};
+
+TEST_F(AndroidHostJvmTest, TheActivityDrivesTheGameFromLaunchToShutdown) {
+    ASSERT_TRUE(HostActivity::init(kWidth, kHeight, kDpi, filesDir_, apk_, "en-US"));
+    ASSERT_NE(AppStartup::getDelegate(), nullptr) << "init ran the start-up hook";
+    EXPECT_EQ(engine::Director::getInstance().getRunningScene(), nullptr) << "no launch before the surface";
+    EXPECT_FALSE(HostActivity::drawFrame());
+    EXPECT_EQ(engine::FileUtils::getInstance().getWritablePath(), filesDir_ + "/");
+    EXPECT_EQ(engine::UserDefault::getInstance().getFilePath().rfind(filesDir_ + "/", 0), 0u)
+        << engine::UserDefault::getInstance().getFilePath();
+
+    HostActivity::surfaceCreated();
+    HostActivity::surfaceChanged(kWidth, kHeight);
+    ASSERT_NE(engine::Director::getInstance().getRunningScene(), nullptr) << "the surface launched the delegate";
+    EXPECT_EQ(engine::Director::getInstance().getOpenGLView()->getScaleX(), 0.5f);
+    EXPECT_EQ(engine::Director::getInstance().getOpenGLView()->getDpi(), kDpi);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_TRUE(HostActivity::drawFrame());
+    }
+    expectFrameMatchesSoftware("first frames");
+
+    // A tap, then a swipe of two fingers at once (pixels, y down; design units, y up).
+    HostActivity::touchesBegin({{0, 100, 200}});
+    HostActivity::touchesEnd({{0, 100, 200}});
+    HostActivity::touchesBegin({{1, 50, 400}, {2, 250, 400}});
+    HostActivity::touchesMove({{1, 50, 300}, {2, 250, 300}});
+    HostActivity::touchesEnd({{1, 50, 250}});
+    HostActivity::touchesCancel({{2, 250, 250}});
+    HostActivity::touchBeginOnUiThread({3, 10, 10});
+    EXPECT_EQ(journal.events.size(), 8u) << "the touch from another thread waits for the next frame";
+    EXPECT_TRUE(HostActivity::drawFrame());
+    EXPECT_TRUE(HostActivity::keyDown(engine::AndroidHost::kAndroidBack));
+    EXPECT_FALSE(HostActivity::keyDown(29)) << "a letter key stays the activity's";
+    EXPECT_TRUE(HostActivity::keyUp(engine::AndroidHost::kAndroidBack));
+    const std::vector<std::string> expected = {
+        "began 0 200,624", "ended 0 200,624", "began 1 100,224",     "began 2 500,224", "moved 1 100,424",
+        "moved 2 500,424", "ended 1 100,524", "cancelled 2 500,424", "began 3 20,1004", "key 6"};
+    EXPECT_EQ(journal.events, expected);
+
+    // Background and foreground in the delegate's order, the reminder through the bridge.
+    JavaSide::takeCalls();
+    HostActivity::pause();
+    HostActivity::pause();
+    EXPECT_FALSE(HostActivity::drawFrame()) << "the frame loop stops";
+    EXPECT_FALSE(engine::Director::getInstance().isAnimating());
+    const auto background = JavaSide::takeCalls();
+    EXPECT_EQ(std::count_if(background.begin(), background.end(),
+                            [](const std::string& c) { return c.rfind("scheduleNotification(", 0) == 0; }),
+              1)
+        << "one background, one reminder";
+    EXPECT_NE(indexOf(background, "scheduleNotification("), -1);
+    EXPECT_LT(indexOf(background, "pauseAdsLoading("), indexOf(background, "scheduleNotification("));
+    EXPECT_TRUE(std::any_of(background.begin(), background.end(), [](const std::string& c) {
+        return c.rfind("scheduleNotification(", 0) == 0 && c.find("DAILY_2100") != std::string::npos;
+    }));
+    HostActivity::resume();
+    HostActivity::resume();
+    const auto foreground = JavaSide::takeCalls();
+    EXPECT_LT(indexOf(foreground, "cancelAllNotifications("), indexOf(foreground, "resumeAdsLoading("));
+    EXPECT_NE(indexOf(foreground, "cancelAllNotifications("), -1);
+    EXPECT_EQ(std::count(foreground.begin(), foreground.end(), "cancelAllNotifications()"), 1);
+    EXPECT_TRUE(HostActivity::drawFrame()) << "the frame loop runs again";
+
+    // The phone drops the GL context between two frames: every texture comes back.
+    const size_t textures = engine::AndroidHost::getInstance().liveTextureCount();
+    ASSERT_GT(textures, 0u);
+    ASSERT_TRUE(egl_->replaceContext());
+    HostActivity::surfaceLost();
+    EXPECT_FALSE(HostActivity::drawFrame()) << "nothing is drawn without a surface";
+    HostActivity::surfaceCreated();
+    HostActivity::surfaceChanged(kWidth, kHeight);
+    EXPECT_TRUE(HostActivity::drawFrame());
+    EXPECT_EQ(engine::AndroidHost::getInstance().liveTextureCount(), textures);
+    expectFrameMatchesSoftware("after the lost context");
+
+    EXPECT_EQ(HostActivity::shutdown(), 0) << "no texture outlives the shutdown";
+    EXPECT_EQ(AppStartup::getDelegate(), nullptr);
+    EXPECT_EQ(engine::Director::getInstance().getRunningScene(), nullptr);
+    EXPECT_FALSE(HostActivity::drawFrame());
+}
+
+TEST_F(AndroidHostJvmTest, AJapaneseTagGivesJapaneseTextsAndTheJapaneseAdSet) {
+    struct Case {
+        const char* tag;
+        int language;
+        const char* cancel;
+        const char* returnAd;
+    };
+    const Case cases[] = {
+        {"ja-JP", JAPANESE, "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB", "showImobile("},
+        {"en-GB", ENGLISH, "Cancel", "showAdmobInterstitial("}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        start(c.tag);
+        EXPECT_EQ(LocaleManager::getInstance().getLanguage(), c.language);
+        EXPECT_EQ(LocalizedString("TEXT_CANCEL", ""), c.cancel);
+        // Every second return shows an interstitial of the language's network.
+        for (int round = 0; round < 2; ++round) {
+            HostActivity::pause();
+            HostActivity::resume();
+        }
+        for (int frame = 0; frame < 10; ++frame) {
+            HostActivity::drawFrame();
+            engine::Director::getInstance().step(0.01);
+        }
+        const auto calls = JavaSide::takeCalls();
+        EXPECT_TRUE(contains(calls, c.returnAd)) << ::testing::PrintToString(calls);
+        EXPECT_EQ(HostActivity::shutdown(), 0);
+        engine::ProcessState::reset();
+        JavaSide::reset();
+        AndroidApp::onLoad(TestJavaVm::start(KOBARU_HOST_CLASS_PATH), hostTestScene);
+        installBridgedShellServices();
+    }
+}
+
+TEST_F(AndroidHostJvmTest, ADamagedApkIsLoggedAndTheGameStillStarts) {
+    files_.write("damaged.apk", std::string(2048, 'z'));
+    std::vector<std::string> errors;
+    engine::Log::setSink([&errors](engine::Log::Level level, const std::string&, const std::string& line) {
+        if (level == engine::Log::Level::Error) {
+            errors.push_back(line);
+        }
+    });
+    ASSERT_TRUE(HostActivity::init(kWidth, kHeight, kDpi, filesDir_, files_.file("damaged.apk"), "en-US"));
+    HostActivity::surfaceCreated();
+    EXPECT_TRUE(HostActivity::drawFrame());
+    EXPECT_NE(engine::Director::getInstance().getRunningScene(), nullptr);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+        return line.find("cannot open the APK") != std::string::npos && line.find("damaged.apk") != std::string::npos;
+    }));
+    EXPECT_FALSE(HostActivity::init(0, kHeight, kDpi, filesDir_, apk_, "en-US")) << "a frame without pixels";
+}
+
+} // namespace

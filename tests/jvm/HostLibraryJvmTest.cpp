@@ -1,0 +1,57 @@
+#include "EglPbuffer.h"
+#include "HostActivity.h"
+#include "TestJavaVm.h"
+
+#include "engine/gles/GlesRenderer.h"
+#include "platform/JniEnvironment.h"
+#include "support/ApkBuilder.h"
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+// The library the app ships, loaded by Java and driven only through its natives: the host's and the
+// bridge's are bound, the files folder becomes the writable one, and the lifecycle reaches the Java
+// side. The game's scenes are not in it yet, so launch shows no scene and the frame stays black.
+TEST(HostLibraryJvm, TheShippedLibraryRunsOnTheActivitysCalls) {
+    if (TestJavaVm::start(KOBARU_HOST_CLASS_PATH) == nullptr || JniEnvironment::getJavaVM() != nullptr) {
+        GTEST_SKIP() << "needs a process whose natives are not bound yet; run this test alone";
+    }
+    std::string why;
+    auto egl = EglPbuffer::create(320, 512, why);
+    if (egl == nullptr) {
+        GTEST_SKIP() << "OpenGL ES 2 is not available here: " << why;
+    }
+    TempDirectory files;
+    const std::string apk = files.file("base.apk");
+    ASSERT_TRUE(ApkBuilder().addFolder(KOBARU_ART_PACK_DIR).addFolder(KOBARU_SOURCE_DIR "/assets").write(apk));
+    const std::string filesDir = files.file("files");
+    JavaSide::reset();
+    JavaSide::loadLibrary(KOBARU_ANDROID_LIBRARY);
+
+    ASSERT_TRUE(HostActivity::init(320, 512, 320, filesDir, apk, "ja-JP"));
+    HostActivity::surfaceCreated();
+    HostActivity::surfaceChanged(320, 512);
+    EXPECT_TRUE(HostActivity::drawFrame());
+    const auto pixels = engine::GlesRenderer::readPixels(320, 512);
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint8_t v) { return v == 0 || v == 255; }))
+        << "a cleared frame";
+    const auto startUp = JavaSide::takeCalls();
+    EXPECT_NE(std::find(startUp.begin(), startUp.end(), "initGameShare()"), startUp.end())
+        << "the hub's start-up reached the Java side";
+
+    HostActivity::pause();
+    EXPECT_FALSE(HostActivity::drawFrame());
+    HostActivity::resume();
+    EXPECT_TRUE(HostActivity::drawFrame());
+    EXPECT_TRUE(HostActivity::keyDown(4));
+    EXPECT_EQ(HostActivity::shutdown(), 0);
+
+    EXPECT_TRUE(std::filesystem::is_directory(filesDir)) << "the writable folder is the one the activity named";
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// An HTTP server for one test on 127.0.0.1, at a port the system picks, answering on threads of its own.
+// It records every request and serves:
+//
+//   /echo           200 "echo", header X-Echo-Method with the method
+//   /status/500     500 "server error"
+//   /slow?ms=N      200 "slow" after N milliseconds
+//   /hang           no answer until release() or the server goes
+//   /truncated      announces 1000 bytes, sends 100, closes the connection
+//   /huge?bytes=N   200 with N bytes of 'x'
+class LoopbackServer {
+public:
+    struct Received {
+        std::string method;
+        std::string path;
+        std::map<std::string, std::string> query;
+        // Names as sent; the first of repeated names.
+        std::map<std::string, std::string> headers;
+        std::string body;
+    };
+
+    LoopbackServer();
+    // Releases held requests, stops and joins.
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    bool running() const;
+    int port() const;
+    // "http://127.0.0.1:PORT" followed by pathAndQuery.
+    std::string url(const std::string& pathAndQuery) const;
+
+    std::vector<Received> received() const;
+    size_t requestCount() const;
+    // Lets every held /hang request answer.
+    void release();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A loopback port that refuses connections: bound, never listening, held until the object goes.
+class RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    int port() const { return port_; }
+    std::string url(const std::string& pathAndQuery) const;
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
