@@ -1,9 +1,11 @@
 #include "app/AppStartup.h"
 
+#include "app/AppEnvironment.h"
 #include "app/Game.h"
 #include "board/UIBlockPuzzleNode.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "idle/Trillion.h"
 #include "storage/StorageIdentity.h"
 #include "ui/NoticeLayer.h"
 
@@ -27,6 +29,7 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
     // What the hub's game manager shows its banners with.
     Game::setNoticeViewFactory(NoticeLayer::factory());
     Game::setBoardViewFactory(UIBlockPuzzleNode::factory());
+    IdleModule::setFactory([] { return std::make_unique<Trillion>(&AppEnvironment::now); });
     AppDelegate::setFirstSceneFactory(std::move(firstScene));
     delegate().reset();
     delegate() = std::make_unique<AppDelegate>();

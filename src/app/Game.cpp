@@ -2,11 +2,11 @@
 
 #include "app/AppEnvironment.h"
 #include "app/BuildSettings.h"
-#include "app/IdleModule.h"
 #include "app/ShellServices.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/ProcessState.h"
+#include "idle/IdleModule.h"
 #include "model/GameManager.h"
 #include "model/GameRandom.h"
 #include "platform/CommonFunction.h"

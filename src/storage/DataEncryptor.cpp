@@ -1,6 +1,7 @@
 #include "storage/DataEncryptor.h"
 
 #include "engine/core/Base64.h"
+#include "storage/Hashids.h"
 
 #include <array>
 #include <cstdio>
@@ -8,6 +9,9 @@
 namespace {
 
 constexpr uint32_t kDelta = 0x9E3779B9;
+
+constexpr unsigned int kHashMinLength = 8;
+constexpr const char* kHashAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 using Key = std::array<uint32_t, 4>;
 
@@ -202,4 +206,12 @@ std::string DataEncryptor::fromHashDigit(const std::string& code, int letterOffs
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%02d", v);
     return prefix + out;
+}
+
+std::string DataEncryptor::toHash(const std::string& hex, const std::string& salt) const {
+    return hashidsxx::Hashids(salt, kHashMinLength, kHashAlphabet).encodeHex(hex);
+}
+
+std::string DataEncryptor::fromHash(const std::string& hash, const std::string& salt) const {
+    return hashidsxx::Hashids(salt, kHashMinLength, kHashAlphabet).decodeHex(hash);
 }

@@ -21,6 +21,10 @@ public:
     std::string toHashDigit(const std::string& digits, int letterOffset, int digitOffset) const;
     std::string fromHashDigit(const std::string& code, int letterOffset, int digitOffset) const;
 
+    // Hashids of the hex digits with that salt, minimum length 8 and the alphabet 0-9A-Z, and back.
+    std::string toHash(const std::string& hex, const std::string& salt) const;
+    std::string fromHash(const std::string& hash, const std::string& salt) const;
+
     // The XXTEA block steps, in place. Arrays of fewer than two words are left unchanged. Only the
     // first 16 bytes of the key are read; a shorter key is filled up with zero bytes.
     static void encryptWords(std::vector<uint32_t>& words, const std::string& key);

@@ -17,6 +17,7 @@
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
 #include "engine/core/TextureLoader.h"
+#include "idle/TrillionNumber.h"
 #include "support/FreshProcessState.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,7 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     AudioManager::getInstance().playBgm("sounds/NSR-468-18.mp3", true);
     DataManager::getInstance().setStorageMode(CLOUD);
     GameRandom::seed(7);
+    TrillionNumber::setUnitType(TEN_THOUSANDS);
     AppStartup::run();
     int logLines = 0;
     dirtyTheEngine(logLines);
@@ -118,6 +120,7 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
                              "Game notice view factory",
                              "ShellServices",
                              "IdleModule factory",
+                             "TrillionNumber unit type",
                              "AppEnvironment clock",
                              "AppEnvironment device language",
                              "AppDelegate first scene",
@@ -157,6 +160,7 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     EXPECT_NE(AppEnvironment::now(), std::time_t{42});
     EXPECT_NE(&CommonFunction::getInstance(), &sandbox.bridge);
     EXPECT_EQ(IdleModule::create(), nullptr);
+    EXPECT_EQ(TrillionNumber::getUnitType(), THOUSANDS);
     EXPECT_FALSE(ShellServices::get().startDeviceReport);
     EXPECT_EQ(AppStartup::getDelegate(), nullptr);
     EXPECT_EQ(engine::Application::getInstance(), nullptr);

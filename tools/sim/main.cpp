@@ -1,4 +1,5 @@
 #include "sim/CareerSimulator.h"
+#include "sim/IdleCommand.h"
 #include "sim/MoveCommand.h"
 #include "sim/Simulator.h"
 #include "storage/StorageIdentity.h"
@@ -32,6 +33,8 @@ void printUsage(std::ostream& out) {
            "  kobaru-sim play [--games N] [--seed S] [--policy random|greedy] [--assets DIR]\n"
            "      plays N whole games (default 1) with seed S (default 1) and the random player (default)\n"
            "  kobaru-sim move < lines of 'L0,L1,...,L15 D'   (D one of U, D, L, R)\n"
+           "  kobaru-sim idle --hours H [--taps-per-second N] [--assets DIR]\n"
+           "      plays the idle economy for H hours, tapping N times a second (default 0)\n"
            "  kobaru-sim --help\n";
 }
 
@@ -112,6 +115,9 @@ int main(int argc, char** argv) {
     }
     if (argc >= 2 && std::strcmp(argv[1], "play") == 0) {
         return play(argc, argv);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "idle") == 0) {
+        return runIdleCommand({argv + 2, argv + argc}, KOBARU_DEFAULT_ASSET_ROOT, std::cout, std::cerr);
     }
     if (argc == 2 && std::strcmp(argv[1], "move") == 0) {
         return runMoveCommand(std::cin, std::cout, std::cerr);

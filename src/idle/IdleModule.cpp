@@ -1,4 +1,4 @@
-#include "app/IdleModule.h"
+#include "idle/IdleModule.h"
 
 #include "engine/core/ProcessState.h"
 
