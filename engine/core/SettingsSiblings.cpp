@@ -56,7 +56,9 @@ std::vector<std::pair<unsigned long, std::string>> numberedCopies(const std::str
 } // namespace
 
 std::string SettingsSiblings::temporaryName(const std::string& path) {
-    std::random_device random;
+    // Seeded once: opening the system's random device at every flush cost more than the flush. The
+    // exclusive create, not the name, is what keeps a planted entry from being used.
+    thread_local std::mt19937_64 random{std::random_device{}()};
     std::uniform_int_distribution<int> digit(0, 15);
     std::string name = path + kTemporaryMark;
     for (size_t i = 0; i < kRandomDigits; ++i) {
