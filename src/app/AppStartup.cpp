@@ -69,12 +69,12 @@ void addNotifications(ShellServices& services) {
     };
 }
 
-ShellServices shellServices() {
-    ShellServices services;
+// Sets this start-up's modules' entries and leaves the others as they are (a host's or a test's).
+void installShellServices() {
+    ShellServices& services = ShellServices::get();
     addServerTime(services);
     addDeviceReport(services);
     addNotifications(services);
-    return services;
 }
 
 } // namespace
@@ -88,7 +88,7 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
     ServiceAddresses::install(buildServiceAddresses());
     DeviceClock::install([] { return CommonFunction::getInstance().getCurrentTime(); });
     NotificationBridge::install(std::make_unique<BridgeNotifications>());
-    ShellServices::install(shellServices());
+    installShellServices();
     AppDelegate::setFirstSceneFactory(std::move(firstScene));
     delegate().reset();
     delegate() = std::make_unique<AppDelegate>();

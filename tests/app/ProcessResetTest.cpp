@@ -17,6 +17,11 @@
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
 #include "engine/core/TextureLoader.h"
+#include "platform/PLOVA.h"
+#include "services/DeviceClock.h"
+#include "services/NotificationManager.h"
+#include "services/ServiceAddresses.h"
+#include "services/TimeManager.h"
 #include "support/FreshProcessState.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +92,10 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     DataManager::getInstance().setStorageMode(CLOUD);
     GameRandom::seed(7);
     AppStartup::run();
+    TimeManager::getInstance().setServer("https://time.example.com/date");
+    NotificationManager::getInstance().setNotifications(false);
+    PLOVA::getInstance();
+    DeviceClock::install([] { return int64_t{42}; });
     int logLines = 0;
     dirtyTheEngine(logLines);
 
@@ -122,7 +131,13 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
                              "AppEnvironment device language",
                              "AppDelegate first scene",
                              "AppStartup delegate",
-                             "GameRandom"}) {
+                             "GameRandom",
+                             "ServiceAddresses",
+                             "DeviceClock",
+                             "NotificationBridge",
+                             "TimeManager",
+                             "NotificationManager",
+                             "PLOVA"}) {
         EXPECT_LT(position(names, name), static_cast<long>(names.size())) << name << " is not registered";
     }
     EXPECT_LT(position(names, "Game"), position(names, "DataManager")) << "the hub goes before what it was built on";
@@ -158,6 +173,8 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     EXPECT_NE(&CommonFunction::getInstance(), &sandbox.bridge);
     EXPECT_EQ(IdleModule::create(), nullptr);
     EXPECT_FALSE(ShellServices::get().startDeviceReport);
+    EXPECT_TRUE(ServiceAddresses::get().serverTimeEndpoint().empty());
+    EXPECT_NE(DeviceClock::now(), 42);
     EXPECT_EQ(AppStartup::getDelegate(), nullptr);
     EXPECT_EQ(engine::Application::getInstance(), nullptr);
 
