@@ -1,5 +1,6 @@
 #include "desktop/DesktopPlatform.h"
 
+#include "desktop/OfflineHttpClient.h"
 #include "desktop/standin/DesktopJavaSide.h"
 
 #include "engine/core/HttpClient.h"
@@ -41,14 +42,19 @@ void installDesktopPlatform(const PlayerOptions& options, engine::DesktopHost& h
     notificationKey() = std::make_unique<engine::SdlKeyWatch>(SDLK_n, [&javaSide] { javaSide.listNotifications(); });
 
     engine::installSdlMessageBox(!host.headless());
-    if (host.headless()) {
-        engine::HttpClient::reset();
-        engine::UrlOpener::reset();
-        engine::Log::info("desktop", "headless: no network requests leave the player and no page opens");
-        return;
+    // Only a development server named on the command line is ever asked.
+    std::unique_ptr<engine::CurlHttpClient> network =
+        options.server.empty() ? nullptr : engine::CurlHttpClient::create();
+    if (network) {
+        engine::HttpClient::install(std::move(network));
+    } else {
+        engine::HttpClient::install(std::make_unique<OfflineHttpClient>());
+        engine::Log::info("desktop", "offline: no request leaves the player (--server URL names a development server)");
     }
-    if (auto client = engine::CurlHttpClient::create()) {
-        engine::HttpClient::install(std::move(client));
+    if (host.headless()) {
+        engine::UrlOpener::reset();
+        engine::Log::info("desktop", "headless: no page opens");
+        return;
     }
     engine::DesktopUrlOpener::install();
 }

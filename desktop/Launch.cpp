@@ -14,6 +14,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/desktop/DesktopHost.h"
+#include "services/ServiceAddresses.h"
 
 namespace {
 
@@ -157,6 +158,10 @@ bool launch(const PlayerOptions& options, engine::DesktopHost& host, std::string
         }
         return createGallery(options, host, sceneError);
     });
+    if (!options.server.empty()) {
+        ServiceAddresses::install(ServiceAddresses::get().pointedAt(options.server));
+        engine::Log::info("desktop", "web services at %s", options.server.c_str());
+    }
     AppDelegate* app = AppStartup::getDelegate();
     host.setLifecycle({[app] { app->applicationDidEnterBackground(); },
                        [app] {

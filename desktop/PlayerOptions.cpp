@@ -56,6 +56,7 @@ const char* playerUsage() {
            "  --manifest FILE    the art-pack manifest the gallery checks against\n"
            "  --writable DIR     where screenshots and settings go\n"
            "  --ads MODE         the stand-in's ads: normal, fail (videos fail) or none (none ready)\n"
+           "  --server URL       the game's web services at this development server (kobaru-devserver)\n"
            "keys: the left mouse button is the finger; Escape or Backspace the back key (on the gallery\n"
            "it ends the player); F12 a screenshot; Ctrl+Q or the window's close button ends the player\n";
 }
@@ -68,7 +69,7 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
         const std::string option = argv[i];
         const bool takesValue = option == "--frame" || option == "--screenshot" || option == "--after" ||
                                 option == "--script" || option == "--assets" || option == "--manifest" ||
-                                option == "--writable" || option == "--ads";
+                                option == "--writable" || option == "--ads" || option == "--server";
         if (takesValue && i + 1 >= argc) {
             error = option + " needs a value";
             return false;
@@ -101,6 +102,12 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
                 return false;
             }
             options.ads = value;
+        } else if (option == "--server") {
+            if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+                error = "--server takes an http:// or https:// address, not \"" + value + "\"";
+                return false;
+            }
+            options.server = value;
         } else if (option == "--headless") {
             headlessAsked = true;
         } else if (option == "--gallery") {

@@ -33,6 +33,8 @@ struct PlayerOptions {
     std::string writablePath;
     // How the stand-in's ad networks behave: "normal", "fail" (videos fail) or "none" (nothing ready).
     std::string ads = "normal";
+    // An http or https development server that every web service of the game points at; empty: offline.
+    std::string server;
 };
 
 // Reads argv. False, with the reason in error, on an unknown option, a missing value or a value out

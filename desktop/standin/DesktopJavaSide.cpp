@@ -108,7 +108,7 @@ std::string DesktopJavaSide::getModelName() {
 
 int64_t DesktopJavaSide::getCurrentTime() {
     using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
 bool DesktopJavaSide::isAppInstalled(const std::string&) {

@@ -1,11 +1,20 @@
 #include "app/AppStartup.h"
 
 #include "app/AppEnvironment.h"
+#include "app/BuildSettings.h"
 #include "app/Game.h"
+#include "app/ShellServices.h"
 #include "board/UIBlockPuzzleNode.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "idle/Trillion.h"
+#include "platform/BridgeNotifications.h"
+#include "platform/CommonFunction.h"
+#include "platform/PLOVA.h"
+#include "services/DeviceClock.h"
+#include "services/NotificationManager.h"
+#include "services/ServiceAddresses.h"
+#include "services/TimeManager.h"
 #include "storage/StorageIdentity.h"
 #include "ui/NoticeLayer.h"
 
@@ -20,6 +29,57 @@ std::unique_ptr<AppDelegate>& delegate() {
     return owner;
 }
 
+ServiceAddresses buildServiceAddresses() {
+    ServiceAddresses addresses;
+    addresses.timeServiceBase = BuildSettings::TIME_SERVICE_BASE;
+    addresses.timeServiceUser = BuildSettings::TIME_SERVICE_USER;
+    addresses.timeServicePassword = BuildSettings::TIME_SERVICE_PASSWORD;
+    addresses.reportServiceBase = BuildSettings::REPORT_SERVICE_BASE;
+    addresses.reportServiceUser = BuildSettings::REPORT_SERVICE_USER;
+    addresses.reportServicePassword = BuildSettings::REPORT_SERVICE_PASSWORD;
+    addresses.houseAdBase = BuildSettings::HOUSE_AD_BASE;
+    return addresses;
+}
+
+// The hub's entries, one module at a time.
+void addServerTime(ShellServices& services) {
+    services.startServerTime = [](const std::string& endpoint) {
+        TimeManager& time = TimeManager::getInstance();
+        time.setServer(endpoint);
+        time.updateTimeFromServer();
+    };
+    services.updateTimeFromServer = [] {
+        TimeManager::getInstance().updateTimeFromServer();
+    };
+}
+
+void addDeviceReport(ShellServices& services) {
+    services.startDeviceReport = [] {
+        if (PLOVA* report = PLOVA::getInstance()) {
+            report->logIn();
+        }
+    };
+}
+
+void addNotifications(ShellServices& services) {
+    services.scheduleNotification = [](const std::string& message, const std::string& key, int delayMinutes, int value,
+                                       bool repeat, int repeatIntervalMinutes) {
+        NotificationManager::getInstance().scheduleNotification(message, key, delayMinutes, value, repeat,
+                                                                repeatIntervalMinutes);
+    };
+    services.cancelAllNotifications = [] {
+        NotificationManager::getInstance().cancelAllNotifications();
+    };
+}
+
+// Sets this start-up's modules' entries and leaves the others as they are (a host's or a test's).
+void installShellServices() {
+    ShellServices& services = ShellServices::get();
+    addServerTime(services);
+    addDeviceReport(services);
+    addNotifications(services);
+}
+
 } // namespace
 
 void AppStartup::run(AppDelegate::SceneFactory firstScene) {
@@ -30,6 +90,10 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
     Game::setNoticeViewFactory(NoticeLayer::factory());
     Game::setBoardViewFactory(UIBlockPuzzleNode::factory());
     IdleModule::setFactory([] { return std::make_unique<Trillion>(&AppEnvironment::now); });
+    ServiceAddresses::install(buildServiceAddresses());
+    DeviceClock::install([] { return CommonFunction::getInstance().getCurrentTime(); });
+    NotificationBridge::install(std::make_unique<BridgeNotifications>());
+    installShellServices();
     AppDelegate::setFirstSceneFactory(std::move(firstScene));
     delegate().reset();
     delegate() = std::make_unique<AppDelegate>();

@@ -13,6 +13,7 @@
 #include "platform/DesktopGameServices.h"
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
+#include "services/ServiceAddresses.h"
 #include "storage/DataManager.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ void Game::init() {
     initialised_ = true;
     ShellServices& services = ShellServices::get();
     if (services.startServerTime) {
-        services.startServerTime(BuildSettings::SERVER_TIME_ENDPOINT);
+        services.startServerTime(ServiceAddresses::get().serverTimeEndpoint());
     }
     initPlugins();
     initBridge();

@@ -30,6 +30,7 @@ public:
     virtual std::string getModelName();
     // Always empty on this platform.
     virtual std::string getIDFA();
+    // Seconds since the epoch on the device clock.
     virtual int64_t getCurrentTime();
     virtual bool isAppInstalled(const std::string& packageName);
     virtual bool isTablet();

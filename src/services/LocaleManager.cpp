@@ -55,6 +55,10 @@ void LocaleManager::setDeviceLanguageSource(DeviceLanguageSource source) {
     deviceLanguageSource() = source ? std::move(source) : DeviceLanguage::fromEnvironment;
 }
 
+int LocaleManager::deviceLanguage() {
+    return deviceLanguageSource()();
+}
+
 void LocaleManager::destroyInstance() {
     instance().reset();
 }

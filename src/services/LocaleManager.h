@@ -29,6 +29,8 @@ public:
     static LocaleManager& getInstance();
     // Used at the next construction; by default the desktop locale (DeviceLanguage::fromEnvironment).
     static void setDeviceLanguageSource(DeviceLanguageSource source);
+    // The device language (not the game's) from that source, as the platform's language code.
+    static int deviceLanguage();
     // Drops the singleton so that the next getInstance() chooses the language again.
     static void destroyInstance();
 

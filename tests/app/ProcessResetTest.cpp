@@ -18,6 +18,11 @@
 #include "engine/core/TextureCache.h"
 #include "engine/core/TextureLoader.h"
 #include "idle/TrillionNumber.h"
+#include "platform/PLOVA.h"
+#include "services/DeviceClock.h"
+#include "services/NotificationManager.h"
+#include "services/ServiceAddresses.h"
+#include "services/TimeManager.h"
 #include "support/FreshProcessState.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +94,10 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     GameRandom::seed(7);
     TrillionNumber::setUnitType(TEN_THOUSANDS);
     AppStartup::run();
+    TimeManager::getInstance().setServer("https://time.example.com/date");
+    NotificationManager::getInstance().setNotifications(false);
+    PLOVA::getInstance();
+    DeviceClock::install([] { return int64_t{42}; });
     int logLines = 0;
     dirtyTheEngine(logLines);
 
@@ -125,7 +134,13 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
                              "AppEnvironment device language",
                              "AppDelegate first scene",
                              "AppStartup delegate",
-                             "GameRandom"}) {
+                             "GameRandom",
+                             "ServiceAddresses",
+                             "DeviceClock",
+                             "NotificationBridge",
+                             "TimeManager",
+                             "NotificationManager",
+                             "PLOVA"}) {
         EXPECT_LT(position(names, name), static_cast<long>(names.size())) << name << " is not registered";
     }
     EXPECT_LT(position(names, "Game"), position(names, "DataManager")) << "the hub goes before what it was built on";
@@ -162,6 +177,8 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     EXPECT_EQ(IdleModule::create(), nullptr);
     EXPECT_EQ(TrillionNumber::getUnitType(), THOUSANDS);
     EXPECT_FALSE(ShellServices::get().startDeviceReport);
+    EXPECT_TRUE(ServiceAddresses::get().serverTimeEndpoint().empty());
+    EXPECT_NE(DeviceClock::now(), 42);
     EXPECT_EQ(AppStartup::getDelegate(), nullptr);
     EXPECT_EQ(engine::Application::getInstance(), nullptr);
 
