@@ -8,6 +8,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace engine {
@@ -93,6 +94,15 @@ uint8_t coverageAt(const FT_Bitmap& bitmap, unsigned column, unsigned row) {
 }
 
 } // namespace
+
+int TextLine::pixelSizeFor(float exactPixels) {
+    if (!(exactPixels > 0) || exactPixels > 4096) {
+        return 0;
+    }
+    const int size = static_cast<int>(std::lround(exactPixels));
+    const int step = size > 48 ? 4 : size > 20 ? 2 : 1;
+    return std::max(1, (size + step / 2) / step * step);
+}
 
 TextLine::Box TextLine::measure(const SizedFont& font, std::string_view utf8) {
     if (utf8.empty()) {

@@ -24,6 +24,11 @@ public:
         std::vector<uint8_t> coverage;
     };
 
+    // The whole pixel size a line of this size in frame pixels is drawn at. Large sizes snap to even
+    // steps, so a label that zooms (a pressed button) draws a few sizes, not one per frame. 0 for a
+    // size that cannot be drawn.
+    static int pixelSizeFor(float exactPixels);
+
     static Box measure(const SizedFont& font, std::string_view utf8);
     static Bitmap render(const SizedFont& font, std::string_view utf8);
 };

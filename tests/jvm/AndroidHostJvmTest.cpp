@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Label.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
@@ -50,7 +51,7 @@ struct Journal {
 Journal journal;
 
 // A first scene of the art pack's pictures: a plain sprite, a sheet frame turned, tinted and faded,
-// and a clipping node whose mask is a sheet frame cut at half alpha.
+// a clipping node whose mask is a sheet frame cut at half alpha, and a yellow label.
 engine::Scene* hostTestScene() {
     auto* scene = engine::Scene::create();
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Game/plist/ui_main.plist");
@@ -70,6 +71,10 @@ engine::Scene* hostTestScene() {
     clipped->setScale(3);
     clip->addChild(clipped);
     scene->addChild(clip);
+    auto* label = engine::Label::createWithTTF("Score 2048", "fonts/HelveticaNeue.ttf", 56);
+    label->setPosition(320, 120);
+    label->setColor({255, 255, 0});
+    scene->addChild(label);
 
     auto touches = std::make_unique<engine::TouchListener>();
     touches->onTouchBegan = [](const engine::Touch& t) {
@@ -188,6 +193,16 @@ protected:
         const size_t lit =
             static_cast<size_t>(std::count_if(gles.begin(), gles.end(), [](uint8_t v) { return v > 16; }));
         EXPECT_GT(lit, gles.size() / 20) << when << ": the sprites are on screen";
+        // The label, 28 pixels high around (160, 452): its glyphs, not a box.
+        size_t yellow = 0;
+        for (int y = 432; y < 472; ++y) {
+            for (int x = 60; x < 260; ++x) {
+                const uint8_t* p = &gles[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+                yellow += p[0] > 200 && p[1] > 200 && p[2] < 80 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(yellow, 300u) << when << ": the label's text is drawn";
+        EXPECT_LT(yellow, 3000u) << when << ": the label's text is drawn";
     }
 
     TempDirectory files_;
