@@ -1,6 +1,8 @@
 #include "engine/android/AndroidHost.h"
 
 #include "engine/android/ApkFileSource.h"
+#include "engine/android/HostNatives.h"
+#include "engine/android/JavaAudioEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -91,6 +93,10 @@ bool AndroidHost::init(const HostConfig& config) {
     // Labels are laid out with the faces they are drawn with, from the first scene on.
     fonts_ = std::make_unique<FreeTypeFonts>();
     TextMetrics::install(std::make_unique<FreeTypeTextMetrics>(*fonts_));
+    // The app's Java side plays the sounds; without its audio class the game stays silent.
+    if (auto audio = JavaAudioEngine::create(HostNatives::environment())) {
+        AudioEngine::install(std::move(audio));
+    }
     initialized_ = true;
     if (hooks_.start) {
         hooks_.start();

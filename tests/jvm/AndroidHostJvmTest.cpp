@@ -7,6 +7,8 @@
 #include "app/AppStartup.h"
 #include "app/ShellServices.h"
 #include "engine/android/AndroidHost.h"
+#include "engine/android/JavaAudioEngine.h"
+#include "engine/core/AudioEngine.h"
 #include "engine/core/ClippingNode.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -214,6 +216,8 @@ protected:
 TEST_F(AndroidHostJvmTest, TheActivityDrivesTheGameFromLaunchToShutdown) {
     ASSERT_TRUE(HostActivity::init(kWidth, kHeight, kDpi, filesDir_, apk_, "en-US"));
     ASSERT_NE(AppStartup::getDelegate(), nullptr) << "init ran the start-up hook";
+    EXPECT_NE(dynamic_cast<engine::JavaAudioEngine*>(&engine::AudioEngine::current()), nullptr)
+        << "the app's Java side plays the sounds";
     EXPECT_EQ(engine::Director::getInstance().getRunningScene(), nullptr) << "no launch before the surface";
     EXPECT_FALSE(HostActivity::drawFrame());
     EXPECT_EQ(engine::FileUtils::getInstance().getWritablePath(), filesDir_ + "/");
@@ -285,6 +289,8 @@ TEST_F(AndroidHostJvmTest, TheActivityDrivesTheGameFromLaunchToShutdown) {
     expectFrameMatchesSoftware("after the lost context");
 
     EXPECT_EQ(HostActivity::shutdown(), 0) << "no texture outlives the shutdown";
+    EXPECT_EQ(dynamic_cast<engine::JavaAudioEngine*>(&engine::AudioEngine::current()), nullptr)
+        << "the shutdown ends the Java side's audio";
     EXPECT_EQ(AppStartup::getDelegate(), nullptr);
     EXPECT_EQ(engine::Director::getInstance().getRunningScene(), nullptr);
     EXPECT_FALSE(HostActivity::drawFrame());
