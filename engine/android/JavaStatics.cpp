@@ -85,6 +85,24 @@ bool JavaStatics::callBoolean(const char* name, const char* signature, const jva
     return cleared(env, name) ? fallback : result == JNI_TRUE;
 }
 
+std::string JavaStatics::callString(const char* name, const char* signature, const jvalue* arguments) {
+    JNIEnv* env = environment();
+    if (env == nullptr) {
+        return {};
+    }
+    const jmethodID id = method(env, name, signature);
+    if (id == nullptr) {
+        return {};
+    }
+    auto text = static_cast<jstring>(env->CallStaticObjectMethodA(class_, id, arguments));
+    if (cleared(env, name) || text == nullptr) {
+        return {};
+    }
+    std::string utf8 = JniText::toUtf8(env, text);
+    env->DeleteLocalRef(text);
+    return utf8;
+}
+
 jvalue JavaStatics::integer(jint value) {
     jvalue v;
     v.i = value;
@@ -100,6 +118,12 @@ jvalue JavaStatics::boolean(bool value) {
 jvalue JavaStatics::decimal(jfloat value) {
     jvalue v;
     v.f = value;
+    return v;
+}
+
+jvalue JavaStatics::wide(jlong value) {
+    jvalue v;
+    v.j = value;
     return v;
 }
 

@@ -28,10 +28,13 @@ public:
 
     void callVoid(const char* name, const char* signature, const jvalue* arguments);
     bool callBoolean(const char* name, const char* signature, const jvalue* arguments, bool fallback);
+    // A null string is the empty text.
+    std::string callString(const char* name, const char* signature, const jvalue* arguments);
 
     static jvalue integer(jint value);
     static jvalue boolean(bool value);
     static jvalue decimal(jfloat value);
+    static jvalue wide(jlong value);
     static jvalue object(jobject value);
 
 private:

@@ -1,10 +1,12 @@
 #include "EglPbuffer.h"
 #include "HostActivity.h"
+#include "JavaTestDouble.h"
 #include "SoftwareReference.h"
 #include "TestJavaVm.h"
 
 #include "AndroidApp.h"
 #include "app/AppStartup.h"
+#include "app/Game.h"
 #include "app/ShellServices.h"
 #include "engine/android/AndroidHost.h"
 #include "engine/android/JavaAudioEngine.h"
@@ -233,6 +235,11 @@ TEST_F(AndroidHostJvmTest, TheActivityDrivesTheGameFromLaunchToShutdown) {
         EXPECT_TRUE(HostActivity::drawFrame());
     }
     expectFrameMatchesSoftware("first frames");
+    // The hub's game services are the Java side's, not the desktop's leaderboard file.
+    const JavaTestDouble storeServices("com/velmora/gameengine/GameServices");
+    storeServices.takeCalls();
+    Game::getInstance()->signInGameCenter();
+    EXPECT_TRUE(contains(storeServices.takeCalls(), "signIn()"));
 
     // A tap, then a swipe of two fingers at once (pixels, y down; design units, y up).
     HostActivity::touchesBegin({{0, 100, 200}});

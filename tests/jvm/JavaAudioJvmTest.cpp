@@ -1,3 +1,4 @@
+#include "JavaTestDouble.h"
 #include "TestJavaVm.h"
 
 #include "engine/android/HostNatives.h"
@@ -13,55 +14,16 @@
 
 namespace {
 
-constexpr const char* kAudioClass = "com/velmora/gameengine/EngineAudio";
 using engine::AudioEngine;
 
-// The Java test double's own controls.
-template <typename Call> void callAudioSide(const char* name, const char* signature, Call call) {
-    JNIEnv* env = TestJavaVm::env();
-    jclass owner = env->FindClass(kAudioClass);
-    ASSERT_NE(owner, nullptr) << "no " << kAudioClass;
-    const jmethodID method = env->GetStaticMethodID(owner, name, signature);
-    ASSERT_NE(method, nullptr) << name;
-    call(env, owner, method);
-    if (env->ExceptionCheck()) {
-        env->ExceptionDescribe();
-        env->ExceptionClear();
-        ADD_FAILURE() << "Java exception in " << name;
-    }
-    env->DeleteLocalRef(owner);
-}
-
-void audioSide(const char* name) {
-    callAudioSide(name, "()V", [](JNIEnv* env, jclass owner, jmethodID m) { env->CallStaticVoidMethod(owner, m); });
-}
-
-void audioSide(const char* name, bool value) {
-    callAudioSide(name, "(Z)V", [value](JNIEnv* env, jclass owner, jmethodID m) {
-        env->CallStaticVoidMethod(owner, m, static_cast<jboolean>(value));
-    });
-}
+const JavaTestDouble player("com/velmora/gameengine/EngineAudio");
 
 void finishOnPlayerThread(int id) {
-    callAudioSide("finishOnOtherThread", "(I)V", [id](JNIEnv* env, jclass owner, jmethodID m) {
-        env->CallStaticVoidMethod(owner, m, static_cast<jint>(id));
-    });
+    player.call("finishOnOtherThread", id);
 }
 
 std::vector<std::string> takeCalls() {
-    std::vector<std::string> calls;
-    callAudioSide("takeCalls", "()[Ljava/lang/String;", [&](JNIEnv* env, jclass owner, jmethodID m) {
-        auto array = static_cast<jobjectArray>(env->CallStaticObjectMethod(owner, m));
-        for (jsize i = 0; i < env->GetArrayLength(array); ++i) {
-            auto text = static_cast<jstring>(env->GetObjectArrayElement(array, i));
-            const char* chars = env->GetStringUTFChars(text, nullptr);
-            calls.emplace_back(chars);
-            env->ReleaseStringUTFChars(text, chars);
-            env->DeleteLocalRef(text);
-        }
-        env->DeleteLocalRef(array);
-    });
-    return calls;
+    return player.takeCalls();
 }
 
 // The engine's sound on the app's Java side: a Java test double in place of the phone's player.
@@ -78,7 +40,7 @@ protected:
         assets_.write("sounds/tap.ogg", "tap");
         assets_.write("sounds/theme.ogg", "theme");
         engine::FileUtils::getInstance().setResourceRoots({assets_.path() + "/"});
-        audioSide("reset");
+        player.call("reset");
         audio_ = engine::JavaAudioEngine::create(TestJavaVm::env());
         ASSERT_NE(audio_, nullptr);
     }
@@ -185,7 +147,7 @@ TEST_F(JavaAudioJvmTest, PreloadsAnswerOnTheMainThreadAndUncacheReachesJava) {
     runMainThread();
     EXPECT_EQ(answers, std::vector<std::string>{"missing failed"});
 
-    audioSide("answerPreloadsOnOtherThread", true);
+    player.call("answerPreloadsOnOtherThread", true);
     EXPECT_EQ(answers.size(), 1u) << "the loader's thread never runs game code";
     runMainThread();
     EXPECT_EQ(answers, (std::vector<std::string>{"missing failed", "first ok", "second ok"}));
@@ -196,7 +158,7 @@ TEST_F(JavaAudioJvmTest, PreloadsAnswerOnTheMainThreadAndUncacheReachesJava) {
     EXPECT_TRUE(takeCalls().empty()) << "a loaded sound is not loaded twice";
 
     audio_->preload("sounds/tap.ogg", note("tap"));
-    audioSide("answerPreloadsOnOtherThread", false);
+    player.call("answerPreloadsOnOtherThread", false);
     runMainThread();
     EXPECT_EQ(answers.back(), "tap failed");
     takeCalls();
@@ -210,15 +172,15 @@ TEST_F(JavaAudioJvmTest, ASoundThatCannotPlayHasNoId) {
     EXPECT_EQ(audio_->play2d("sounds/none.ogg", false, 1.0f), AudioEngine::INVALID_ID);
     EXPECT_TRUE(takeCalls().empty());
 
-    audioSide("setPlayResult", false);
+    player.call("setPlayResult", false);
     EXPECT_EQ(audio_->play2d("sounds/tap.ogg", false, 1.0f), AudioEngine::INVALID_ID);
-    audioSide("setPlayResult", true);
+    player.call("setPlayResult", true);
 
     // A player that throws is logged; the exception never stays pending (checked JNI would abort).
-    audioSide("setThrowing", true);
+    player.call("setThrowing", true);
     EXPECT_EQ(audio_->play2d("sounds/tap.ogg", false, 1.0f), AudioEngine::INVALID_ID);
     audio_->preload("sounds/tap.ogg", {});
-    audioSide("setThrowing", false);
+    player.call("setThrowing", false);
     EXPECT_NE(audio_->play2d("sounds/tap.ogg", false, 1.0f), AudioEngine::INVALID_ID) << "and sound goes on";
 }
 
