@@ -9,10 +9,11 @@
 // start-up and shutdown run.
 class AndroidApp {
 public:
-    // Keeps the VM, binds the bridge's eleven natives and the host's natives. A host test passes a
-    // first scene of its own; the app passes none and the start-up hook decides.
+    // Keeps the VM, binds the bridge's eleven natives, the host's and the game services'. A host test
+    // passes a first scene of its own; the app passes none and the start-up hook decides.
     static jint onLoad(JavaVM* vm, AppDelegate::SceneFactory firstScene = {});
-    // The device language from the host's language tag, then the native start-up.
+    // The device language from the host's language tag and the Java side's game services, then the
+    // native start-up.
     static void start(AppDelegate::SceneFactory firstScene);
     static engine::AndroidHost::AppHooks hooks(AppDelegate::SceneFactory firstScene);
 };

@@ -2,6 +2,7 @@
 
 #include "desktop/OfflineHttpClient.h"
 #include "desktop/standin/DesktopJavaSide.h"
+#include "desktop/standin/DesktopPlugins.h"
 
 #include "engine/core/HttpClient.h"
 #include "engine/core/Log.h"
@@ -39,6 +40,7 @@ void installDesktopPlatform(const PlayerOptions& options, engine::DesktopHost& h
     standIn.packageName = KOBARU_PACKAGE_NAME;
     standIn.packageVersion = KOBARU_PACKAGE_VERSION;
     DesktopJavaSide& javaSide = DesktopJavaSide::install(standIn);
+    Game::setPluginFactory(desktopPlugins);
     notificationKey() = std::make_unique<engine::SdlKeyWatch>(SDLK_n, [&javaSide] { javaSide.listNotifications(); });
 
     engine::installSdlMessageBox(!host.headless());
@@ -60,6 +62,7 @@ void installDesktopPlatform(const PlayerOptions& options, engine::DesktopHost& h
 }
 
 void uninstallDesktopPlatform() {
+    Game::setPluginFactory(nullptr);
     notificationKey().reset();
     DesktopJavaSide::uninstall();
     engine::MessageBox::reset();

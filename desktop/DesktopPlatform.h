@@ -7,9 +7,10 @@ class DesktopHost;
 }
 
 // The platform services of a phone, for the player: the Java side's stand-in (ads by --ads), the
-// message box, with a window the URL opener (xdg-open), and the network client only for the development
-// server of --server: otherwise every request fails at once, as on a phone without a connection. The N key lists the
-// scheduled notifications. Call it before the game's start-up, once the host is up.
+// local game services (scores and saved games in the writable folder), the message box, with a
+// window the URL opener (xdg-open), and the network client only for the development server of
+// --server: otherwise every request fails at once, as on a phone without a connection. The N key lists
+// the scheduled notifications. Call it before the game's start-up, once the host is up.
 void installDesktopPlatform(const PlayerOptions& options, engine::DesktopHost& host);
-// Takes the stand-in and the key out again (tests).
+// Takes the stand-in, the game services and the key out again (tests).
 void uninstallDesktopPlatform();

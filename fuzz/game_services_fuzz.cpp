@@ -1,7 +1,7 @@
 // What reaches the game services from outside: the plug-in's player-centred score reply (first byte
 // even) and the local score file (first byte odd). Neither may crash, and what they yield must hold.
 #include "app/PlayerCenteredScores.h"
-#include "platform/LocalLeaderboard.h"
+#include "desktop/standin/LocalLeaderboard.h"
 
 #include <cstdint>
 #include <cstdlib>

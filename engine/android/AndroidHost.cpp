@@ -1,6 +1,8 @@
 #include "engine/android/AndroidHost.h"
 
 #include "engine/android/ApkFileSource.h"
+#include "engine/android/HostNatives.h"
+#include "engine/android/JavaAudioEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -10,9 +12,12 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/SpriteFrameCache.h"
+#include "engine/core/TextMetrics.h"
 #include "engine/core/TextureCache.h"
 #include "engine/gles/GlesRenderer.h"
 #include "engine/gles/GlesTextureLoader.h"
+#include "engine/text/FreeTypeFonts.h"
+#include "engine/text/FreeTypeTextMetrics.h"
 
 #include <thread>
 
@@ -85,6 +90,13 @@ bool AndroidHost::init(const HostConfig& config) {
     FileUtils& files = FileUtils::getInstance();
     files.setWritablePath(config.filesDir);
     installAssets();
+    // Labels are laid out with the faces they are drawn with, from the first scene on.
+    fonts_ = std::make_unique<FreeTypeFonts>();
+    TextMetrics::install(std::make_unique<FreeTypeTextMetrics>(*fonts_));
+    // The app's Java side plays the sounds; without its audio class the game stays silent.
+    if (auto audio = JavaAudioEngine::create(HostNatives::environment())) {
+        AudioEngine::install(std::move(audio));
+    }
     initialized_ = true;
     if (hooks_.start) {
         hooks_.start();
@@ -122,7 +134,7 @@ void AndroidHost::surfaceCreated() {
             Log::info(kTag, "GL context replaced: %zu of %zu textures uploaded again", reloaded, total);
         }
     } else {
-        renderer_ = std::make_unique<GlesRenderer>();
+        renderer_ = std::make_unique<GlesRenderer>(fonts_.get());
         TextureLoader::install(std::make_unique<GlesTextureLoader>());
         Director::getInstance().setRenderer(renderer_.get());
     }
@@ -276,6 +288,8 @@ size_t AndroidHost::shutdown() {
     }
     director.setRenderer(nullptr);
     renderer_.reset();
+    TextMetrics::install(nullptr);
+    fonts_.reset();
     TextureLoader::install(nullptr);
     AudioEngine::current().end();
     AudioEngine::install(nullptr);
@@ -291,6 +305,10 @@ size_t AndroidHost::shutdown() {
 void AndroidHost::reset() {
     Director::getInstance().setRenderer(nullptr);
     renderer_.reset();
+    if (fonts_ != nullptr) {
+        TextMetrics::install(nullptr);
+        fonts_.reset();
+    }
     hooks_ = AppHooks{};
     config_ = HostConfig{};
     initialized_ = false;

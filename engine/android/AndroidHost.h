@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class FreeTypeFonts;
 class GlesRenderer;
 
 // What the app's activity tells the engine at start, in its own units: pixels, dots per inch, the
@@ -24,7 +25,8 @@ struct HostConfig {
 
 // The engine on a phone, driven by the activity's render thread, which becomes the main thread:
 //
-//   init           files folder, APK assets, language; runs the app's start-up hook (the delegate)
+//   init           files folder, APK assets, language, the fonts' text metrics; runs the app's
+//                  start-up hook (the delegate)
 //   surfaceCreated a GL context is current: the first one launches the app, a later one replaces a
 //                  lost context and every live texture is uploaded again
 //   drawFrame      one tick of the frame loop, drawn with OpenGL ES 2
@@ -84,6 +86,8 @@ public:
     bool isPaused() const { return paused_; }
     bool hasSurface() const { return surface_; }
     GlesRenderer* renderer() const { return renderer_.get(); }
+    // The fonts of text layout and drawing; null before init.
+    FreeTypeFonts* fonts() const { return fonts_.get(); }
     // Textures made by the installed GL loader that are alive now.
     size_t liveTextureCount() const;
 
@@ -97,6 +101,7 @@ private:
 
     AppHooks hooks_;
     HostConfig config_;
+    std::unique_ptr<FreeTypeFonts> fonts_;
     std::unique_ptr<GlesRenderer> renderer_;
     bool initialized_ = false;
     bool launched_ = false;

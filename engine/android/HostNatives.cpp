@@ -1,5 +1,6 @@
 #include "engine/android/HostNatives.h"
 
+#include "engine/android/JavaAudioEngine.h"
 #include "engine/android/JniText.h"
 #include "engine/core/Log.h"
 
@@ -132,6 +133,7 @@ bool HostNatives::onLoad(JavaVM* vm, AndroidHost::AppHooks hooks) {
         Log::error(kTag, "%s lacks a native of the host's contract", kJavaClass);
     }
     env->DeleteLocalRef(owner);
+    JavaAudioEngine::bindNatives(env);
     return bound;
 }
 

@@ -13,7 +13,8 @@ public:
     static constexpr const char* kJavaClass = "com/velmora/gameengine/NativeHost";
 
     // For the library's load hook: keeps the VM, hands the app's hooks to the host and binds the
-    // natives. False (logged) when the class is not there; the host then never starts.
+    // natives, the audio engine's too. False (logged) when the host's class is not there; the host
+    // then never starts.
     static bool onLoad(JavaVM* vm, AndroidHost::AppHooks hooks);
     // The VM the library was loaded into; null before onLoad.
     static JavaVM* javaVm();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/desktop/FontResolver.h"
+#include "engine/text/FontResolver.h"
 
 #include <list>
 #include <string>

@@ -6,6 +6,7 @@
 #include "engine/core/Texture2D.h"
 #include "engine/desktop/FrameCanvas.h"
 #include "engine/desktop/SdlTexture.h"
+#include "engine/text/TextLine.h"
 
 #include <algorithm>
 #include <array>
@@ -70,17 +71,6 @@ SDL_Rect pixelBounds(const SDL_FPoint* points, size_t count) {
     const int x1 = static_cast<int>(std::ceil(std::clamp(maxX, -kLimit, kLimit)));
     const int y1 = static_cast<int>(std::ceil(std::clamp(maxY, -kLimit, kLimit)));
     return {x0, y0, x1 - x0, y1 - y0};
-}
-
-// The whole pixel size a line is rendered at. Large sizes snap to even steps, so a label that zooms
-// (a pressed button) renders a few sizes, not one per frame.
-int textPixelSize(float exact) {
-    if (!(exact > 0) || exact > 4096) {
-        return 0;
-    }
-    const int size = static_cast<int>(std::lround(exact));
-    const int step = size > 48 ? 4 : size > 20 ? 2 : 1;
-    return std::max(1, (size + step / 2) / step * step);
 }
 
 } // namespace
@@ -217,7 +207,7 @@ void SdlRenderer::drawCommand(const DrawCommand& command, const Mapping& mapping
 void SdlRenderer::drawText(const DrawCommand& command, const Mapping& mapping) {
     const AffineTransform& t = command.transform;
     const float scale = mapping.scale * std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
-    const int pixelSize = textPixelSize(command.fontSize * scale);
+    const int pixelSize = TextLine::pixelSizeFor(command.fontSize * scale);
     if (pixelSize <= 0) {
         ++culled_;
         return;

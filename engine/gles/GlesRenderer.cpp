@@ -6,6 +6,7 @@
 #include "engine/core/Texture2D.h"
 #include "engine/gles/GlesTexture.h"
 #include "engine/gles/PngCodec.h"
+#include "engine/text/TextLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,14 @@ GLuint lowerBits(int level) {
 
 } // namespace
 
+GlesRenderer::GlesRenderer(FreeTypeFonts* fonts) {
+    if (fonts != nullptr) {
+        text_ = std::make_unique<GlesTextCache>(*fonts);
+    }
+}
+
 GlesRenderer::~GlesRenderer() {
+    text_.reset();
     if (program_ != 0) {
         glDeleteProgram(program_);
     }
@@ -83,6 +91,9 @@ GlesRenderer::~GlesRenderer() {
 
 void GlesRenderer::contextLost() {
     program_ = 0;
+    if (text_ != nullptr) {
+        text_->contextLost();
+    }
 }
 
 bool GlesRenderer::ensureProgram() {
@@ -236,11 +247,19 @@ void GlesRenderer::drawCommand(const DrawCommand& command) {
         return;
     }
     if (command.kind == DrawKind::Text && !solidMask) {
-        if (!warnedText_) {
-            warnedText_ = true;
-            Log::warn(kTag, "text is not drawn: no glyph source");
+        DrawCommand placed;
+        GlesTextCache::Line line;
+        if (!placeText(command, placed, line)) {
+            ++culled_;
+            return;
         }
-        ++culled_;
+        state.texture = line.texture;
+        if (!(state == batch_)) {
+            flush();
+            batch_ = state;
+        }
+        addQuad(placed, state, true, static_cast<float>(line.width), static_cast<float>(line.height));
+        ++drawn_;
         return;
     }
     bool textured = false;
@@ -257,11 +276,51 @@ void GlesRenderer::drawCommand(const DrawCommand& command) {
         flush();
         batch_ = state;
     }
-    addQuad(command, state, textured);
+    const float textureWidth = textured ? static_cast<float>(command.texture->getPixelsWide()) : 1.0f;
+    const float textureHeight = textured ? static_cast<float>(command.texture->getPixelsHigh()) : 1.0f;
+    addQuad(command, state, textured, textureWidth, textureHeight);
     ++drawn_;
 }
 
-void GlesRenderer::addQuad(const DrawCommand& command, const BatchState& state, bool textured) {
+bool GlesRenderer::placeText(const DrawCommand& command, DrawCommand& placed, GlesTextCache::Line& line) {
+    if (text_ == nullptr) {
+        if (!warnedText_) {
+            warnedText_ = true;
+            Log::warn(kTag, "text is not drawn: no fonts");
+        }
+        return false;
+    }
+    const AffineTransform& t = command.transform;
+    const float scale = scale_ * std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    const int pixelSize = TextLine::pixelSizeFor(command.fontSize * scale);
+    if (pixelSize <= 0) {
+        return false;
+    }
+    line = text_->get(command.text, command.fontFile, pixelSize);
+    if (line.texture == 0) {
+        return false;
+    }
+    // The line was drawn at pixelSize; in the label's own units it is fontSize / pixelSize as large.
+    placed = command;
+    const float unitsPerPixel = command.fontSize / static_cast<float>(pixelSize);
+    placed.quad = {command.quad.origin,
+                   {static_cast<float>(line.width) * unitsPerPixel, static_cast<float>(line.height) * unitsPerPixel}};
+    placed.textureRect = {0, 0, static_cast<float>(line.width), static_cast<float>(line.height)};
+    placed.textureRotated = false;
+    if (t.b == 0 && t.c == 0) {
+        // An upright line starts on a whole pixel, as the software renderer's blit puts it: glyphs
+        // sampled between texels would blur.
+        const Vec2 topLeft = t.apply({placed.quad.getMinX(), placed.quad.getMaxY()});
+        const float left = topLeft.x * scale_;
+        const float top = static_cast<float>(frameHeight_) - topLeft.y * scale_;
+        placed.transform.tx += (std::floor(left) - left) / scale_;
+        placed.transform.ty -= (std::floor(top) - top) / scale_;
+    }
+    return true;
+}
+
+void GlesRenderer::addQuad(const DrawCommand& command, const BatchState& state, bool textured, float textureWidth,
+                           float textureHeight) {
     const AffineTransform& t = command.transform;
     const Rect& q = command.quad;
     // Top-left, top-right, bottom-right, bottom-left as an unflipped node shows them.
@@ -274,8 +333,6 @@ void GlesRenderer::addQuad(const DrawCommand& command, const BatchState& state, 
     const float w = source.size.width;
     const float h = source.size.height;
     const std::array<Vec2, 4> picture{Vec2{0, 0}, Vec2{w, 0}, Vec2{w, h}, Vec2{0, h}};
-    const float textureWidth = textured ? static_cast<float>(command.texture->getPixelsWide()) : 1.0f;
-    const float textureHeight = textured ? static_cast<float>(command.texture->getPixelsHigh()) : 1.0f;
     for (size_t i = 0; i < corners.size(); ++i) {
         const Vec2 world = t.apply(local[i]);
         corners[i].x = world.x * scale_ / static_cast<float>(frameWidth_) * 2.0f - 1.0f;

@@ -2,15 +2,19 @@
 
 #include "engine/core/DrawList.h"
 #include "engine/core/Renderer.h"
+#include "engine/gles/GlesTextCache.h"
 
 #include <GLES2/gl2.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class FreeTypeFonts;
 
 // Draws the draw list with OpenGL ES 2 into the current context's framebuffer, which must have 8
 // stencil bits for clipping nodes.
@@ -19,13 +23,15 @@ namespace engine {
 // scissor boxes; each level of clipping node owns one stencil bit: its mask's commands set the bit
 // where the levels around it are set (with an alpha threshold below 1 the shader discards the
 // fragments at or below it), the clipped commands draw where all bits up to theirs are set, and the
-// bit is cleared when the level ends. Text needs glyphs this renderer does not have yet; its
-// commands are skipped.
+// bit is cleared when the level ends. Text lines are drawn once with the fonts' glyphs into textures
+// of their own and placed as the desktop's software renderer places them; without fonts text is
+// skipped.
 class GlesRenderer : public Renderer {
 public:
     static constexpr int kMaxStencilLevels = 8;
 
-    GlesRenderer() = default;
+    // fonts (may be null: no text) must outlive the renderer.
+    explicit GlesRenderer(FreeTypeFonts* fonts = nullptr);
     // Deletes the GL objects; the context that made them must be current (or be gone, see
     // contextLost).
     ~GlesRenderer() override;
@@ -71,7 +77,10 @@ private:
     void drawCommand(const DrawCommand& command);
     // The command's scissor box in GL pixels; false when the clip leaves nothing.
     bool scissorFor(const DrawCommand& command, BatchState& state) const;
-    void addQuad(const DrawCommand& command, const BatchState& state, bool textured);
+    // The text line's texture and its quad in the label's units; false when the line has no ink.
+    bool placeText(const DrawCommand& command, DrawCommand& placed, GlesTextCache::Line& line);
+    void addQuad(const DrawCommand& command, const BatchState& state, bool textured, float textureWidth,
+                 float textureHeight);
     void flush();
     void apply(const BatchState& state);
     void endStencil();
@@ -86,6 +95,7 @@ private:
     float scale_ = 1.0f;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
+    std::unique_ptr<GlesTextCache> text_;
     std::vector<Layer> layers_;
     std::vector<Vertex> vertices_;
     BatchState batch_;

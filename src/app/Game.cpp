@@ -4,13 +4,11 @@
 #include "app/BuildSettings.h"
 #include "app/ShellServices.h"
 #include "engine/core/Director.h"
-#include "engine/core/FileUtils.h"
 #include "engine/core/ProcessState.h"
 #include "idle/IdleModule.h"
 #include "model/GameManager.h"
 #include "model/GameRandom.h"
 #include "platform/CommonFunction.h"
-#include "platform/DesktopGameServices.h"
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
 #include "services/ServiceAddresses.h"
@@ -32,17 +30,15 @@ Game* Game::instance_ = nullptr;
 
 namespace {
 
-Game::Plugins desktopPlugins() {
-    Game::Plugins plugins;
-    plugins.gameServices =
-        std::make_unique<DesktopGameServices>(engine::FileUtils::getInstance().getWritablePath(), AppEnvironment::now);
-    return plugins;
+// The platform's start-up installs its own; until then there are none.
+Game::Plugins noPlugins() {
+    return {};
 }
 
 Game::PluginFactory& pluginFactory() {
-    static Game::PluginFactory factory = desktopPlugins;
+    static Game::PluginFactory factory = noPlugins;
     static const engine::ProcessState::Registration registration(
-        "Game plug-in factory", engine::ResetRegistry::Level::Application, [] { factory = desktopPlugins; });
+        "Game plug-in factory", engine::ResetRegistry::Level::Application, [] { factory = noPlugins; });
     return factory;
 }
 
@@ -81,7 +77,7 @@ void Game::destroyInstance() {
 }
 
 void Game::setPluginFactory(PluginFactory factory) {
-    pluginFactory() = factory ? std::move(factory) : desktopPlugins;
+    pluginFactory() = factory ? std::move(factory) : noPlugins;
 }
 
 void Game::setBoardViewFactory(BlockPuzzleManager::ViewFactory factory) {

@@ -64,8 +64,8 @@ public:
     // same hub. Null only when the hub cannot be allocated.
     static Game* getInstance();
     static void destroyInstance();
-    // What the next hub's init() installs. By default the desktop game services, keeping their scores
-    // in the writable directory, and neither a rating prompt nor a social login.
+    // What the next hub's init() installs; null (the default) installs no plug-ins. The platform's
+    // start-up sets it: the phone's Java side on Android, the local stand-ins on a desktop.
     static void setPluginFactory(PluginFactory factory);
     // The views the next hub gives its game manager; without them the board plays unseen and notices
     // wait in their queue.

@@ -3,6 +3,7 @@
 #include "app/CommonListener.h"
 #include "app/SocialShareListener.h"
 #include "app/StoreReviewListener.h"
+#include "desktop/standin/DesktopPlugins.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Renderer.h"
@@ -449,7 +450,7 @@ TEST_F(PromotionTest, NeverRunsOnAJapaneseDevice) {
 // The real game manager and the desktop game services: the score goes in, the rank comes back.
 TEST(GameRankFlow, SubmittedScoreComesBackAsTheRankOfTheGameManager) {
     HubSandbox sandbox;
-    Game::setPluginFactory(nullptr);
+    Game::setPluginFactory(desktopPlugins);
     Game& game = sandbox.hub();
     game.signInGameCenter();
     game.postLeaderboardScore(GameManager::LEADERBOARD, 500);

@@ -3,7 +3,7 @@
 #include "desktop/Launch.h"
 #include "engine/core/TextLanguage.h"
 #include "engine/core/TextMetrics.h"
-#include "engine/desktop/FontResolver.h"
+#include "engine/text/FontResolver.h"
 
 #include <SDL_ttf.h>
 

@@ -77,6 +77,10 @@ std::unique_ptr<SoftwareReference> SoftwareReference::create(int width, int heig
 SoftwareReference::SoftwareReference(std::unique_ptr<State> state) : state_(std::move(state)) {}
 SoftwareReference::~SoftwareReference() = default;
 
+engine::FontLibrary& SoftwareReference::fonts() {
+    return *state_->fonts;
+}
+
 std::vector<uint8_t> SoftwareReference::render(const engine::DrawList& list, const engine::GLView& view) {
     engine::DrawList copy;
     for (const engine::DrawCommand& command : list.commands()) {

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class FontLibrary;
+}
+
 // The desktop's SDL software renderer as the reference picture of a draw list. The list may hold GL
 // textures: each is drawn from an SDL copy of the same pixels (its file read again through FileUtils,
 // or the pixels it kept). Installs nothing into the engine.
@@ -17,6 +21,8 @@ public:
     static std::unique_ptr<SoftwareReference> create(int width, int height, std::string& why);
     ~SoftwareReference();
 
+    // Where its text finds its faces (stand-ins are set here).
+    engine::FontLibrary& fonts();
     // RGBA rows from the top.
     std::vector<uint8_t> render(const engine::DrawList& list, const engine::GLView& view);
 

@@ -1,16 +1,21 @@
 #include "EglPbuffer.h"
 #include "HostActivity.h"
+#include "JavaTestDouble.h"
 #include "SoftwareReference.h"
 #include "TestJavaVm.h"
 
 #include "AndroidApp.h"
 #include "app/AppStartup.h"
+#include "app/Game.h"
 #include "app/ShellServices.h"
 #include "engine/android/AndroidHost.h"
+#include "engine/android/JavaAudioEngine.h"
+#include "engine/core/AudioEngine.h"
 #include "engine/core/ClippingNode.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Label.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
@@ -50,7 +55,7 @@ struct Journal {
 Journal journal;
 
 // A first scene of the art pack's pictures: a plain sprite, a sheet frame turned, tinted and faded,
-// and a clipping node whose mask is a sheet frame cut at half alpha.
+// a clipping node whose mask is a sheet frame cut at half alpha, and a yellow label.
 engine::Scene* hostTestScene() {
     auto* scene = engine::Scene::create();
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Game/plist/ui_main.plist");
@@ -70,6 +75,10 @@ engine::Scene* hostTestScene() {
     clipped->setScale(3);
     clip->addChild(clipped);
     scene->addChild(clip);
+    auto* label = engine::Label::createWithTTF("Score 2048", "fonts/HelveticaNeue.ttf", 56);
+    label->setPosition(320, 120);
+    label->setColor({255, 255, 0});
+    scene->addChild(label);
 
     auto touches = std::make_unique<engine::TouchListener>();
     touches->onTouchBegan = [](const engine::Touch& t) {
@@ -188,6 +197,16 @@ protected:
         const size_t lit =
             static_cast<size_t>(std::count_if(gles.begin(), gles.end(), [](uint8_t v) { return v > 16; }));
         EXPECT_GT(lit, gles.size() / 20) << when << ": the sprites are on screen";
+        // The label, 28 pixels high around (160, 452): its glyphs, not a box.
+        size_t yellow = 0;
+        for (int y = 432; y < 472; ++y) {
+            for (int x = 60; x < 260; ++x) {
+                const uint8_t* p = &gles[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+                yellow += p[0] > 200 && p[1] > 200 && p[2] < 80 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(yellow, 300u) << when << ": the label's text is drawn";
+        EXPECT_LT(yellow, 3000u) << when << ": the label's text is drawn";
     }
 
     TempDirectory files_;
@@ -199,6 +218,8 @@ protected:
 TEST_F(AndroidHostJvmTest, TheActivityDrivesTheGameFromLaunchToShutdown) {
     ASSERT_TRUE(HostActivity::init(kWidth, kHeight, kDpi, filesDir_, apk_, "en-US"));
     ASSERT_NE(AppStartup::getDelegate(), nullptr) << "init ran the start-up hook";
+    EXPECT_NE(dynamic_cast<engine::JavaAudioEngine*>(&engine::AudioEngine::current()), nullptr)
+        << "the app's Java side plays the sounds";
     EXPECT_EQ(engine::Director::getInstance().getRunningScene(), nullptr) << "no launch before the surface";
     EXPECT_FALSE(HostActivity::drawFrame());
     EXPECT_EQ(engine::FileUtils::getInstance().getWritablePath(), filesDir_ + "/");
@@ -214,6 +235,11 @@ TEST_F(AndroidHostJvmTest, TheActivityDrivesTheGameFromLaunchToShutdown) {
         EXPECT_TRUE(HostActivity::drawFrame());
     }
     expectFrameMatchesSoftware("first frames");
+    // The hub's game services are the Java side's, not the desktop's leaderboard file.
+    const JavaTestDouble storeServices("com/velmora/gameengine/GameServices");
+    storeServices.takeCalls();
+    Game::getInstance()->signInGameCenter();
+    EXPECT_TRUE(contains(storeServices.takeCalls(), "signIn()"));
 
     // A tap, then a swipe of two fingers at once (pixels, y down; design units, y up).
     HostActivity::touchesBegin({{0, 100, 200}});
@@ -270,6 +296,8 @@ TEST_F(AndroidHostJvmTest, TheActivityDrivesTheGameFromLaunchToShutdown) {
     expectFrameMatchesSoftware("after the lost context");
 
     EXPECT_EQ(HostActivity::shutdown(), 0) << "no texture outlives the shutdown";
+    EXPECT_EQ(dynamic_cast<engine::JavaAudioEngine*>(&engine::AudioEngine::current()), nullptr)
+        << "the shutdown ends the Java side's audio";
     EXPECT_EQ(AppStartup::getDelegate(), nullptr);
     EXPECT_EQ(engine::Director::getInstance().getRunningScene(), nullptr);
     EXPECT_FALSE(HostActivity::drawFrame());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "artpack/Canvas.h"
-#include "engine/desktop/FontResolver.h"
+#include "engine/text/FontResolver.h"
 
 #include <SDL_ttf.h>
 

@@ -1,4 +1,4 @@
-#include "engine/desktop/FontResolver.h"
+#include "engine/text/FontResolver.h"
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -11,6 +11,7 @@
 namespace engine {
 namespace {
 
+constexpr const char* kTag = "fonts";
 constexpr const char* kDefaultPattern = "sans-serif";
 
 } // namespace
@@ -49,9 +50,9 @@ const FontFace& FontResolver::resolve(const std::string& fontName, const std::st
         const std::string pattern = standIn != standIns_.end() ? standIn->second : kDefaultPattern;
         face = findInstalled(pattern);
         if (face.empty()) {
-            Log::error("desktop", "no installed font for %s (pattern \"%s\")", fontName.c_str(), pattern.c_str());
+            Log::error(kTag, "no installed font for %s (pattern \"%s\")", fontName.c_str(), pattern.c_str());
         } else {
-            Log::info("desktop", "font %s stands in for %s%s%s", face.file.c_str(), fontName.c_str(),
+            Log::info(kTag, "font %s stands in for %s%s%s", face.file.c_str(), fontName.c_str(),
                       ownStandIn ? " in " : "", ownStandIn ? language.c_str() : "");
         }
     }

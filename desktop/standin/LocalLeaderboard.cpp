@@ -1,4 +1,4 @@
-#include "platform/LocalLeaderboard.h"
+#include "desktop/standin/LocalLeaderboard.h"
 
 #include "engine/core/FileLayer.h"
 #include "engine/core/Log.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "desktop/standin/LocalLeaderboard.h"
 #include "platform/GameServicesPlugin.h"
-#include "platform/LocalLeaderboard.h"
 
 #include <ctime>
 #include <functional>

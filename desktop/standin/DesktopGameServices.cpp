@@ -1,4 +1,4 @@
-#include "platform/DesktopGameServices.h"
+#include "desktop/standin/DesktopGameServices.h"
 
 #include "engine/core/FileLayer.h"
 #include "engine/core/Log.h"

@@ -1,0 +1,57 @@
+#include "JavaTestDouble.h"
+
+#include "TestJavaVm.h"
+
+#include <gtest/gtest.h>
+
+template <typename Call> void JavaTestDouble::callStatic(const char* name, const char* signature, Call call) const {
+    JNIEnv* env = TestJavaVm::env();
+    jclass owner = env->FindClass(className_);
+    if (owner == nullptr) {
+        env->ExceptionClear();
+        ADD_FAILURE() << "no " << className_;
+        return;
+    }
+    const jmethodID method = env->GetStaticMethodID(owner, name, signature);
+    if (method != nullptr) {
+        call(env, owner, method);
+    }
+    if (env->ExceptionCheck()) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+        ADD_FAILURE() << "Java exception in " << className_ << "." << name;
+    }
+    env->DeleteLocalRef(owner);
+}
+
+void JavaTestDouble::call(const char* method) const {
+    callStatic(method, "()V", [](JNIEnv* env, jclass owner, jmethodID m) { env->CallStaticVoidMethod(owner, m); });
+}
+
+void JavaTestDouble::call(const char* method, bool value) const {
+    callStatic(method, "(Z)V", [value](JNIEnv* env, jclass owner, jmethodID m) {
+        env->CallStaticVoidMethod(owner, m, static_cast<jboolean>(value));
+    });
+}
+
+void JavaTestDouble::call(const char* method, int value) const {
+    callStatic(method, "(I)V", [value](JNIEnv* env, jclass owner, jmethodID m) {
+        env->CallStaticVoidMethod(owner, m, static_cast<jint>(value));
+    });
+}
+
+std::vector<std::string> JavaTestDouble::takeCalls() const {
+    std::vector<std::string> calls;
+    callStatic("takeCalls", "()[Ljava/lang/String;", [&](JNIEnv* env, jclass owner, jmethodID m) {
+        auto array = static_cast<jobjectArray>(env->CallStaticObjectMethod(owner, m));
+        for (jsize i = 0; array != nullptr && i < env->GetArrayLength(array); ++i) {
+            auto text = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+            const char* chars = env->GetStringUTFChars(text, nullptr);
+            calls.emplace_back(chars);
+            env->ReleaseStringUTFChars(text, chars);
+            env->DeleteLocalRef(text);
+        }
+        env->DeleteLocalRef(array);
+    });
+    return calls;
+}
