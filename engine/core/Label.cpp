@@ -73,6 +73,15 @@ void Label::setString(const std::string& text) {
     }
 }
 
+void Label::setTextColor(const Color4B& color) {
+    textColor_ = color;
+    for (const RefPtr<LabelLetter>& letter : letters_) {
+        if (letter && !letter->isTinted()) {
+            letter->followTextColor(color.rgb());
+        }
+    }
+}
+
 void Label::setFontFile(const std::string& fontFile) {
     systemFont_ = false;
     fontFile_ = fontFile;
@@ -296,6 +305,10 @@ LabelLetter* Label::getLetter(int index) {
     RefPtr<LabelLetter>& letter = letters_[static_cast<size_t>(index)];
     if (!letter) {
         letter = LabelLetter::create();
+        if (!letter) {
+            return nullptr;
+        }
+        letter->followTextColor(textColor_.rgb());
     }
     return letter.get();
 }

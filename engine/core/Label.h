@@ -50,12 +50,15 @@ public:
     void setDimensions(float width, float height);
     Size getDimensions() const { return area_; }
     void setAlignment(TextHAlignment horizontal, TextVAlignment vertical);
+    TextHAlignment getHorizontalAlignment() const { return horizontal_; }
+    TextVAlignment getVerticalAlignment() const { return vertical_; }
     void setOverflow(Overflow overflow);
     Overflow getOverflow() const { return overflow_; }
     // Baseline distance; 0 means the font's own. Shrinking scales it with the font.
     void setLineHeight(float lineHeight);
     float getLineHeight() const;
-    void setTextColor(const Color4B& color) { textColor_ = color; }
+    // Letters that are not tinted follow it.
+    void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return textColor_; }
 
     // The laid-out lines and their widths.

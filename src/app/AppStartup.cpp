@@ -5,6 +5,7 @@
 #include "engine/core/ProcessState.h"
 #include "storage/StorageIdentity.h"
 #include "ui/NoticeLayer.h"
+#include "ui/SmartText.h"
 
 #include <memory>
 
@@ -25,6 +26,8 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
     StorageIdentity::install();
     // What the hub's game manager shows its banners with.
     Game::setNoticeViewFactory(NoticeLayer::factory());
+    // Layout files may name the toolkit's text widget.
+    SmartText::registerClass();
     AppDelegate::setFirstSceneFactory(std::move(firstScene));
     delegate().reset();
     delegate() = std::make_unique<AppDelegate>();
