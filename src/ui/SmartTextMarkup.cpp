@@ -19,7 +19,14 @@ std::optional<SmartTextMarkup::Parsed> SmartTextMarkup::parse(const std::string&
     }
     Parsed parsed;
     bool malformed = false;
+    size_t lastEnd = 0;
     for (size_t p = working.find(kOpen); p != std::u32string::npos; p = working.find(kOpen)) {
+        // An opening marker inside an earlier span (nesting, or one the removals just put together) would
+        // move that span's letters after its indices were taken.
+        if (p < lastEnd) {
+            malformed = true;
+            break;
+        }
         working.erase(p, kOpen.size());
         // Both markers belong to this span, so they are looked for after its start only: one earlier in
         // the text would give a span that ends before it begins.
@@ -44,6 +51,7 @@ std::optional<SmartTextMarkup::Parsed> SmartTextMarkup::parse(const std::string&
         tag.start = static_cast<int>(p);
         tag.end = static_cast<int>(end);
         parsed.tags.push_back(std::move(tag));
+        lastEnd = end;
     }
     if (malformed || !engine::Utf8::fromCodePoints(working, parsed.shown)) {
         engine::Log::warn("ui", "malformed markup in a SmartText");
