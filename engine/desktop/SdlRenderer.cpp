@@ -279,10 +279,16 @@ void SdlRenderer::drawTextEffects(const DrawCommand& command, float unitsPerScre
         around(command.outlineSize, ringsFor(command.outlineSize), 16, command.outlineColor, {});
     }
     if (command.glow && command.glowColor.a > 0) {
-        const float radius = std::max(2 * unitsPerScreenPixel, command.fontSize * 0.12f);
+        // Fainter with distance from the glyphs.
+        const float radius = std::max(2 * unitsPerScreenPixel, command.fontSize * 0.15f);
         const int rings = ringsFor(radius);
         constexpr int kDirections = 12;
-        around(radius, rings, kDirections, share(command.glowColor, rings * 2), {});
+        for (int ring = 1; ring <= rings; ++ring) {
+            Color4B color = command.glowColor;
+            color.a = static_cast<uint8_t>(color.a * (rings - ring + 1) / rings);
+            around(radius * static_cast<float>(ring) / static_cast<float>(rings), 1, kDirections,
+                   share(color, kDirections / 2), {});
+        }
     }
 }
 
