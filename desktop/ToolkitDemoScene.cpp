@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "board/UIHeaderNode.h"
 #include "desktop/SolidRect.h"
+#include "desktop/ZoomAndMarkupPage.h"
 #include "ui/ButtonSound.h"
 #include "ui/SmartButton.h"
 #include "ui/UIDialogNode.h"
@@ -127,6 +128,9 @@ bool ToolkitDemoScene::init() {
         });
     }
 
+    addButton("btn_next_off.png", "a zooming picture grid and markup text", middle - 290,
+              [this](engine::Ref*) { openZoomPage(); });
+
     status_ = text("", 26);
     status_->setPosition(Game::SCREEN_CENTER.x, 80);
     addChild(status_, 3000);
@@ -171,6 +175,22 @@ void ToolkitDemoScene::openPopup() {
     addChild(page, kPageZ);
     page->showFromTop(0.3f);
     setStatus("popup page: drag or fling the list, or use the wheel");
+}
+
+void ToolkitDemoScene::openZoomPage() {
+    auto slot = std::make_shared<ZoomAndMarkupPage*>(nullptr);
+    ZoomAndMarkupPage* page = ZoomAndMarkupPage::create([this, slot](engine::Ref*) {
+        (*slot)->hideToTop(true, 0.3f);
+        setStatus("zoom page closed");
+    });
+    if (page == nullptr) {
+        return;
+    }
+    *slot = page;
+    page->setPosition(Game::SCREEN_CENTER);
+    addChild(page, kPageZ);
+    page->showFromTop(0.3f);
+    setStatus("drag the grid; pinch with Ctrl+drag or Ctrl+wheel");
 }
 
 void ToolkitDemoScene::openDialog() {

@@ -269,6 +269,8 @@ void ContainerScrollView::onTouchCancelled(const Touch& touch) {
 }
 
 void ContainerScrollView::scheduleMomentum() {
+    // The content may have grown or shrunk since the limits were last worked out.
+    updateInsets();
     schedule([this](float dt) { deaccelerateScrolling(dt); }, MOMENTUM_KEY);
 }
 

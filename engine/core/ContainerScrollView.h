@@ -70,6 +70,8 @@ public:
     std::string describe() const override;
 
 protected:
+    static constexpr const char* MOMENTUM_KEY = "momentum";
+
     bool onTouchBegan(const Touch& touch) override;
     void onTouchMoved(const Touch& touch) override;
     void onTouchEnded(const Touch& touch) override;
@@ -105,7 +107,6 @@ protected:
 private:
     void registerTouchListener();
 
-    static constexpr const char* MOMENTUM_KEY = "momentum";
     TouchListener* listener_ = nullptr;
 };
 

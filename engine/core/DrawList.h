@@ -3,6 +3,7 @@
 #include "engine/core/AffineTransform.h"
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
+#include "engine/core/Vec2.h"
 
 #include <cstdint>
 #include <string>
@@ -57,6 +58,16 @@ struct DrawCommand {
     std::string text;
     std::string fontFile;
     float fontSize = 0.0f;
+    // Text effects, in the label's units, drawn under the glyphs (the shadow first). Outline and glow
+    // exclude each other; an outline widens every glyph by outlineSize.
+    float outlineSize = 0.0f;
+    Color4B outlineColor;
+    bool glow = false;
+    Color4B glowColor;
+    bool shadow = false;
+    Color4B shadowColor;
+    Vec2 shadowOffset;
+    float shadowBlur = 0.0f;
 };
 
 // The commands of one frame. Reused between frames so steady frames allocate nothing.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -13,6 +14,12 @@ struct Utf8 {
     // How far the next code point reaches: a well-formed sequence, or one byte for anything else, so
     // a walker always moves on and never reads past the end.
     static size_t step(std::string_view text, size_t at);
+    // Code points in the text, counting each malformed byte as one.
+    static size_t length(std::string_view text);
+    // Whole-text conversions; false (and `out` unspecified) for malformed input or, going back, a
+    // surrogate or a value above U+10FFFF.
+    static bool toCodePoints(std::string_view text, std::u32string& out);
+    static bool fromCodePoints(std::u32string_view codePoints, std::string& out);
 };
 
 } // namespace engine

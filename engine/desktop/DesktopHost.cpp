@@ -85,6 +85,14 @@ std::unique_ptr<DesktopHost> DesktopHost::create(const Options& options, std::st
     Director& director = Director::getInstance();
     director.setOpenGLView(
         std::make_unique<GLView>(options.title, Size{static_cast<float>(width), static_cast<float>(height)}));
+    if (host->window_ != nullptr) {
+        // Touch thresholds are in inches; without a monitor's figure the view keeps its default.
+        const float dpi = host->window_->frameDpi();
+        if (dpi > 0) {
+            director.getOpenGLView()->setDpi(dpi);
+        }
+        Log::info("desktop", "%.0f frame pixels per inch", static_cast<double>(director.getOpenGLView()->getDpi()));
+    }
     director.setRenderer(host->renderer_.get());
     return host;
 }

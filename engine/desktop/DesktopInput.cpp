@@ -2,10 +2,13 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/desktop/QuitsOnBackKey.h"
 #include "engine/core/ScrollView.h"
+#include "engine/desktop/QuitsOnBackKey.h"
 
 #include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -70,6 +73,10 @@ void DesktopInput::enterBackground() {
     if (pressed_) {
         pressed_ = false;
         Director::getInstance().getEventDispatcher().touchCancel(0);
+        if (pinching_) {
+            pinching_ = false;
+            Director::getInstance().getEventDispatcher().touchCancel(1);
+        }
     }
     if (handlers_.enterBackground) {
         handlers_.enterBackground();
@@ -102,18 +109,36 @@ void DesktopInput::handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && !pressed_) {
             pressed_ = true;
-            dispatcher.touchDown(0, toDesign(event.button.x, event.button.y));
+            const Vec2 point = toDesign(event.button.x, event.button.y);
+            if ((SDL_GetModState() & KMOD_CTRL) != 0) {
+                pinching_ = true;
+                pinchCentre_ = point;
+                dispatcher.touchDown(0, point + Vec2{PINCH_SPREAD / 2, 0});
+                dispatcher.touchDown(1, point - Vec2{PINCH_SPREAD / 2, 0});
+            } else {
+                dispatcher.touchDown(0, point);
+            }
         }
         break;
     case SDL_MOUSEMOTION:
-        if (pressed_) {
+        if (pressed_ && pinching_) {
+            movePinch(toDesign(event.motion.x, event.motion.y));
+        } else if (pressed_) {
             dispatcher.touchMove(0, toDesign(event.motion.x, event.motion.y));
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && pressed_) {
             pressed_ = false;
-            dispatcher.touchUp(0, toDesign(event.button.x, event.button.y));
+            const Vec2 point = toDesign(event.button.x, event.button.y);
+            if (pinching_) {
+                pinching_ = false;
+                const Vec2 offset = point - pinchCentre_ + Vec2{PINCH_SPREAD / 2, 0};
+                dispatcher.touchUp(1, pinchCentre_ - offset);
+                dispatcher.touchUp(0, pinchCentre_ + offset);
+            } else {
+                dispatcher.touchUp(0, point);
+            }
         }
         break;
     case SDL_KEYDOWN:
@@ -129,7 +154,11 @@ void DesktopInput::handle(const SDL_Event& event) {
     case SDL_MOUSEWHEEL: {
         const float notches =
             event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
-        if (wheel_) {
+        if ((SDL_GetModState() & KMOD_CTRL) != 0) {
+            if (!pressed_) {
+                wheelPinch(toDesign(event.wheel.mouseX, event.wheel.mouseY), notches);
+            }
+        } else if (wheel_) {
             wheel_(notches);
         } else {
             ScrollView::scrollListAt(toDesign(event.wheel.mouseX, event.wheel.mouseY), notches);
@@ -139,6 +168,28 @@ void DesktopInput::handle(const SDL_Event& event) {
     default:
         break;
     }
+}
+
+void DesktopInput::movePinch(Vec2 pointer) {
+    EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
+    const Vec2 offset = pointer - pinchCentre_ + Vec2{PINCH_SPREAD / 2, 0};
+    dispatcher.touchMove(0, pinchCentre_ + offset);
+    dispatcher.touchMove(1, pinchCentre_ - offset);
+}
+
+void DesktopInput::wheelPinch(Vec2 centre, float notches) {
+    if (!std::isfinite(notches) || notches == 0) {
+        return;
+    }
+    EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
+    const Vec2 start{PINCH_SPREAD / 2, 0};
+    const Vec2 end = start * std::pow(PINCH_STEP, std::clamp(notches, -10.0f, 10.0f));
+    dispatcher.touchDown(0, centre + start);
+    dispatcher.touchDown(1, centre - start);
+    dispatcher.touchMove(0, centre + end);
+    dispatcher.touchMove(1, centre - end);
+    dispatcher.touchUp(1, centre - end);
+    dispatcher.touchUp(0, centre + end);
 }
 
 } // namespace engine

@@ -16,6 +16,10 @@ namespace engine {
 //   the window's close box  quit, as does Ctrl+Q
 //   the mouse wheel         the wheel handler if there is one, else the list under the pointer
 //                           (a desktop extra: phones have no wheel)
+//   Ctrl + left drag        two fingers (touches 0 and 1) mirrored about where the button went down,
+//                           PINCH_SPREAD apart at first: moving away from that point spreads them
+//   Ctrl + wheel            a short pinch at the pointer, spreading (away from the user) or closing
+//                           the fingers by PINCH_STEP per notch
 class DesktopInput {
 public:
     struct Handlers {
@@ -23,6 +27,9 @@ public:
         std::function<void()> enterForeground;
         std::function<void()> quit;
     };
+
+    static constexpr float PINCH_SPREAD = 80.0f;
+    static constexpr float PINCH_STEP = 1.1f;
 
     explicit DesktopInput(Handlers handlers) : handlers_(std::move(handlers)) {}
 
@@ -45,12 +52,17 @@ public:
 private:
     Vec2 toDesign(int windowX, int windowY) const;
     void keyReleased(KeyCode code);
+    void movePinch(Vec2 pointer);
+    void wheelPinch(Vec2 centre, float notches);
     void quit();
 
     Handlers handlers_;
     std::function<void(float)> wheel_;
     float windowScale_ = 1.0f;
     bool pressed_ = false;
+    // A Ctrl+drag: both fingers are down, mirrored about pinchCentre_.
+    bool pinching_ = false;
+    Vec2 pinchCentre_;
     bool background_ = false;
 };
 

@@ -40,4 +40,13 @@ DesktopWindow::~DesktopWindow() {
     }
 }
 
+float DesktopWindow::frameDpi() const {
+    float diagonal = 0;
+    const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : -1;
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || !(diagonal > 0)) {
+        return 0;
+    }
+    return diagonal * frameScale_;
+}
+
 } // namespace engine

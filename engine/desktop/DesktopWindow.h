@@ -18,6 +18,9 @@ public:
     SDL_Window* get() const { return window_; }
     // Frame pixels per window pixel (1 when the frame fits).
     float frameScale() const { return frameScale_; }
+    // Frame pixels per inch of the monitor the window is on: its diagonal dots per inch times the frame
+    // scale. 0 when SDL cannot tell.
+    float frameDpi() const;
 
     // The window size for a frame on a monitor area: the frame itself when it fits within 95% of the
     // area, else scaled down keeping its proportions.

@@ -221,8 +221,65 @@ void SdlRenderer::drawText(const DrawCommand& command, const Mapping& mapping) {
     DrawCommand placed = command;
     const float unitsPerPixel = command.fontSize / static_cast<float>(pixelSize);
     placed.quad = {command.quad.origin, {line.width * unitsPerPixel, line.height * unitsPerPixel}};
-    drawTextured(placed, mapping, line.texture, line.width, line.height,
-                 {0, 0, static_cast<float>(line.width), static_cast<float>(line.height)}, false);
+    const Rect source{0, 0, static_cast<float>(line.width), static_cast<float>(line.height)};
+    const auto copyAt = [&](Vec2 offset, const Color4B& color) {
+        DrawCommand copy = placed;
+        copy.quad.origin = placed.quad.origin + offset;
+        copy.color = color;
+        drawTextured(copy, mapping, line.texture, line.width, line.height, source, false);
+    };
+    // Effects are copies of the white glyphs in the effect's colour, under the glyphs themselves.
+    drawTextEffects(command, 1.0f / scale, copyAt);
+    drawTextured(placed, mapping, line.texture, line.width, line.height, source, false);
+}
+
+void SdlRenderer::drawTextEffects(const DrawCommand& command, float unitsPerScreenPixel,
+                                  const std::function<void(Vec2, const Color4B&)>& copyAt) {
+    // Copies around a circle; `rings` circles out to radius, each of `directions` copies.
+    const auto around = [&](float radius, int rings, int directions, const Color4B& color, Vec2 centre) {
+        for (int ring = 1; ring <= rings; ++ring) {
+            const float r = radius * static_cast<float>(ring) / static_cast<float>(rings);
+            for (int k = 0; k < directions; ++k) {
+                const float angle = 6.2831853f * static_cast<float>(k) / static_cast<float>(directions);
+                copyAt(centre + Vec2{r * std::cos(angle), r * std::sin(angle)}, color);
+            }
+        }
+    };
+    // n copies of alpha a' stack to about alpha a: 1 - (1 - a')^n = a.
+    const auto share = [](Color4B color, int copies) {
+        const float alpha = static_cast<float>(color.a) / 255.0f;
+        color.a = static_cast<uint8_t>(std::lround(255.0f * (1.0f - std::pow(1.0f - alpha, 1.0f / copies))));
+        return color;
+    };
+    const auto ringsFor = [unitsPerScreenPixel](float radius) {
+        return std::clamp(static_cast<int>(std::ceil(radius / unitsPerScreenPixel)), 1, 4);
+    };
+    if (command.shadow && command.shadowColor.a > 0) {
+        if (command.shadowBlur <= 0) {
+            copyAt(command.shadowOffset, command.shadowColor);
+        } else {
+            const int rings = ringsFor(command.shadowBlur);
+            constexpr int kDirections = 8;
+            const Color4B piece = share(command.shadowColor, rings * kDirections + 1);
+            copyAt(command.shadowOffset, piece);
+            around(command.shadowBlur, rings, kDirections, piece, command.shadowOffset);
+        }
+    }
+    if (command.outlineSize > 0 && command.outlineColor.a > 0) {
+        around(command.outlineSize, ringsFor(command.outlineSize), 16, command.outlineColor, {});
+    }
+    if (command.glow && command.glowColor.a > 0) {
+        // Fainter with distance from the glyphs.
+        const float radius = std::max(2 * unitsPerScreenPixel, command.fontSize * 0.15f);
+        const int rings = ringsFor(radius);
+        constexpr int kDirections = 12;
+        for (int ring = 1; ring <= rings; ++ring) {
+            Color4B color = command.glowColor;
+            color.a = static_cast<uint8_t>(color.a * (rings - ring + 1) / rings);
+            around(radius * static_cast<float>(ring) / static_cast<float>(rings), 1, kDirections,
+                   share(color, kDirections / 2), {});
+        }
+    }
 }
 
 void SdlRenderer::drawTextured(const DrawCommand& command, const Mapping& mapping, SDL_Texture* texture,

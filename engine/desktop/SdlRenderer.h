@@ -58,6 +58,8 @@ private:
     void drawTextured(const DrawCommand& command, const Mapping& mapping, SDL_Texture* texture, int textureWidth,
                       int textureHeight, const Rect& source, bool solidMask);
     void drawText(const DrawCommand& command, const Mapping& mapping);
+    void drawTextEffects(const DrawCommand& command, float unitsPerScreenPixel,
+                         const std::function<void(Vec2, const Color4B&)>& copyAt);
     void beginStencil(const DrawCommand& command);
     void beginClipped(const DrawCommand& command);
     void endStencil();

@@ -17,6 +17,7 @@
 #include "services/TimeManager.h"
 #include "storage/StorageIdentity.h"
 #include "ui/NoticeLayer.h"
+#include "ui/SmartText.h"
 
 #include <memory>
 
@@ -94,6 +95,8 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
     DeviceClock::install([] { return CommonFunction::getInstance().getCurrentTime(); });
     NotificationBridge::install(std::make_unique<BridgeNotifications>());
     installShellServices();
+    // Layout files may name the toolkit's text widget.
+    SmartText::registerClass();
     AppDelegate::setFirstSceneFactory(std::move(firstScene));
     delegate().reset();
     delegate() = std::make_unique<AppDelegate>();

@@ -137,6 +137,41 @@ TEST(DesktopInputTest, WithoutAGameLifecycleFocusStopsAndRestartsTheFrameLoop) {
     EXPECT_TRUE(director.isAnimating());
 }
 
+// Two fingers without a touch screen: Ctrl+drag mirrors touch 1 about the press point, Ctrl+wheel is a
+// short pinch at the pointer (and never reaches the wheel handler).
+TEST(DesktopInputTest, CtrlDragAndCtrlWheelPinchWithTwoTouches) {
+    DisplayHost display({320, 512});
+    ASSERT_TRUE(display.ok());
+    engine::Director::getInstance().getOpenGLView()->setDesignResolutionSize(640, 1024,
+                                                                             engine::ResolutionPolicy::FixedWidth);
+    Recorder recorder;
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance().runWithScene(scene);
+    recorder.attach(scene);
+    engine::DesktopInput& input = display.host().input();
+    int wheelTurns = 0;
+    input.setWheelHandler([&wheelTurns](float) { ++wheelTurns; });
+
+    SDL_SetModState(KMOD_LCTRL);
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 412));
+    input.handle(mouseMotion(110, 412));
+    input.handle(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 110, 412));
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 1;
+    wheel.wheel.mouseX = 100;
+    wheel.wheel.mouseY = 412;
+    input.handle(wheel);
+    SDL_SetModState(KMOD_NONE);
+
+    const std::vector<std::string> expected{"began 240 200", "began 160 200", "moved 260 200", "moved 140 200",
+                                            "ended 140 200", "ended 260 200", "began 240 200", "began 160 200",
+                                            "moved 244 200", "moved 156 200", "ended 156 200", "ended 244 200"};
+    EXPECT_EQ(recorder.log, expected);
+    EXPECT_EQ(wheelTurns, 0);
+    input.setWheelHandler(nullptr);
+}
+
 TEST(DesktopInputTest, TheWheelReachesItsHandlerWithTheUsersDirection) {
     DisplayHost display({64, 64});
     ASSERT_TRUE(display.ok());

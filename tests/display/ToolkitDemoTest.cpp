@@ -3,6 +3,9 @@
 #include "app/Game.h"
 #include "desktop/Launch.h"
 #include "desktop/ToolkitDemoScene.h"
+#include "desktop/ZoomAndMarkupPage.h"
+#include "ui/SmartScrollView.h"
+#include "ui/SmartText.h"
 #include "ui/UIDialogNode.h"
 #include "ui/UIPopupPage.h"
 
@@ -48,6 +51,63 @@ TEST(ToolkitDemoTest, TheDemoLaunchesAsTheFirstSceneAndItsButtonsOpenAPopupAndAD
     }
     tap({centre.x, centre.y + 200});
     EXPECT_EQ(countOf(static_cast<UIPopupPage*>(nullptr)), 1);
+    director.end();
+    Game::destroyInstance();
+}
+
+// The fourth button opens the zooming grid: a drag moves it, two fingers zoom it, and its texts show
+// their spans in colour.
+TEST(ToolkitDemoTest, TheZoomPageDragsAndPinchesItsGridAndColoursItsSpans) {
+    DisplayHost display;
+    ASSERT_TRUE(display.ok());
+    PlayerOptions options;
+    options.toolkit = true;
+    options.manifest = KOBARU_SOURCE_DIR "/assets/art/manifest.json";
+    std::string error;
+    ASSERT_TRUE(launch(options, display.host(), error)) << error;
+    engine::Director& director = engine::Director::getInstance();
+    auto* demo = dynamic_cast<ToolkitDemoScene*>(director.getRunningScene());
+    ASSERT_NE(demo, nullptr);
+    director.advance(0.5);
+    engine::EventDispatcher& touches = director.getEventDispatcher();
+    const engine::Vec2 button{Game::SCREEN_CENTER.x, Game::SCREEN_CENTER.y - 290};
+    touches.touchDown(0, button);
+    director.step();
+    touches.touchUp(0, button);
+    director.advance(0.5);
+
+    ZoomAndMarkupPage* page = nullptr;
+    for (engine::Node* child : demo->getChildren()) {
+        page = page != nullptr ? page : dynamic_cast<ZoomAndMarkupPage*>(child);
+    }
+    ASSERT_NE(page, nullptr);
+    SmartScrollView* view = page->getScrollView();
+    ASSERT_NE(view, nullptr);
+    const engine::Vec2 centre = view->convertToWorldSpace({260, 200});
+    const engine::Vec2 before = view->getContentOffset();
+    touches.touchDown(0, centre);
+    for (int i = 1; i <= 5; ++i) {
+        touches.touchMove(0, centre + engine::Vec2{10.0f * i, -10.0f * i});
+        director.step();
+    }
+    touches.touchUp(0, centre + engine::Vec2{50, -50});
+    director.advance(1);
+    EXPECT_GT(view->getContentOffset().x, before.x);
+
+    touches.touchDown(0, centre + engine::Vec2{20, 0});
+    touches.touchDown(1, centre - engine::Vec2{20, 0});
+    touches.touchMove(0, centre + engine::Vec2{60, 0});
+    touches.touchMove(1, centre - engine::Vec2{60, 0});
+    touches.touchUp(1, centre - engine::Vec2{60, 0});
+    touches.touchUp(0, centre + engine::Vec2{60, 0});
+    EXPECT_GT(view->getZoomScale(), 1.0f);
+    director.advance(1);
+
+    ASSERT_FALSE(page->getTexts().empty());
+    SmartText* points = page->getTexts().front();
+    EXPECT_EQ(points->getString(), "Get 500 points and 3 hearts");
+    EXPECT_EQ(points->getLetter(4)->getColor(), engine::Color3B(230, 60, 40));
+    EXPECT_NE(points->getLetter(0)->getColor(), engine::Color3B(230, 60, 40));
     director.end();
     Game::destroyInstance();
 }
