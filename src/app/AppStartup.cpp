@@ -2,10 +2,12 @@
 
 #include "app/AppEnvironment.h"
 #include "app/Game.h"
+#include "app/ShellServices.h"
 #include "board/UIBlockPuzzleNode.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "idle/Trillion.h"
+#include "platform/AdsManager.h"
 #include "storage/StorageIdentity.h"
 #include "ui/NoticeLayer.h"
 
@@ -20,6 +22,37 @@ std::unique_ptr<AppDelegate>& delegate() {
     return owner;
 }
 
+AdsManager::Market adMarket(ShellServices::AdMarket market) {
+    switch (market) {
+    case ShellServices::AdMarket::JAPAN:
+        return AdsManager::Market::JAPAN;
+    case ShellServices::AdMarket::CHINA:
+        return AdsManager::Market::CHINA;
+    case ShellServices::AdMarket::DEFAULT:
+        break;
+    }
+    return AdsManager::Market::DEFAULT;
+}
+
+// The ad manager's entries only: the other modules set theirs beside them.
+void installAdServices() {
+    AdsManager::setLanguageCodeSource(&Game::getLanguage);
+    ShellServices& services = ShellServices::get();
+    services.configureAdNetworks = [](ShellServices::AdMarket market) {
+        AdsManager::getInstance().configureNetworks(adMarket(market));
+    };
+    services.mayPauseAds = [] { AdsManager::getInstance().mayPause(); };
+    services.pauseAds = [] { AdsManager::getInstance().pause(); };
+    services.resumeAds = [] { AdsManager::getInstance().resume(); };
+    services.isInterstitialPaused = [] { return AdsManager::getInstance().isInterstitialPaused(); };
+    services.showInterstitialAdmob = [](const std::string& adUnit, bool forced) {
+        AdsManager::getInstance().showInterstitialAdmob(adUnit, forced);
+    };
+    services.showInterstitialImobile = [](const std::string& spotId, bool forced) {
+        AdsManager::getInstance().showInterstitialImobile(spotId, forced);
+    };
+}
+
 } // namespace
 
 void AppStartup::run(AppDelegate::SceneFactory firstScene) {
@@ -29,6 +62,7 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
     // What the hub's game manager shows its banners with.
     Game::setNoticeViewFactory(NoticeLayer::factory());
     Game::setBoardViewFactory(UIBlockPuzzleNode::factory());
+    installAdServices();
     IdleModule::setFactory([] { return std::make_unique<Trillion>(&AppEnvironment::now); });
     AppDelegate::setFirstSceneFactory(std::move(firstScene));
     delegate().reset();

@@ -18,6 +18,7 @@
 #include "engine/core/TextureCache.h"
 #include "engine/core/TextureLoader.h"
 #include "idle/TrillionNumber.h"
+#include "platform/AdsManager.h"
 #include "support/FreshProcessState.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,7 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     GameRandom::seed(7);
     TrillionNumber::setUnitType(TEN_THOUSANDS);
     AppStartup::run();
+    AdsManager::getInstance().mayPause();
     int logLines = 0;
     dirtyTheEngine(logLines);
 
@@ -125,7 +127,9 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
                              "AppEnvironment device language",
                              "AppDelegate first scene",
                              "AppStartup delegate",
-                             "GameRandom"}) {
+                             "GameRandom",
+                             "AdsManager",
+                             "AdsManager language"}) {
         EXPECT_LT(position(names, name), static_cast<long>(names.size())) << name << " is not registered";
     }
     EXPECT_LT(position(names, "Game"), position(names, "DataManager")) << "the hub goes before what it was built on";
@@ -157,6 +161,7 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     EXPECT_EQ(engine::Director::getInstance().getRenderer(), nullptr);
 
     EXPECT_EQ(DataManager::getInstance().getStorageMode(), LOCAL);
+    EXPECT_EQ(AdsManager::existing(), nullptr);
     EXPECT_NE(AppEnvironment::now(), std::time_t{42});
     EXPECT_NE(&CommonFunction::getInstance(), &sandbox.bridge);
     EXPECT_EQ(IdleModule::create(), nullptr);
