@@ -41,10 +41,18 @@ void installAdServices() {
     services.configureAdNetworks = [](ShellServices::AdMarket market) {
         AdsManager::getInstance().configureNetworks(adMarket(market));
     };
-    services.mayPauseAds = [] { AdsManager::getInstance().mayPause(); };
-    services.pauseAds = [] { AdsManager::getInstance().pause(); };
-    services.resumeAds = [] { AdsManager::getInstance().resume(); };
-    services.isInterstitialPaused = [] { return AdsManager::getInstance().isInterstitialPaused(); };
+    services.mayPauseAds = [] {
+        AdsManager::getInstance().mayPause();
+    };
+    services.pauseAds = [] {
+        AdsManager::getInstance().pause();
+    };
+    services.resumeAds = [] {
+        AdsManager::getInstance().resume();
+    };
+    services.isInterstitialPaused = [] {
+        return AdsManager::getInstance().isInterstitialPaused();
+    };
     services.showInterstitialAdmob = [](const std::string& adUnit, bool forced) {
         AdsManager::getInstance().showInterstitialAdmob(adUnit, forced);
     };

@@ -57,12 +57,11 @@ void UIPopupAchievementPage::setup(Callback close, ReceiveCallback receive) {
     engine::Node* base = getBaseNode();
     PageParts::addSprite(base, "ttl_achievement.png", {-145, 285}, kTitleZ, "title");
     engine::Label* total = PageParts::addLabel(base, "/" + std::to_string(GameConstant::ACHIEVEMENT_COUNT),
-                                               Game::FONT_HELVETICA, 20, kCounterColor, {200, 230}, kContentZ,
-                                               "total");
+                                               Game::FONT_HELVETICA, 20, kCounterColor, {200, 230}, kContentZ, "total");
     total->setAnchorPoint({0, 0});
     const int reached = achievements_ != nullptr ? achievements_->getUnlockedAchievementCount() : 0;
-    engine::Label* count = PageParts::addLabel(base, std::to_string(reached), Game::FONT_HELVETICA, 24,
-                                               kCounterColor, {200, 230}, kContentZ, "reached");
+    engine::Label* count = PageParts::addLabel(base, std::to_string(reached), Game::FONT_HELVETICA, 24, kCounterColor,
+                                               {200, 230}, kContentZ, "reached");
     count->setAnchorPoint({1, 0});
     createContentPage();
     ready_ = true;
@@ -110,8 +109,8 @@ engine::Node* UIPopupAchievementPage::createRow(int index) {
                             Game::getTxtFontName(), 18, kCaptionColor, badge + engine::Vec2{70, 40}, 0, "caption");
     caption->setAnchorPoint({0, 0.5f});
     engine::Sprite* point = PageParts::addSprite(
-        panel, "icon_point.png", {caption->getPositionX() + caption->getContentSize().width + 15, caption->getPositionY()},
-        0, "point");
+        panel, "icon_point.png",
+        {caption->getPositionX() + caption->getContentSize().width + 15, caption->getPositionY()}, 0, "point");
     point->setAnchorPoint({0, 0.5f});
     point->setScale(0.8f);
     engine::Label* reward = PageParts::addLabel(

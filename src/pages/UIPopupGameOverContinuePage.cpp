@@ -69,11 +69,9 @@ void UIPopupGameOverContinuePage::setup(Callback end, Callback continueGame) {
     engine::Node* base = getBaseNode();
     PageParts::addSprite(base, TITLE_IMAGE, {-100, 200}, kTitleZ, "title");
     PageParts::addSprite(base, PICTURE_IMAGE, {0, 100}, kContentZ, "picture");
-    engine::Label* question = engine::Label::createWithTTF(LocaleManager::getInstance().getString(
-                                                               "TEXT_ASK_VIDEO_CONTINUE"),
-                                                           Game::getTxtFontName(), 18, {410, 80},
-                                                           engine::TextHAlignment::Center,
-                                                           engine::TextVAlignment::Center);
+    engine::Label* question = engine::Label::createWithTTF(
+        LocaleManager::getInstance().getString("TEXT_ASK_VIDEO_CONTINUE"), Game::getTxtFontName(), 18, {410, 80},
+        engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     question->setTextColor(kQuestionColor);
     question->setOverflow(engine::Label::Overflow::Shrink);
     question->setPosition(0, 30);

@@ -40,15 +40,16 @@ void UIPopupReviewPage::setup(Callback close, Callback review, Callback email) {
     email_ = std::move(email);
     PageParts::addSprite(getBaseNode(), "ttl_review.png", {-100, 200}, kTitleZ, "title");
 
-    auto closeButton = [this](engine::Ref* sender) { closeBtnCallback(sender); };
+    auto closeButton = [this](engine::Ref* sender) {
+        closeBtnCallback(sender);
+    };
     askStep_ = addStep("ask_step", "txt_evaluation_01.png", true);
     PageParts::addButton(
         askStep_, "btn_evaluation_yes_off.png", kYesAt, 0, [this](engine::Ref* sender) { askBtnCallback(sender); },
         "yes")
         ->setTag(YES_TAG);
     PageParts::addButton(
-        askStep_, "btn_evaluation_no_off.png", kNoAt, 0, [this](engine::Ref* sender) { askBtnCallback(sender); },
-        "no")
+        askStep_, "btn_evaluation_no_off.png", kNoAt, 0, [this](engine::Ref* sender) { askBtnCallback(sender); }, "no")
         ->setTag(NO_TAG);
 
     reviewStep_ = addStep("review_step", "txt_evaluation_02.png", false);

@@ -38,9 +38,8 @@ bool AdsBannerAdmob::hide(bool user) {
 
 AdsBannerAdGeneration::AdsBannerAdGeneration(int id, const std::string& locationId, const Geometry& g, bool flag) {
     setId(id);
-    CommonFunction::getInstance().createAdGenerationBanner(id, locationId, g.x, g.y, g.width, g.height,
-                                                           g.visibleWidth, g.visibleHeight, g.frameWidth,
-                                                           g.frameHeight, flag);
+    CommonFunction::getInstance().createAdGenerationBanner(id, locationId, g.x, g.y, g.width, g.height, g.visibleWidth,
+                                                           g.visibleHeight, g.frameWidth, g.frameHeight, flag);
 }
 
 bool AdsBannerAdGeneration::show(bool user) {

@@ -182,13 +182,12 @@ void AdsManager::update(float, engine::Node*) {}
 
 // --- Banners
 
-void AdsManager::createBannerAdmob(int id, const std::string& adUnit, const AdsBanner::Geometry& geometry,
-                                   bool flag) {
+void AdsManager::createBannerAdmob(int id, const std::string& adUnit, const AdsBanner::Geometry& geometry, bool flag) {
     banners_.push_back(std::make_unique<AdsBannerAdmob>(id, adUnit, geometry, flag));
 }
 
-void AdsManager::createBannerAdGeneration(int id, const std::string& locationId,
-                                          const AdsBanner::Geometry& geometry, bool flag) {
+void AdsManager::createBannerAdGeneration(int id, const std::string& locationId, const AdsBanner::Geometry& geometry,
+                                          bool flag) {
     banners_.push_back(std::make_unique<AdsBannerAdGeneration>(id, locationId, geometry, flag));
 }
 
@@ -330,12 +329,11 @@ void AdsManager::setAdsInterstitialListener(AdsInterstitialListener* listener) {
             }
         };
     };
-    bridge.setAdsInterstitialCallback(
-        forward(&AdsInterstitialListener::onAdsInterstitialReady),
-        forward(&AdsInterstitialListener::onAdsInterstitialStarted),
-        forward(&AdsInterstitialListener::onAdsInterstitialReward),
-        forward(&AdsInterstitialListener::onAdsInterstitialClosed),
-        forward(&AdsInterstitialListener::onAdsInterstitialFailed));
+    bridge.setAdsInterstitialCallback(forward(&AdsInterstitialListener::onAdsInterstitialReady),
+                                      forward(&AdsInterstitialListener::onAdsInterstitialStarted),
+                                      forward(&AdsInterstitialListener::onAdsInterstitialReward),
+                                      forward(&AdsInterstitialListener::onAdsInterstitialClosed),
+                                      forward(&AdsInterstitialListener::onAdsInterstitialFailed));
 }
 
 void AdsManager::setAdsVideoListener(AdsVideoListener* listener) {
@@ -358,11 +356,10 @@ void AdsManager::setAdsVideoListener(AdsVideoListener* listener) {
             }
         };
     };
-    bridge.setAdsVideoCallback(forward(&AdsVideoListener::onAdsVideoReady, false),
-                               forward(&AdsVideoListener::onAdsVideoStarted, false),
-                               forward(&AdsVideoListener::onAdsVideoReward, false),
-                               forward(&AdsVideoListener::onAdsVideoClosed, true),
-                               forward(&AdsVideoListener::onAdsVideoFailed, true));
+    bridge.setAdsVideoCallback(
+        forward(&AdsVideoListener::onAdsVideoReady, false), forward(&AdsVideoListener::onAdsVideoStarted, false),
+        forward(&AdsVideoListener::onAdsVideoReward, false), forward(&AdsVideoListener::onAdsVideoClosed, true),
+        forward(&AdsVideoListener::onAdsVideoFailed, true));
     if (isVideoReady()) {
         listener->onAdsVideoReady();
     }
@@ -565,8 +562,7 @@ bool AdsManager::isWebViewAdsVisible(int id) const {
     return ad != nullptr && ad->isVisible();
 }
 
-void AdsManager::createClickAd(int id, const std::string& url, const engine::Size& size,
-                               const engine::Vec2& position) {
+void AdsManager::createClickAd(int id, const std::string& url, const engine::Size& size, const engine::Vec2& position) {
     clickAds_.push_back(std::make_unique<AdsClick>(id, url, size, position));
 }
 

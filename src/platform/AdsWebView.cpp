@@ -30,7 +30,8 @@ AdsWebView::AdsWebView(int id, const std::string& url, const engine::Size& size,
     reloadKey_ = key;
     webView_->setOnShouldStartLoading(
         [this](engine::WebView*, const std::string& address) { return shouldStartLoading(address); });
-    webView_->setOnDidFinishLoading([this](engine::WebView*, const std::string& address) { didFinishLoading(address); });
+    webView_->setOnDidFinishLoading(
+        [this](engine::WebView*, const std::string& address) { didFinishLoading(address); });
     webView_->setOnDidFailLoading([this](engine::WebView*, const std::string& address) { didFailLoading(address); });
     webView_->loadURL(url);
 }

@@ -60,8 +60,11 @@ TEST_F(MenuPageTest, EachTitleMenuButtonCallsOnlyItsOwnCallbackOncePerTap) {
     const struct {
         const char* button;
         const char* call;
-    } cases[] = {{"shop", "shop(null)"},       {"more_apps", "moreApps(null)"}, {"share", "share(null)"},
-                 {"language", "language(null)"}, {"close", "close(null)"}};
+    } cases[] = {{"shop", "shop(null)"},
+                 {"more_apps", "moreApps(null)"},
+                 {"share", "share(null)"},
+                 {"language", "language(null)"},
+                 {"close", "close(null)"}};
     for (const auto& c : cases) {
         log.calls.clear();
         fixture.tapOn(c.button, page);
@@ -71,8 +74,8 @@ TEST_F(MenuPageTest, EachTitleMenuButtonCallsOnlyItsOwnCallbackOncePerTap) {
 }
 
 TEST_F(MenuPageTest, TheSoundIconsFollowTheSwitchTheSceneFlipped) {
-    auto* page = fixture.present(UIPopupGameMenuPage::create(log("close"), log("shop"), log("title"),
-                                                             sceneSoundSwitch(log.calls)));
+    auto* page = fixture.present(
+        UIPopupGameMenuPage::create(log("close"), log("shop"), log("title"), sceneSoundSwitch(log.calls)));
     EXPECT_TRUE(page->getSoundOnIcon()->isVisible());
     EXPECT_FALSE(page->getSoundOffIcon()->isVisible());
     fixture.tapOn("sound", page);
@@ -98,7 +101,8 @@ TEST_F(MenuPageTest, ThePointsReadWithoutASpaceWhenOpenedAndWithOneAfterAPurchas
     page->refresh();
     EXPECT_EQ(page->getPointLabel()->getString(), "1000 pt");
     const engine::Node* icon = fixture.find("point_icon", page);
-    EXPECT_LT(icon->getPositionX(), page->getPointLabel()->getPositionX() - page->getPointLabel()->getContentSize().width / 2);
+    EXPECT_LT(icon->getPositionX(),
+              page->getPointLabel()->getPositionX() - page->getPointLabel()->getContentSize().width / 2);
 }
 
 TEST_F(MenuPageTest, ReviewYesThenNotNowClosesWithoutOpeningAnything) {

@@ -32,24 +32,42 @@ public:
             messages.push_back(title + "|" + message);
         });
         const std::pair<const char*, engine::Size> frames[] = {
-            {"popup_base_s.png", {560, 500}},   {"popup_base_l.png", {600, 760}},
-            {"btn_close.png", {70, 70}},        {"ttl_gameover.png", {280, 70}},
-            {"txt_movie.png", {400, 60}},       {"btn_movie_off.png", {200, 90}},
-            {"btn_gameover_off.png", {200, 90}}, {"ttl_achievement.png", {300, 70}},
-            {"clear.png", {100, 100}},          {"not_clear.png", {100, 100}},
-            {"icon_point.png", {30, 30}},       {"icon_get.png", {90, 60}},
-            {"btn_get_off.png", {100, 60}},     {"ttl_menu.png", {200, 70}},
-            {"btn_shop_off.png", {300, 80}},    {"btn_moreapp_off.png", {110, 110}},
-            {"btn_sound_off.png", {110, 110}},  {"btn_tweet_off.png", {110, 110}},
-            {"sound_on.png", {60, 30}},         {"sound_off.png", {60, 30}},
-            {"btn_language_off.png", {200, 70}}, {"btn_top_off.png", {110, 110}},
-            {"ttl_language.png", {260, 70}},    {"txt_language.png", {400, 60}},
-            {"btn_jp_off.png", {300, 70}},      {"btn_simple.png", {300, 70}},
-            {"btn_original.png", {300, 70}},    {"ttl_review.png", {220, 70}},
-            {"txt_evaluation_01.png", {400, 100}}, {"txt_evaluation_02.png", {400, 100}},
-            {"txt_evaluation_03.png", {400, 100}}, {"btn_evaluation_yes_off.png", {200, 90}},
-            {"btn_evaluation_no_off.png", {200, 90}}, {"btn_review_yes_off.png", {200, 90}},
-            {"btn_review_no_off.png", {200, 90}}, {"btn_evaluation_mail_off.png", {200, 90}},
+            {"popup_base_s.png", {560, 500}},
+            {"popup_base_l.png", {600, 760}},
+            {"btn_close.png", {70, 70}},
+            {"ttl_gameover.png", {280, 70}},
+            {"txt_movie.png", {400, 60}},
+            {"btn_movie_off.png", {200, 90}},
+            {"btn_gameover_off.png", {200, 90}},
+            {"ttl_achievement.png", {300, 70}},
+            {"clear.png", {100, 100}},
+            {"not_clear.png", {100, 100}},
+            {"icon_point.png", {30, 30}},
+            {"icon_get.png", {90, 60}},
+            {"btn_get_off.png", {100, 60}},
+            {"ttl_menu.png", {200, 70}},
+            {"btn_shop_off.png", {300, 80}},
+            {"btn_moreapp_off.png", {110, 110}},
+            {"btn_sound_off.png", {110, 110}},
+            {"btn_tweet_off.png", {110, 110}},
+            {"sound_on.png", {60, 30}},
+            {"sound_off.png", {60, 30}},
+            {"btn_language_off.png", {200, 70}},
+            {"btn_top_off.png", {110, 110}},
+            {"ttl_language.png", {260, 70}},
+            {"txt_language.png", {400, 60}},
+            {"btn_jp_off.png", {300, 70}},
+            {"btn_simple.png", {300, 70}},
+            {"btn_original.png", {300, 70}},
+            {"ttl_review.png", {220, 70}},
+            {"txt_evaluation_01.png", {400, 100}},
+            {"txt_evaluation_02.png", {400, 100}},
+            {"txt_evaluation_03.png", {400, 100}},
+            {"btn_evaluation_yes_off.png", {200, 90}},
+            {"btn_evaluation_no_off.png", {200, 90}},
+            {"btn_review_yes_off.png", {200, 90}},
+            {"btn_review_no_off.png", {200, 90}},
+            {"btn_evaluation_mail_off.png", {200, 90}},
         };
         for (const auto& [name, size] : frames) {
             ToolkitFixture::addFrame(name, static_cast<int>(size.width), static_cast<int>(size.height));
@@ -75,9 +93,7 @@ public:
         rig().advance(0.35);
         return page;
     }
-    engine::Node* find(const std::string& name, engine::Node* root = nullptr) {
-        return rig().findByName(name, root);
-    }
+    engine::Node* find(const std::string& name, engine::Node* root = nullptr) { return rig().findByName(name, root); }
     void tapOn(const std::string& name, engine::Node* root = nullptr) {
         engine::Node* node = find(name, root);
         ASSERT_NE(node, nullptr) << name << " not found";

@@ -26,12 +26,11 @@ protected:
     void SetUp() override {
         DataManager::getInstance().saveData("KEY_ACHIEVEMENT_DATA", "0,0,1;1,0,1;2,1,1;3,1,1;4,1,1", true);
         fixture.gameManager().getAchievementManager()->loadData();
-        page = fixture.present(UIPopupAchievementPage::create(
-            [this](engine::Ref*) { received.push_back(-1); },
-            [this](int index) {
-                received.push_back(index);
-                fixture.gameManager().receiveAchievement(index);
-            }));
+        page = fixture.present(UIPopupAchievementPage::create([this](engine::Ref*) { received.push_back(-1); },
+                                                              [this](int index) {
+                                                                  received.push_back(index);
+                                                                  fixture.gameManager().receiveAchievement(index);
+                                                              }));
     }
     engine::Node* row(int index) {
         char name[16];
@@ -52,7 +51,9 @@ protected:
 
 TEST_F(AchievementPageTest, TheCounterAndEachRowShowTheStateTheAchievementIsIn) {
     EXPECT_NO_MISSING_ASSETS(fixture.rig());
-    auto text = [this](const char* name) { return dynamic_cast<engine::Label*>(fixture.find(name, page))->getString(); };
+    auto text = [this](const char* name) {
+        return dynamic_cast<engine::Label*>(fixture.find(name, page))->getString();
+    };
     EXPECT_EQ(text("reached"), "5");
     EXPECT_EQ(text("total"), "/11");
 

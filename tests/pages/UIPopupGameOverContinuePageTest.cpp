@@ -61,8 +61,8 @@ TEST_F(ContinuePageTest, AReadyVideoPlaysOnTheNetworkOfTheDeviceLanguage) {
         int language;
         const char* shown;
     };
-    const Case cases[] = {{JAPANESE, "showAdfurikunVideo"}, {ENGLISH, "showAdmobVideo"},
-                          {CHINESE_SIMPLIFIED, "showAdmobVideo"}};
+    const Case cases[] = {
+        {JAPANESE, "showAdfurikunVideo"}, {ENGLISH, "showAdmobVideo"}, {CHINESE_SIMPLIFIED, "showAdmobVideo"}};
     bridge.admobReady = true;
     for (const Case& c : cases) {
         fixture.deviceLanguage = c.language;
@@ -119,9 +119,8 @@ TEST_F(ContinuePageTest, ASkippedVideoGivesNoContinueAndThePageKeepsOffering) {
 TEST_F(ContinuePageTest, WithoutAVideoAForcedInterstitialStandsInAndItsCloseAlwaysContinues) {
     fixture.deviceLanguage = JAPANESE;
     tapContinue();
-    EXPECT_THAT(bridge.callsStartingWith("show"),
-                ElementsAre(std::string("showAdfurikunInterstitial(") + AdSettings::ADFURIKUN_INTERSTITIAL_ID +
-                            "|forced)"));
+    EXPECT_THAT(bridge.callsStartingWith("show"), ElementsAre(std::string("showAdfurikunInterstitial(") +
+                                                              AdSettings::ADFURIKUN_INTERSTITIAL_ID + "|forced)"));
     EXPECT_EQ(ads().getAdsInterstitialListener(), page);
     bridge.playInterstitial(Event::Failed);
     expectRestored("after a failed interstitial");

@@ -66,17 +66,16 @@ TEST_F(AdsManagerTest, EachMarketCreatesItsNetworksAndBothBannersHidden) {
     fixture.ads().configureNetworks(AdsManager::Market::JAPAN);
     EXPECT_THAT(
         bridge.calls,
-        ElementsAre("initAdGeneration",
-                    std::string("createAdGenerationBanner(0|") + AdSettings::ADGENERATION_BANNER_ID +
-                        "|320|50|320|50|false)",
-                    std::string("createAdGenerationBanner(1|") + AdSettings::ADGENERATION_RECTANGLE_ID +
-                        "|320|724|300|250|true)",
-                    std::string("initImobile(") + AdSettings::IMOBILE_PUBLISHER_ID + "|" + AdSettings::IMOBILE_MEDIA_ID +
-                        ")",
-                    std::string("createImobile(") + AdSettings::IMOBILE_RETURN_SPOT_ID + "|false)",
-                    std::string("createImobile(") + AdSettings::IMOBILE_GAME_END_SPOT_ID + "|false)", "initAdfurikun",
-                    std::string("createAdfurikunInterstitial(") + AdSettings::ADFURIKUN_INTERSTITIAL_ID + "|true)",
-                    std::string("createAdfurikunVideo(") + AdSettings::ADFURIKUN_VIDEO_ID + ")"));
+        ElementsAre(
+            "initAdGeneration",
+            std::string("createAdGenerationBanner(0|") + AdSettings::ADGENERATION_BANNER_ID + "|320|50|320|50|false)",
+            std::string("createAdGenerationBanner(1|") + AdSettings::ADGENERATION_RECTANGLE_ID +
+                "|320|724|300|250|true)",
+            std::string("initImobile(") + AdSettings::IMOBILE_PUBLISHER_ID + "|" + AdSettings::IMOBILE_MEDIA_ID + ")",
+            std::string("createImobile(") + AdSettings::IMOBILE_RETURN_SPOT_ID + "|false)",
+            std::string("createImobile(") + AdSettings::IMOBILE_GAME_END_SPOT_ID + "|false)", "initAdfurikun",
+            std::string("createAdfurikunInterstitial(") + AdSettings::ADFURIKUN_INTERSTITIAL_ID + "|true)",
+            std::string("createAdfurikunVideo(") + AdSettings::ADFURIKUN_VIDEO_ID + ")"));
     EXPECT_THAT(bridge.callsStartingWith("show"), IsEmpty());
 }
 
@@ -91,8 +90,7 @@ TEST_F(AdsManagerTest, BannersHiddenForAWhileComeBackOnlyWhenThePlayerShouldSeeT
     bridge.calls.clear();
     ads.hideBanner(false);
     ads.showBanner(false);
-    EXPECT_THAT(bridge.calls,
-                ElementsAre("hideAdmobBanner(0)", "hideAdmobBanner(1)", "showAdmobBanner(0)"));
+    EXPECT_THAT(bridge.calls, ElementsAre("hideAdmobBanner(0)", "hideAdmobBanner(1)", "showAdmobBanner(0)"));
     EXPECT_TRUE(ads.getBanners()[0]->isVisible());
     EXPECT_FALSE(ads.getBanners()[1]->isVisible());
 
@@ -167,8 +165,8 @@ TEST_F(AdsManagerTest, VideoOutcomesReachOnlyTheListenerRegisteredLast) {
 TEST_F(AdsManagerTest, AListenerRegisteredWhileAVideoIsReadyHearsSoAtOnce) {
     std::vector<std::string> log;
     RecordingListener listener(log, "page");
-    for (auto ready : {&RecordingAdsBridge::adfurikunReady, &RecordingAdsBridge::admobReady,
-                       &RecordingAdsBridge::yomobReady}) {
+    for (auto ready :
+         {&RecordingAdsBridge::adfurikunReady, &RecordingAdsBridge::admobReady, &RecordingAdsBridge::yomobReady}) {
         bridge.adfurikunReady = bridge.admobReady = bridge.yomobReady = false;
         bridge.*ready = true;
         EXPECT_TRUE(fixture.ads().isVideoReady());
@@ -325,10 +323,10 @@ TEST(AdsCrossPromotionRequestTest, EachLaunchRotatesToTheNextAppOfTheList) {
         std::string picked;
     };
     const Case cases[] = {
-        {-1, three, 0, false, ""},        {-5, three, 0, false, ""},   {9, three, 0, false, ""},
-        {0, three, 1, true, "one"},       {2, three, 3, true, "three"}, {3, three, 4, true, "one"},
-        {6, three, 1, true, "one"},       {1, twoOfThree, 2, true, "three"},
-        {1, "[]", 2, true, ""},           {1, "{}", 2, true, ""},
+        {-1, three, 0, false, ""},  {-5, three, 0, false, ""},         {9, three, 0, false, ""},
+        {0, three, 1, true, "one"}, {2, three, 3, true, "three"},      {3, three, 4, true, "one"},
+        {6, three, 1, true, "one"}, {1, twoOfThree, 2, true, "three"}, {1, "[]", 2, true, ""},
+        {1, "{}", 2, true, ""},
     };
     for (const Case& c : cases) {
         const Launch launch = launchWith(c.stored, c.reply);

@@ -1,5 +1,5 @@
-#include "platform/AdsClick.h"
 #include "platform/AdsWebView.h"
+#include "platform/AdsClick.h"
 
 #include "AdsFixture.h"
 

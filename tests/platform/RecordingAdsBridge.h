@@ -14,8 +14,8 @@ public:
     void pauseAdsLoading() override { record("pauseAdsLoading"); }
     void resumeAdsLoading() override { record("resumeAdsLoading"); }
     void initAdmob(const std::string& appId) override { record("initAdmob", {appId}); }
-    void createAdmobBanner(int id, const std::string& unit, float x, float y, float width, float height, float,
-                           float, float, float, bool flag) override {
+    void createAdmobBanner(int id, const std::string& unit, float x, float y, float width, float height, float, float,
+                           float, float, bool flag) override {
         record("createAdmobBanner", {std::to_string(id), unit, number(x), number(y), number(width), number(height),
                                      flag ? "true" : "false"});
     }
