@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "idle/Trillion.h"
+#include "platform/AdsManager.h"
 #include "platform/BridgeNotifications.h"
 #include "platform/CommonFunction.h"
 #include "platform/PLOVA.h"
@@ -81,6 +82,45 @@ void installShellServices() {
     addNotifications(services);
 }
 
+AdsManager::Market adMarket(ShellServices::AdMarket market) {
+    switch (market) {
+    case ShellServices::AdMarket::JAPAN:
+        return AdsManager::Market::JAPAN;
+    case ShellServices::AdMarket::CHINA:
+        return AdsManager::Market::CHINA;
+    case ShellServices::AdMarket::DEFAULT:
+        break;
+    }
+    return AdsManager::Market::DEFAULT;
+}
+
+// The ad manager's entries only: the other modules set theirs beside them.
+void installAdServices() {
+    AdsManager::setLanguageCodeSource(&Game::getLanguage);
+    ShellServices& services = ShellServices::get();
+    services.configureAdNetworks = [](ShellServices::AdMarket market) {
+        AdsManager::getInstance().configureNetworks(adMarket(market));
+    };
+    services.mayPauseAds = [] {
+        AdsManager::getInstance().mayPause();
+    };
+    services.pauseAds = [] {
+        AdsManager::getInstance().pause();
+    };
+    services.resumeAds = [] {
+        AdsManager::getInstance().resume();
+    };
+    services.isInterstitialPaused = [] {
+        return AdsManager::getInstance().isInterstitialPaused();
+    };
+    services.showInterstitialAdmob = [](const std::string& adUnit, bool forced) {
+        AdsManager::getInstance().showInterstitialAdmob(adUnit, forced);
+    };
+    services.showInterstitialImobile = [](const std::string& spotId, bool forced) {
+        AdsManager::getInstance().showInterstitialImobile(spotId, forced);
+    };
+}
+
 } // namespace
 
 void AppStartup::run(AppDelegate::SceneFactory firstScene) {
@@ -90,6 +130,7 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
     // What the hub's game manager shows its banners with.
     Game::setNoticeViewFactory(NoticeLayer::factory());
     Game::setBoardViewFactory(UIBlockPuzzleNode::factory());
+    installAdServices();
     IdleModule::setFactory([] { return std::make_unique<Trillion>(&AppEnvironment::now); });
     ServiceAddresses::install(buildServiceAddresses());
     DeviceClock::install([] { return CommonFunction::getInstance().getCurrentTime(); });

@@ -89,7 +89,7 @@ int AudioManager::startBgm(const std::string& file, bool loop) {
 }
 
 int AudioManager::playSfx(const std::string& file, bool loop) {
-    if (!audio_ || !sfx_) {
+    if (!audio_ || !sfx_ || sfxMuted_) {
         return NO_SOUND;
     }
     audioEngine().preload(file, nullptr);
@@ -233,6 +233,16 @@ void AudioManager::setSfx(bool on) {
         stopSfx(NO_SOUND);
     }
     saveBool(kKeyAudioSfx, on);
+}
+
+void AudioManager::setSfxMuted(bool muted) {
+    if (sfxMuted_ == muted) {
+        return;
+    }
+    sfxMuted_ = muted;
+    if (muted) {
+        stopSfx(NO_SOUND);
+    }
 }
 
 void AudioManager::setVolume(float value, bool save) {

@@ -36,7 +36,7 @@ public:
     // Starts the file as the music, or keeps it running when it already is the music. Music that is
     // paused or has ended starts again from the beginning. NO_SOUND when sound or music is off.
     int playBgm(const std::string& file, bool loop);
-    // NO_SOUND when sound or effects are off.
+    // NO_SOUND when sound or effects are off, or effects are muted.
     int playSfx(const std::string& file, bool loop);
 
     // NO_SOUND means the current music; the music id and file are kept.
@@ -59,6 +59,10 @@ public:
     void setAudio(bool on);
     void setBgm(bool on);
     void setSfx(bool on);
+    // Silences the effects for a while (an advertisement) without touching the saved switch, so a
+    // process that dies meanwhile starts with the player's setting. Muting stops the listed effects.
+    void setSfxMuted(bool muted);
+    bool isSfxMuted() const { return sfxMuted_; }
     // With `save`, a value that differs from the saved one is written at once. setVolume sets all three.
     void setVolume(float value, bool save);
     void setBgmVolume(float value, bool save);
@@ -83,6 +87,7 @@ private:
     bool audio_;
     bool bgm_;
     bool sfx_;
+    bool sfxMuted_ = false;
     bool bgmResumable_ = true;
     bool sfxResumable_ = true;
     float volume_;

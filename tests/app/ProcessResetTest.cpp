@@ -18,6 +18,7 @@
 #include "engine/core/TextureCache.h"
 #include "engine/core/TextureLoader.h"
 #include "idle/TrillionNumber.h"
+#include "platform/AdsManager.h"
 #include "platform/PLOVA.h"
 #include "services/DeviceClock.h"
 #include "services/NotificationManager.h"
@@ -98,6 +99,7 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     NotificationManager::getInstance().setNotifications(false);
     PLOVA::getInstance();
     DeviceClock::install([] { return int64_t{42}; });
+    AdsManager::getInstance().mayPause();
     int logLines = 0;
     dirtyTheEngine(logLines);
 
@@ -140,7 +142,9 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
                              "NotificationBridge",
                              "TimeManager",
                              "NotificationManager",
-                             "PLOVA"}) {
+                             "PLOVA",
+                             "AdsManager",
+                             "AdsManager language"}) {
         EXPECT_LT(position(names, name), static_cast<long>(names.size())) << name << " is not registered";
     }
     EXPECT_LT(position(names, "Game"), position(names, "DataManager")) << "the hub goes before what it was built on";
@@ -172,6 +176,7 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     EXPECT_EQ(engine::Director::getInstance().getRenderer(), nullptr);
 
     EXPECT_EQ(DataManager::getInstance().getStorageMode(), LOCAL);
+    EXPECT_EQ(AdsManager::existing(), nullptr);
     EXPECT_NE(AppEnvironment::now(), std::time_t{42});
     EXPECT_NE(&CommonFunction::getInstance(), &sandbox.bridge);
     EXPECT_EQ(IdleModule::create(), nullptr);

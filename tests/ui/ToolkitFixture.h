@@ -32,6 +32,7 @@ public:
     ToolkitFixture& operator=(const ToolkitFixture&) = delete;
 
     SceneRig& rig() { return rig_; }
+    const ModelSandbox& sandbox() const { return sandbox_; }
     engine::Scene* scene() const { return rig_.scene(); }
     const engine::HeadlessAudioEngine& sounds() const { return *sounds_; }
 

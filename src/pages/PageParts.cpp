@@ -1,0 +1,39 @@
+#include "pages/PageParts.h"
+
+#include "ui/SmartButton.h"
+
+#include "engine/core/Label.h"
+#include "engine/core/Sprite.h"
+
+namespace PageParts {
+
+engine::Sprite* addSprite(engine::Node* parent, const std::string& frame, const engine::Vec2& position, int z,
+                          const std::string& name) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    sprite->setPosition(position);
+    sprite->setName(name.empty() ? frame : name);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+SmartButton* addButton(engine::Node* parent, const std::string& frame, const engine::Vec2& position, int z,
+                       std::function<void(engine::Ref*)> onClick, const std::string& name) {
+    SmartButton* button = SmartButton::create(frame, frame, "", engine::Widget::TextureResType::Plist);
+    button->setPosition(position);
+    button->setName(name.empty() ? frame : name);
+    button->addClickEventListener(std::move(onClick));
+    parent->addChild(button, z);
+    return button;
+}
+
+engine::Label* addLabel(engine::Node* parent, const std::string& text, const std::string& font, float size,
+                        const engine::Color4B& color, const engine::Vec2& position, int z, const std::string& name) {
+    engine::Label* label = engine::Label::createWithTTF(text, font, size);
+    label->setTextColor(color);
+    label->setPosition(position);
+    label->setName(name);
+    parent->addChild(label, z);
+    return label;
+}
+
+} // namespace PageParts

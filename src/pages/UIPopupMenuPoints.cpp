@@ -1,0 +1,125 @@
+#include "pages/UIPopupMenuPoints.h"
+
+#include "app/Game.h"
+#include "model/GameManager.h"
+#include "pages/PageParts.h"
+#include "services/AudioManager.h"
+#include "ui/ButtonSound.h"
+#include "ui/SmartButton.h"
+
+#include "engine/core/Label.h"
+#include "engine/core/Sprite.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kTitleZ = 5;
+constexpr int kContentZ = 2000;
+const engine::Color4B kPointColor{0, 118, 112, 255};
+const engine::Vec2 kShopPosition{0, 130};
+const engine::Vec2 kPointOffset{10, -50};
+
+} // namespace
+
+void UIPopupMenuPoints::setupMenu(Callback close, Callback shop) {
+    setupPopupNode(UIPopupConstant::SMALL, std::move(close));
+    setBgBtnOpacity(0);
+    Game* game = Game::getInstance();
+    gameManager_ = game != nullptr ? game->getGameManager() : nullptr;
+    PageParts::addSprite(getBaseNode(), "ttl_menu.png", {-100, 200}, kTitleZ, "title");
+    addMenuButton(SHOP_IMAGE, kShopPosition, std::move(shop), "shop");
+    pointLabel_ = PageParts::addLabel(getBaseNode(), "", Game::FONT_HELVETICA, 26, kPointColor,
+                                      kShopPosition + kPointOffset, kContentZ, "points");
+    pointIcon_ = PageParts::addSprite(getBaseNode(), "icon_point.png", {}, kContentZ, "point_icon");
+    pointIcon_->setAnchorPoint({1, 0.5f});
+    showPoints(std::to_string(gameManager_ != nullptr ? gameManager_->getCoin() : 0) + "pt");
+}
+
+void UIPopupMenuPoints::refresh() {
+    showPoints(std::to_string(gameManager_ != nullptr ? gameManager_->getCoin() : 0) + " pt");
+}
+
+void UIPopupMenuPoints::showPoints(const std::string& text) {
+    pointLabel_->setString(text);
+    const engine::Vec2 at = pointLabel_->getPosition();
+    pointIcon_->setPosition(at.x - (5 + pointLabel_->getContentSize().width / 2), at.y);
+}
+
+void UIPopupMenuPoints::addMenuButton(const char* image, const engine::Vec2& position, Callback callback,
+                                      const char* name) {
+    PageParts::addButton(
+        getBaseNode(), image, position, kContentZ,
+        [callback = std::move(callback)](engine::Ref*) {
+            playButtonSound();
+            if (callback) {
+                callback(nullptr);
+            }
+        },
+        name);
+}
+
+void UIPopupMenuPoints::addSoundButton(const engine::Vec2& position, Callback sound) {
+    sound_ = std::move(sound);
+    PageParts::addButton(
+        getBaseNode(), SOUND_IMAGE, position, kContentZ, [this](engine::Ref*) { soundBtnCallback(); }, "sound");
+    const engine::Vec2 iconAt = position - engine::Vec2{0, 40};
+    soundOffIcon_ = PageParts::addSprite(getBaseNode(), "sound_off.png", iconAt, kContentZ, "sound_off");
+    soundOnIcon_ = PageParts::addSprite(getBaseNode(), "sound_on.png", iconAt, kContentZ, "sound_on");
+    showSoundState();
+}
+
+void UIPopupMenuPoints::soundBtnCallback() {
+    // No sound of its own: the scene's handler plays the button sound when it switches sound on.
+    if (sound_) {
+        const Callback sound = sound_;
+        sound(nullptr);
+    }
+    showSoundState();
+}
+
+void UIPopupMenuPoints::showSoundState() {
+    const bool on = AudioManager::getInstance().getAudio();
+    soundOffIcon_->setVisible(!on);
+    soundOnIcon_->setVisible(on);
+}
+
+UIPopupMenuPage* UIPopupMenuPage::create(Callback close, Callback shop, Callback sound, Callback moreApps,
+                                         Callback share, Callback language) {
+    auto* page = engine::createAutoreleased<UIPopupMenuPage>();
+    if (page != nullptr) {
+        page->setup(std::move(close), std::move(shop), std::move(sound), std::move(moreApps), std::move(share),
+                    std::move(language));
+        page->hide(false);
+    }
+    return page;
+}
+
+void UIPopupMenuPage::setup(Callback close, Callback shop, Callback sound, Callback moreApps, Callback share,
+                            Callback language) {
+    ready_ = false;
+    setupMenu(std::move(close), std::move(shop));
+    const engine::Vec2 moreAppsAt{0, 0};
+    addMenuButton("btn_moreapp_off.png", moreAppsAt, std::move(moreApps), "more_apps");
+    addSoundButton(moreAppsAt - engine::Vec2{125, 0}, std::move(sound));
+    addMenuButton("btn_tweet_off.png", moreAppsAt + engine::Vec2{125, 0}, std::move(share), "share");
+    addMenuButton("btn_language_off.png", {-130, -110}, std::move(language), "language");
+    ready_ = true;
+}
+
+UIPopupGameMenuPage* UIPopupGameMenuPage::create(Callback close, Callback shop, Callback title, Callback sound) {
+    auto* page = engine::createAutoreleased<UIPopupGameMenuPage>();
+    if (page != nullptr) {
+        page->setup(std::move(close), std::move(shop), std::move(title), std::move(sound));
+        page->hide(false);
+    }
+    return page;
+}
+
+void UIPopupGameMenuPage::setup(Callback close, Callback shop, Callback title, Callback sound) {
+    ready_ = false;
+    setupMenu(std::move(close), std::move(shop));
+    addMenuButton("btn_top_off.png", {-125, 0}, std::move(title), "title_button");
+    addSoundButton({125, 0}, std::move(sound));
+    ready_ = true;
+}
