@@ -58,6 +58,8 @@ void addServerTime(ShellServices& services) {
 void addDeviceReport(ShellServices& services) {
     services.startDeviceReport = [] {
         if (PLOVA* report = PLOVA::getInstance()) {
+            // The report's "DIALOGAD" is what lets the ad manager offer the cross promotion.
+            report->setDialogAdsHook([](bool allowed) { AdsManager::getInstance().setHasDialogAds(allowed); });
             report->logIn();
         }
     };

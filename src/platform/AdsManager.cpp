@@ -3,6 +3,7 @@
 #include "platform/AdHostFilter.h"
 #include "platform/AdSettings.h"
 #include "platform/AdsClick.h"
+#include "platform/AdsCrossPromotion.h"
 #include "platform/AdsWebView.h"
 #include "platform/CommonFunction.h"
 #include "storage/DataManager.h"
@@ -400,6 +401,16 @@ void AdsManager::onAppList(bool succeeded, const std::string& body) {
 
 void AdsManager::createCrossPromotion(const HouseAdAppList::App& app) {
     crossPromotionApp_ = app;
+    // At most one a launch: a later list reply builds none.
+    if (crossPromotion_) {
+        return;
+    }
+    crossPromotion_ = std::make_unique<AdsCrossPromotion>(app.image, app.link,
+                                                          AdsCrossPromotion::Hooks{[this] { hideBanner(false); },
+                                                                                   [this] { showBanner(false); },
+                                                                                   [this] {
+                                                                                       mayPause();
+                                                                                   }});
 }
 
 void AdsManager::createMoreApp(const std::string& url) {

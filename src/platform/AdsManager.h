@@ -34,6 +34,8 @@ enum class Gravity { TOP = 0, BOTTOM = 1 };
 //    views (the more-apps page and the strip), and the web-view and click ads.
 //
 // Process-wide, made on first use; main thread only (bridge callbacks and HTTP replies arrive there).
+class AdsCrossPromotion;
+
 class AdsManager {
 public:
     // Which set of networks start-up configures.
@@ -120,6 +122,8 @@ public:
     void createCrossPromotionAd(const std::string& url);
     // The app the last app-list reply chose, while no dialog has taken it.
     const std::optional<HouseAdAppList::App>& getCrossPromotionApp() const { return crossPromotionApp_; }
+    // Null until an app-list reply chose an app.
+    AdsCrossPromotion* getCrossPromotion() const { return crossPromotion_.get(); }
     int getLaunchCount() const { return launchCount_; }
 
     void createMoreApp(const std::string& url);
@@ -185,6 +189,7 @@ private:
     AdsClickListener* clickListener_ = nullptr;
     int launchCount_ = HouseAdAppList::FIRST_LAUNCH;
     std::optional<HouseAdAppList::App> crossPromotionApp_;
+    std::unique_ptr<AdsCrossPromotion> crossPromotion_;
     // Tells replies that arrive after the manager went (a process reset) to do nothing.
     std::shared_ptr<bool> alive_;
 };

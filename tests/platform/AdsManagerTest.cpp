@@ -4,6 +4,7 @@
 
 #include "platform/AdHostFilter.h"
 #include "platform/AdSettings.h"
+#include "platform/AdsCrossPromotion.h"
 #include "platform/HouseAdAppList.h"
 #include "storage/DataManager.h"
 
@@ -349,4 +350,22 @@ TEST(AdsCrossPromotionRequestTest, AFailedRequestOrNoDialogAdsCreatesNothing) {
     fixture.http->replyTo(AdsManager::APP_LIST_TAG, engine::RecordingHttpClient::failure("refused"));
     fixture.rig.step(2);
     EXPECT_FALSE(ads.getCrossPromotionApp());
+}
+
+TEST(AdsCrossPromotionRequestTest, ThePickedAppBecomesTheOneDialogOfTheLaunchAndFetchesItsImage) {
+    AdsFixture fixture;
+    DataManager::getInstance().saveData(AdsManager::LAUNCH_COUNT_KEY, 0, false);
+    AdsManager& ads = fixture.ads();
+    ads.setHasDialogAds(true);
+    ads.createCrossPromotionAd("https://list.example/top");
+    fixture.http->replyTo(AdsManager::APP_LIST_TAG,
+                          engine::RecordingHttpClient::ok(
+                              R"({"App1":{"img":"https://img.example/a.png","URL":"https://store.example/a"}})"));
+    fixture.rig.step(2);
+    AdsCrossPromotion* dialog = ads.getCrossPromotion();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getLink(), "https://store.example/a");
+    ASSERT_EQ(fixture.http->sent().size(), 2u);
+    EXPECT_EQ(fixture.http->sent()[1].request.tag, AdsCrossPromotion::IMAGE_REQUEST_TAG);
+    EXPECT_EQ(fixture.http->sent()[1].request.url, "https://img.example/a.png");
 }
