@@ -1,15 +1,9 @@
 // The settings-file reader on arbitrary bytes: it must never fail, and whatever it recovers must
 // survive a write and a second read unchanged.
 #include "engine/core/SettingsFormat.h"
-#include "storage/StorageIdentity.h"
 
 #include <cstdint>
 #include <cstdlib>
-
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-    StorageIdentity::install();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using engine::SettingsFormat;
