@@ -4,9 +4,12 @@
 #include "board/UIBlockPuzzleNode.h"
 #include "board/UIHeaderNode.h"
 #include "model/GameManager.h"
+#include "pages/UIPopupToppingPage.h"
 #include "scenes/GameScene.h"
 #include "services/LanguageCode.h"
 #include "ui/NoticeLayer.h"
+#include "ui/SmartButton.h"
+#include "ui/UIDialogNode.h"
 
 #include "engine/core/AudioEngine.h"
 #include "engine/core/FileUtils.h"
@@ -98,6 +101,34 @@ public:
             ++swipes;
         }
         return swipes;
+    }
+
+    // Until no notice banner hangs over the buttons any more.
+    void waitForBanners() {
+        for (int wait = 0; wait < 60 && (manager().isShowingNotice() || manager().getQueuedNoticeCount() > 0); ++wait) {
+            rig().advance(0.5);
+        }
+        rig().advance(0.5);
+    }
+    // From play to the result page by the buttons: finish, no topping, complete, next.
+    void finishByButtons() {
+        waitForBanners();
+        GameScene* game = scene();
+        tapNode(game->getFinishButton());
+        rig().advance(0.35);
+        tapNode(game->getDialog()->getConfirmButton());
+        rig().advance(2.2 + 0.35);
+        UIPopupToppingPage* toppings = game->getToppingPage();
+        tapNode(toppings->getCompleteButton());
+        rig().advance(0.35);
+        tapNode(toppings->getDialog()->getConfirmButton());
+        rig().advance(5.5);
+        if (game->getReviewPage() != nullptr) {
+            game->reviewCloseBtnCallback(nullptr); // the review page's close button
+            rig().advance(0.35);
+        }
+        tapNode(game->getNextButton());
+        rig().advance(1.5 + 0.35);
     }
 
 private:
