@@ -17,6 +17,8 @@
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
 #include "engine/core/TextureLoader.h"
+#include "pages/PageSlots.h"
+#include "scenes/SceneFlow.h"
 #include "support/FreshProcessState.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,8 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     DataManager::getInstance().setStorageMode(CLOUD);
     GameRandom::seed(7);
     AppStartup::run();
+    PageSlots::setReviewPage([](PageSlots::Callback, PageSlots::Callback, PageSlots::Callback) { return nullptr; });
+    SceneFlow::setTitleScene([] { return engine::Scene::create(); });
     int logLines = 0;
     dirtyTheEngine(logLines);
 
@@ -122,7 +126,9 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
                              "AppEnvironment device language",
                              "AppDelegate first scene",
                              "AppStartup delegate",
-                             "GameRandom"}) {
+                             "GameRandom",
+                             "PageSlots",
+                             "SceneFlow"}) {
         EXPECT_LT(position(names, name), static_cast<long>(names.size())) << name << " is not registered";
     }
     EXPECT_LT(position(names, "Game"), position(names, "DataManager")) << "the hub goes before what it was built on";
@@ -159,6 +165,7 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     EXPECT_EQ(IdleModule::create(), nullptr);
     EXPECT_FALSE(ShellServices::get().startDeviceReport);
     EXPECT_EQ(AppStartup::getDelegate(), nullptr);
+    EXPECT_EQ(SceneFlow::createTitleScene(), nullptr);
     EXPECT_EQ(engine::Application::getInstance(), nullptr);
 
     // What a reset destroyed is built afresh on next use, from the settings file and slots of now.
