@@ -4,10 +4,11 @@
 #include "app/Game.h"
 #include "app/ScreenMetrics.h"
 #include "model/GameManager.h"
+#include "scenes/GameScene.h"
 
 #include "desktop/ArtPackCatalogue.h"
-#include "desktop/DesktopPlatform.h"
 #include "desktop/BoardDemoScene.h"
+#include "desktop/DesktopPlatform.h"
 #include "desktop/GalleryScene.h"
 #include "desktop/ToolkitDemoScene.h"
 #include "engine/core/Director.h"
@@ -144,12 +145,27 @@ BoardDemoScene* createBoardDemo(const PlayerOptions& options, std::string& error
     return demo;
 }
 
+engine::Scene* createGameScene(const PlayerOptions& options, std::string& error) {
+    artpack::ArtPackPlan plan;
+    if (!loadArtPack(options, plan, error)) {
+        return nullptr;
+    }
+    GameScene* scene = GameScene::create();
+    if (scene == nullptr) {
+        error = "the game scene could not be built";
+    }
+    return scene;
+}
+
 bool launch(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
     // The game's start-up scenes do not exist yet: the gallery (or the board demo) is the first
     // scene the app shows.
     std::string sceneError;
     installDesktopPlatform(options, host);
     AppStartup::run([&]() -> engine::Scene* {
+        if (options.scene == "game") {
+            return createGameScene(options, sceneError);
+        }
         if (options.board) {
             return createBoardDemo(options, sceneError);
         }

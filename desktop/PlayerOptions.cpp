@@ -46,6 +46,7 @@ const char* playerUsage() {
            "  --gallery          show every frame of the art pack against its manifest\n"
            "  --toolkit          the page, dialog, button, header and list parts to try with the mouse\n"
            "  --board            the board in its lunch box: arrow keys or mouse swipes, R for a new board\n"
+           "  --scene game       straight into a game: mouse swipes or arrow keys, to the result page\n"
            "  --autoplay         the board demo played by the simulator's greedy player\n"
            "  --bench            frame times headless on the gallery and on 300 animated sprites\n"
            "  --memory-check     resident memory headless after 1,000 and 10,000 frames (fails on growth)\n"
@@ -69,7 +70,8 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
         const std::string option = argv[i];
         const bool takesValue = option == "--frame" || option == "--screenshot" || option == "--after" ||
                                 option == "--script" || option == "--assets" || option == "--manifest" ||
-                                option == "--writable" || option == "--ads" || option == "--server";
+                                option == "--writable" || option == "--ads" || option == "--server" ||
+                                option == "--scene";
         if (takesValue && i + 1 >= argc) {
             error = option + " needs a value";
             return false;
@@ -108,6 +110,12 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
                 return false;
             }
             options.server = value;
+        } else if (option == "--scene") {
+            if (value != "game") {
+                error = "--scene takes game, not \"" + value + "\"";
+                return false;
+            }
+            options.scene = value;
         } else if (option == "--headless") {
             headlessAsked = true;
         } else if (option == "--gallery") {

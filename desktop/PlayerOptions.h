@@ -21,6 +21,8 @@ struct PlayerOptions {
     // The board demo; autoplay lets the simulator's greedy player swipe (and implies the demo).
     bool board = false;
     bool autoplay = false;
+    // A first scene of the game itself: "game" starts a game at once.
+    std::string scene;
     bool bench = false;
     bool memoryCheck = false;
     bool audio = true;

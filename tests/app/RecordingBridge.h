@@ -32,6 +32,11 @@ public:
         record("showDialogAds", {title, message, negative, positive, url});
     }
     void initWebView() override { record("initWebView"); }
+    bool isWebViewVisible() override { return webViewVisible; }
+    void hideWebView() override {
+        webViewVisible = false;
+        record("hideWebView");
+    }
 
     // Calls whose name starts with the prefix.
     std::vector<std::string> callsStartingWith(const std::string& prefix) const {
@@ -48,6 +53,7 @@ public:
     std::vector<std::string> calls;
     std::string packageName = "com.example.app";
     bool chinaRelease = false;
+    bool webViewVisible = false;
     CommonCallback commonCallback;
 
 private:
