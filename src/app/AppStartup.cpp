@@ -8,6 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "idle/Trillion.h"
+#include "pages/PageSlots.h"
+#include "pages/UIPopupGameOverContinuePage.h"
+#include "pages/UIPopupReviewPage.h"
 #include "platform/AdsManager.h"
 #include "platform/BridgeNotifications.h"
 #include "platform/CommonFunction.h"
@@ -138,6 +141,13 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
     DeviceClock::install([] { return CommonFunction::getInstance().getCurrentTime(); });
     NotificationBridge::install(std::make_unique<BridgeNotifications>());
     installShellServices();
+    PageSlots::setContinuePage([](PageSlots::Callback close, PageSlots::Callback confirm) -> UIPopupPage* {
+        return UIPopupGameOverContinuePage::create(std::move(close), std::move(confirm));
+    });
+    PageSlots::setReviewPage(
+        [](PageSlots::Callback close, PageSlots::Callback rate, PageSlots::Callback mail) -> UIPopupPage* {
+            return UIPopupReviewPage::create(std::move(close), std::move(rate), std::move(mail));
+        });
     // Layout files may name the toolkit's text widget.
     SmartText::registerClass();
     AppDelegate::setFirstSceneFactory(std::move(firstScene));

@@ -7,6 +7,7 @@
 #include "model/GameManager.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupToppingPage.h"
+#include "platform/AdsManager.h"
 #include "platform/CommonFunction.h"
 #include "services/AudioManager.h"
 #include "storage/DataManager.h"
@@ -217,6 +218,7 @@ void GameScene::onExitTransitionDidStart() {
 }
 
 void GameScene::update(float dt) {
+    AdsManager::getInstance().update(dt, this);
     gameManager_->update(dt);
     header_->update(dt);
 }
@@ -337,12 +339,8 @@ void GameScene::onKeyReleased(engine::KeyCode key) {
         platform.hideWebView();
         return;
     }
-    // The ad manager's other-apps offer comes with the ad module; the back key never leaves the scene.
-    static bool reported = false;
-    if (!reported) {
-        reported = true;
-        engine::Log::info(kTag, "other-apps ad not available");
-    }
+    // The back key never leaves the scene.
+    AdsManager::getInstance().showOtherAID();
 }
 
 void GameScene::changeGameStatusCallback(GameStatus status) {

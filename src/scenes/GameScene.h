@@ -17,6 +17,8 @@ class Game;
 class GameManager;
 class PieceManager;
 class SmartButton;
+class UIPopupAchievementPage;
+class UIPopupGameMenuPage;
 class UIBlockPuzzleNode;
 class UICustomPage;
 class UIDialogNode;
@@ -113,6 +115,12 @@ public:
     void dialogCancelBtnCallback(engine::Ref* sender);
     void headerMenuBtnCallback(engine::Ref* sender);
     void headerAchievementBtnCallback(engine::Ref* sender);
+    void menuCloseBtnCallback(engine::Ref* sender);
+    void menuBuyBtnCallback(engine::Ref* sender);
+    void menuTopBtnCallback(engine::Ref* sender);
+    void menuSoundBtnCallback(engine::Ref* sender);
+    void achievementCloseBtnCallback(engine::Ref* sender);
+    void achievementReceiveBtnCallback(int index);
     void gameContinueConfirmBtnCallback(engine::Ref* sender);
     void gameContinueCloseBtnCallback(engine::Ref* sender);
     void toppingCloseBtnCallback(engine::Ref* sender);
@@ -159,6 +167,8 @@ public:
     UIPopupPage* getBuyFoodPage() const { return buyFoodPage_; }
     UIPopupPage* getContinuePage() const { return continuePage_; }
     UIPopupPage* getReviewPage() const { return reviewPage_; }
+    UIPopupGameMenuPage* getMenuPage() const { return menuPage_; }
+    UIPopupAchievementPage* getAchievementPage() const { return achievementPage_; }
     engine::Sprite* getTutorialSprite() const { return tutorialSprite_; }
     engine::Sprite* getBackground() const { return background_; }
     engine::Sprite* getCloth() const { return cloth_; }
@@ -203,6 +213,8 @@ private:
     UIPopupGameResultPage* resultPage_ = nullptr;
     UIPopupGameSelectPiecePage* foodSelectPage_ = nullptr;
     UIPopupPage* reviewPage_ = nullptr;
+    UIPopupGameMenuPage* menuPage_ = nullptr;
+    UIPopupAchievementPage* achievementPage_ = nullptr;
     UIPopupPage* buyFoodPage_ = nullptr;
     UIPopupToppingPage* toppingPage_ = nullptr;
     engine::Node* buttonBar_ = nullptr;

@@ -9,8 +9,10 @@
 #include "model/GameManager.h"
 #include "model/GameRandom.h"
 #include "pages/PageSlots.h"
+#include "pages/UIPopupAchievementPage.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupGameSelectPiecePage.h"
+#include "pages/UIPopupMenuPoints.h"
 #include "pages/UIPopupToppingPage.h"
 #include "platform/CommonFunction.h"
 #include "scenes/SceneFlow.h"
@@ -297,14 +299,83 @@ void GameScene::dialogCancelBtnCallback(engine::Ref*) {
     restAnimationOnUnlessOver();
 }
 
-// --- Header pages: built with the menu, achievement and shop pages.
+// --- Header pages
 
 void GameScene::headerMenuBtnCallback(engine::Ref*) {
-    PageSlots::reportMissing("game menu page");
+    if (menuPage_ != nullptr) {
+        return;
+    }
+    setRestAnimation(false);
+    menuPage_ = UIPopupGameMenuPage::create([this](engine::Ref* sender) { menuCloseBtnCallback(sender); },
+                                            [this](engine::Ref* sender) { menuBuyBtnCallback(sender); },
+                                            [this](engine::Ref* sender) { menuTopBtnCallback(sender); },
+                                            [this](engine::Ref* sender) { menuSoundBtnCallback(sender); });
+    if (menuPage_ == nullptr) {
+        restAnimationOnUnlessOver();
+        return;
+    }
+    placePage(menuPage_, CONTINUE_PAGE_Z);
+    menuPage_->showFromTop(SLIDE_SECONDS);
+}
+
+void GameScene::menuCloseBtnCallback(engine::Ref*) {
+    if (menuPage_ != nullptr) {
+        menuPage_->hideToTop(true, SLIDE_SECONDS);
+        menuPage_ = nullptr;
+    }
+    restAnimationOnUnlessOver();
+}
+
+void GameScene::menuBuyBtnCallback(engine::Ref*) {
+    PageSlots::reportMissing("shop page");
+}
+
+void GameScene::menuTopBtnCallback(engine::Ref* sender) {
+    gameResultTopBtnCallback(sender);
+}
+
+void GameScene::menuSoundBtnCallback(engine::Ref*) {
+    AudioManager& audio = AudioManager::getInstance();
+    if (audio.getAudio()) {
+        audio.stopAll();
+        audio.setAudio(false);
+        return;
+    }
+    audio.setAudio(true);
+    playButtonSound();
+    audio.playBgm(GAME_MUSIC, true);
 }
 
 void GameScene::headerAchievementBtnCallback(engine::Ref*) {
-    PageSlots::reportMissing("achievement page");
+    if (achievementPage_ != nullptr) {
+        return;
+    }
+    setRestAnimation(false);
+    achievementPage_ =
+        UIPopupAchievementPage::create([this](engine::Ref* sender) { achievementCloseBtnCallback(sender); },
+                                       [this](int index) { achievementReceiveBtnCallback(index); });
+    if (achievementPage_ == nullptr) {
+        restAnimationOnUnlessOver();
+        return;
+    }
+    placePage(achievementPage_, header_->getLocalZOrder() + 10);
+    achievementPage_->showFromTop(SLIDE_SECONDS);
+}
+
+void GameScene::achievementCloseBtnCallback(engine::Ref*) {
+    if (achievementPage_ != nullptr) {
+        achievementPage_->hideToTop(true, SLIDE_SECONDS);
+        achievementPage_ = nullptr;
+    }
+    restAnimationOnUnlessOver();
+}
+
+void GameScene::achievementReceiveBtnCallback(int index) {
+    gameManager_->receiveAchievement(index);
+    header_->refreshNewIcon();
+    if (resultPage_ != nullptr) {
+        resultPage_->refresh();
+    }
 }
 
 // --- Continue offer

@@ -2,7 +2,10 @@
 
 #include "model/ModelSandbox.h"
 #include "pages/PageSlots.h"
+#include "pages/UIPopupAchievementPage.h"
 #include "pages/UIPopupGameResultPage.h"
+#include "pages/UIPopupMenuPoints.h"
+#include "services/AudioManager.h"
 #include "ui/UIDialogNode.h"
 
 #include "engine/core/Button.h"
@@ -179,4 +182,26 @@ TEST_F(GameSceneFlow, APausedInterstitialIsNotShownAndAJapaneseDeviceGetsTheOthe
     game.scene()->showIntersitialAds();
     EXPECT_EQ(game.sandbox().logged("shell.showInterstitial"),
               std::vector<std::string>{"shell.showInterstitialImobile(not forced)"});
+}
+
+TEST_F(GameSceneFlow, TheHeaderOpensTheGameMenuWhoseSoundButtonSwitchesTheSound) {
+    game.tapNode(scene->getHeader()->getMenuButton());
+    game.rig().advance(0.4);
+    ASSERT_NE(scene->getMenuPage(), nullptr);
+    ASSERT_TRUE(AudioManager::getInstance().getAudio());
+    // The game menu's sound button stands 125 to the right of the page's centre.
+    game.rig().tap({Game::SCREEN_CENTER.x + 125, Game::SCREEN_CENTER.y});
+    EXPECT_FALSE(AudioManager::getInstance().getAudio());
+    game.rig().tap({Game::SCREEN_CENTER.x + 125, Game::SCREEN_CENTER.y});
+    EXPECT_TRUE(AudioManager::getInstance().getAudio());
+
+    game.rig().pressKey(engine::KeyCode::Back);
+    EXPECT_EQ(game.rig().director().getRunningScene(), scene) << "the back key never leaves the scene";
+}
+
+TEST_F(GameSceneFlow, TheHeadersAchievementButtonOpensTheAchievementPageAboveTheHeader) {
+    game.tapNode(scene->getHeader()->getAchievementButton());
+    game.rig().advance(0.4);
+    ASSERT_NE(scene->getAchievementPage(), nullptr);
+    EXPECT_EQ(scene->getAchievementPage()->getLocalZOrder(), scene->getHeader()->getLocalZOrder() + 10);
 }
