@@ -120,15 +120,16 @@ bool launchGallery(const PlayerOptions& options, engine::DesktopHost& host, std:
 }
 
 bool launch(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
-    // The game's start-up scenes do not exist yet: the gallery is the first scene the app shows.
     std::string sceneError;
     installDesktopPlatform(options, host);
-    AppStartup::run([&]() -> engine::Scene* {
-        if (options.toolkit) {
-            return createToolkitDemo(options, sceneError);
-        }
-        return createGallery(options, host, sceneError);
-    });
+    // The game starts at its splash; the two demos replace it as the first scene.
+    AppDelegate::SceneFactory demo;
+    if (options.toolkit) {
+        demo = [&]() -> engine::Scene* { return createToolkitDemo(options, sceneError); };
+    } else if (options.gallery) {
+        demo = [&]() -> engine::Scene* { return createGallery(options, host, sceneError); };
+    }
+    AppStartup::run(std::move(demo));
     AppDelegate* app = AppStartup::getDelegate();
     host.setLifecycle({[app] { app->applicationDidEnterBackground(); },
                        [app] {

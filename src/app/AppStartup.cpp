@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "scenes/SplashScene.h"
 #include "storage/StorageIdentity.h"
 #include "ui/NoticeLayer.h"
 
@@ -25,6 +26,9 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
     StorageIdentity::install();
     // What the hub's game manager shows its banners with.
     Game::setNoticeViewFactory(NoticeLayer::factory());
+    if (!firstScene) {
+        firstScene = [] { return SplashScene::create(); };
+    }
     AppDelegate::setFirstSceneFactory(std::move(firstScene));
     delegate().reset();
     delegate() = std::make_unique<AppDelegate>();
