@@ -125,9 +125,13 @@ bool launch(const PlayerOptions& options, engine::DesktopHost& host, std::string
     // The game starts at its splash; the two demos replace it as the first scene.
     AppDelegate::SceneFactory demo;
     if (options.toolkit) {
-        demo = [&]() -> engine::Scene* { return createToolkitDemo(options, sceneError); };
+        demo = [&]() -> engine::Scene* {
+            return createToolkitDemo(options, sceneError);
+        };
     } else if (options.gallery) {
-        demo = [&]() -> engine::Scene* { return createGallery(options, host, sceneError); };
+        demo = [&]() -> engine::Scene* {
+            return createGallery(options, host, sceneError);
+        };
     }
     AppStartup::run(std::move(demo));
     AppDelegate* app = AppStartup::getDelegate();

@@ -27,7 +27,9 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
     // What the hub's game manager shows its banners with.
     Game::setNoticeViewFactory(NoticeLayer::factory());
     if (!firstScene) {
-        firstScene = [] { return SplashScene::create(); };
+        firstScene = [] {
+            return SplashScene::create();
+        };
     }
     AppDelegate::setFirstSceneFactory(std::move(firstScene));
     delegate().reset();

@@ -160,8 +160,9 @@ void UIPopupGameSelectPage::createTabPage(Tab tab) {
     for (size_t row = 0; row < items.size(); ++row) {
         const int item = items[row];
         engine::Layout* panel = list.panels[row];
-        engine::Button* button = engine::Button::create("frame_start_select_dummy.png", "frame_start_select_dummy.png",
-                                                        "frame_start_select.png", engine::Widget::TextureResType::Plist);
+        engine::Button* button =
+            engine::Button::create("frame_start_select_dummy.png", "frame_start_select_dummy.png",
+                                   "frame_start_select.png", engine::Widget::TextureResType::Plist);
         button->setPosition(center);
         button->setTag(item);
         button->setEnabled(item != selected);

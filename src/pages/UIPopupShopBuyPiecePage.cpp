@@ -60,24 +60,24 @@ void UIPopupShopBuyPiecePage::setup(int index, Callback close, BuyCallback buy) 
                                       engine::Widget::TextureResType::Plist);
         button_->addClickEventListener([this](engine::Ref* sender) { buyBtnCallback(sender); });
     } else {
-        button_ = SmartButton::create("btn_back_off.png", "btn_back_off.png", "", engine::Widget::TextureResType::Plist);
+        button_ =
+            SmartButton::create("btn_back_off.png", "btn_back_off.png", "", engine::Widget::TextureResType::Plist);
         button_->addClickEventListener([this](engine::Ref* sender) { closeBtnCallback(sender); });
     }
     button_->setPosition(0, -150);
     button_->setName(buying ? "buy" : "back");
     base->addChild(button_, kContentZ);
 
-    foodSprite_ =
-        addSprite(base, numbered(buying ? "food_s_dark%02d.png" : "food_s_%02d.png", index), {0, 35}, kContentZ,
-                  {0.5f, 0});
+    foodSprite_ = addSprite(base, numbered(buying ? "food_s_dark%02d.png" : "food_s_%02d.png", index), {0, 35},
+                            kContentZ, {0.5f, 0});
     foodSprite_->setName("food");
     engine::Sprite* name =
         addSprite(base, numbered(buying ? "ttl_food_dark_%02d.png" : "ttl_food_%02d.png", index), {0, 10}, kContentZ);
 
     const PieceData* data = pieceManager_ != nullptr ? pieceManager_->getPieceData(index) : nullptr;
     engine::Label* description =
-        addLabel(base, data != nullptr ? data->getDescription() : std::string(), Game::getTxtFontName(), 17,
-                 kTextColor, name->getPosition() + engine::Vec2{0, -65}, kContentZ, {0.5f, 0.5f}, {420, 75});
+        addLabel(base, data != nullptr ? data->getDescription() : std::string(), Game::getTxtFontName(), 17, kTextColor,
+                 name->getPosition() + engine::Vec2{0, -65}, kContentZ, {0.5f, 0.5f}, {420, 75});
     description->setAlignment(engine::TextHAlignment::Left, engine::TextVAlignment::Top);
     description->setName("description");
 
@@ -107,16 +107,17 @@ void UIPopupShopBuyPiecePage::addPriceLine(int points, int price) {
     engine::Label* left = addLabel(base, std::to_string(points - price), Game::FONT_HELVETICA, 25, kLeftColor,
                                    middle + engine::Vec2{25, 0}, kContentZ, {0, 0.5f});
     left->setName("left");
-    addLabel(base, "pt", font, 17, kTextColor,
-             {left->getPositionX() + left->getContentSize().width + kGap, middle.y}, kContentZ, {0, 0.5f});
+    addLabel(base, "pt", font, 17, kTextColor, {left->getPositionX() + left->getContentSize().width + kGap, middle.y},
+             kContentZ, {0, 0.5f});
 
-    engine::Label* unit = addLabel(base, "pt", font, 17, kTextColor, middle + engine::Vec2{-25, 0}, kContentZ, {1, 0.5f});
-    engine::Label* current = addLabel(base, std::to_string(points), Game::FONT_HELVETICA, 25, kTextColor,
-                                      {unit->getPositionX() - unit->getContentSize().width - kGap, middle.y},
-                                      kContentZ, {1, 0.5f});
+    engine::Label* unit =
+        addLabel(base, "pt", font, 17, kTextColor, middle + engine::Vec2{-25, 0}, kContentZ, {1, 0.5f});
+    engine::Label* current =
+        addLabel(base, std::to_string(points), Game::FONT_HELVETICA, 25, kTextColor,
+                 {unit->getPositionX() - unit->getContentSize().width - kGap, middle.y}, kContentZ, {1, 0.5f});
     current->setName("points");
-    addSprite(base, "icon_point.png",
-              {current->getPositionX() - current->getContentSize().width - kGap, middle.y}, kContentZ, {1, 0.5f});
+    addSprite(base, "icon_point.png", {current->getPositionX() - current->getContentSize().width - kGap, middle.y},
+              kContentZ, {1, 0.5f});
 }
 
 void UIPopupShopBuyPiecePage::buyBtnCallback(engine::Ref*) {

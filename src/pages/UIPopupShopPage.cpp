@@ -56,13 +56,37 @@ struct TabLook {
 
 // Left to right as the buttons stand; foods sit last although their type is 2.
 constexpr TabLook kTabs[UIPopupShopPage::TAB_COUNT] = {
-    {GameConstant::LUNCH_BOX, {-70, 280}, "btn_shop_box_dark.png", "btn_shop_box_off.png", "ttl_buy_box.png",
-     "thum_box_%02d.png", "txt_box_%02d.png", GameConstant::LUNCH_BOX_COUNT},
-    {GameConstant::LUNCH_MAT, {25, 280}, "btn_shop_closs_dark.png", "btn_shop_closs_on.png", "ttl_buy_closs.png",
-     "thum_cloth_%02d.png", "txt_cloth_%02d.png", GameConstant::LUNCH_MAT_COUNT},
-    {GameConstant::TOPPING, {120, 280}, "btn_shop_topping_dark.png", "btn_shop_topping_off.png",
-     "ttl_buy_topping.png", "thum_topping_%02d.png", "txt_topping_%02d.png", GameConstant::TOPPING_COUNT},
-    {GameConstant::PIECE, {215, 280}, "btn_shop_food_dark.png", "btn_shop_food_off.png", "ttl_buy_food.png", "", "",
+    {GameConstant::LUNCH_BOX,
+     {-70, 280},
+     "btn_shop_box_dark.png",
+     "btn_shop_box_off.png",
+     "ttl_buy_box.png",
+     "thum_box_%02d.png",
+     "txt_box_%02d.png",
+     GameConstant::LUNCH_BOX_COUNT},
+    {GameConstant::LUNCH_MAT,
+     {25, 280},
+     "btn_shop_closs_dark.png",
+     "btn_shop_closs_on.png",
+     "ttl_buy_closs.png",
+     "thum_cloth_%02d.png",
+     "txt_cloth_%02d.png",
+     GameConstant::LUNCH_MAT_COUNT},
+    {GameConstant::TOPPING,
+     {120, 280},
+     "btn_shop_topping_dark.png",
+     "btn_shop_topping_off.png",
+     "ttl_buy_topping.png",
+     "thum_topping_%02d.png",
+     "txt_topping_%02d.png",
+     GameConstant::TOPPING_COUNT},
+    {GameConstant::PIECE,
+     {215, 280},
+     "btn_shop_food_dark.png",
+     "btn_shop_food_off.png",
+     "ttl_buy_food.png",
+     "",
+     "",
      GameConstant::RECIPE_LEVEL_COUNT},
 };
 
@@ -119,9 +143,9 @@ void UIPopupShopPage::setup(Callback close, BoughtCallback bought) {
     }
 
     const int points = gameManager_ != nullptr ? gameManager_->getCoin() : 0;
-    pointLabel_ = addLabel(base, std::to_string(points) + " pt", Game::FONT_HELVETICA, 28, kPointColor,
-                           tabButtons_[GameConstant::PIECE]->getPosition() + engine::Vec2{30, -88}, kContentZ,
-                           {1, 0.5f});
+    pointLabel_ =
+        addLabel(base, std::to_string(points) + " pt", Game::FONT_HELVETICA, 28, kPointColor,
+                 tabButtons_[GameConstant::PIECE]->getPosition() + engine::Vec2{30, -88}, kContentZ, {1, 0.5f});
     pointLabel_->setName("points");
     pointIcon_ = addSprite(base, "icon_point.png", {}, kContentZ, {1, 0.5f});
     placePointIcon();
@@ -189,8 +213,8 @@ void UIPopupShopPage::createTabPage(ItemType tab) {
         addLabel(page, LocaleManager::getInstance().getString(FOODS_TEXT), Game::getTxtFontName(), 18, kCaptionColor,
                  title->getPosition() + engine::Vec2{-245, -30}, kContentZ, {0, 0.5f});
     }
-    PopupList list = PopupList::create(foods ? kFoodView : kItemView, foods ? kFoodRow : kItemRow, look.rows,
-                                       kListCorner);
+    PopupList list =
+        PopupList::create(foods ? kFoodView : kItemView, foods ? kFoodRow : kItemRow, look.rows, kListCorner);
     for (int row = 0; row < look.rows; ++row) {
         if (foods) {
             addFoodRow(list.panels[static_cast<size_t>(row)], row + 1);
@@ -257,12 +281,14 @@ void UIPopupShopPage::addFoodRow(engine::Node* panel, int level) {
     const bool reached = gameManager_ != nullptr && level <= gameManager_->getHighestNumLevel();
     const engine::Vec2 center{kFoodRow.width / 2, kFoodRow.height / 2};
 
-    const std::string first = reached ? numbered("food_s_%02d.png", foods[0]) : numbered("food_s_dark%02d.png", foods[0]);
+    const std::string first =
+        reached ? numbered("food_s_%02d.png", foods[0]) : numbered("food_s_dark%02d.png", foods[0]);
     engine::Sprite* firstFood = addSprite(panel, first, center + engine::Vec2{-160, 0}, kContentZ);
     firstFood->setScale(kFoodScale);
     engine::Sprite* mark = addSprite(panel, "txt_select.png", firstFood->getPosition() + engine::Vec2{0, 53}, kMarkZ);
     mark->setName("selected");
-    engine::Sprite* arrow = addSprite(panel, "arrow_shop.png", firstFood->getPosition() + engine::Vec2{70, 0}, kContentZ);
+    engine::Sprite* arrow =
+        addSprite(panel, "arrow_shop.png", firstFood->getPosition() + engine::Vec2{70, 0}, kContentZ);
 
     const float offsets[] = {90, 240};
     for (size_t choice = 1; choice < foods.size() && choice <= 2; ++choice) {
@@ -271,8 +297,8 @@ void UIPopupShopPage::addFoodRow(engine::Node* panel, int level) {
     }
 }
 
-void UIPopupShopPage::addFoodChoice(engine::Node* panel, engine::Vec2 place, int food, bool reached,
-                                    engine::Node* mark, int current) {
+void UIPopupShopPage::addFoodChoice(engine::Node* panel, engine::Vec2 place, int food, bool reached, engine::Node* mark,
+                                    int current) {
     if (pieceManager_->hasBoughtPiece(food)) {
         addSprite(panel, numbered("food_s_%02d.png", food), place, kContentZ)->setScale(kFoodScale);
         engine::Sprite* bought = addSprite(panel, "bought.png", place + engine::Vec2{0, -45}, kMarkZ);
@@ -294,8 +320,8 @@ void UIPopupShopPage::addFoodChoice(engine::Node* panel, engine::Vec2 place, int
     addSprite(buy, numbered("food_s_dark%02d.png", food), middle, kContentZ)->setScale(kFoodScale);
     if (reached) {
         engine::Sprite* frame = addSprite(buy, "frame_food_dark.png", middle, kMarkZ);
-        addLabel(buy, std::to_string(priceOf(GameConstant::PIECE, food)) + "pt", Game::FONT_HELVETICA, 18,
-                 kPriceColor, frame->getPosition() + engine::Vec2{40, -50}, 2010, {1, 0.5f});
+        addLabel(buy, std::to_string(priceOf(GameConstant::PIECE, food)) + "pt", Game::FONT_HELVETICA, 18, kPriceColor,
+                 frame->getPosition() + engine::Vec2{40, -50}, 2010, {1, 0.5f});
     }
 }
 

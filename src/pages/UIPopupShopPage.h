@@ -69,7 +69,8 @@ private:
     void createTabPage(GameConstant::ItemType tab);
     void addItemRow(GameConstant::ItemType tab, engine::Node* panel, int index);
     void addFoodRow(engine::Node* panel, int level);
-    void addFoodChoice(engine::Node* panel, engine::Vec2 place, int food, bool reached, engine::Node* mark, int current);
+    void addFoodChoice(engine::Node* panel, engine::Vec2 place, int food, bool reached, engine::Node* mark,
+                       int current);
     std::vector<SmartButton*>& buyButtons(GameConstant::ItemType tab);
     int priceOf(GameConstant::ItemType tab, int index) const;
     void placePointIcon();

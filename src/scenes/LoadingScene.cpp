@@ -101,7 +101,9 @@ bool LoadingScene::init() {
     }
 
     auto keys = std::make_unique<engine::KeyboardListener>();
-    keys->onKeyReleased = [](engine::KeyCode) { SceneAds::showOtherAd(); };
+    keys->onKeyReleased = [](engine::KeyCode) {
+        SceneAds::showOtherAd();
+    };
     addKeyboardListener(std::move(keys));
     scheduleUpdate();
     return true;

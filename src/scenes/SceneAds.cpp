@@ -16,9 +16,8 @@ struct State {
 
 State& state() {
     static State current;
-    static const engine::ProcessState::Registration registration("SceneAds entries",
-                                                                 engine::ResetRegistry::Level::Application,
-                                                                 [] { current = State{}; });
+    static const engine::ProcessState::Registration registration(
+        "SceneAds entries", engine::ResetRegistry::Level::Application, [] { current = State{}; });
     return current;
 }
 

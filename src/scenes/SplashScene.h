@@ -16,8 +16,7 @@ public:
     static constexpr double SHOW_SECONDS = 3.0;
     static constexpr float FADE_SECONDS = 0.3f;
     static constexpr const char* PICTURE = "splash.png";
-    static constexpr const char* CROSS_PROMOTION_PATH =
-        "ad/top/banner.php?os=android&pn=com.velmora.kobaru&cat=3&l=";
+    static constexpr const char* CROSS_PROMOTION_PATH = "ad/top/banner.php?os=android&pn=com.velmora.kobaru&cat=3&l=";
 
     static SplashScene* create();
 

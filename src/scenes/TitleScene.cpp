@@ -50,8 +50,10 @@ engine::Sprite* addFrameSprite(engine::Node* parent, const std::string& frame, e
     return sprite;
 }
 
-// Pages that do not exist yet are announced once per run, not on every tap.
-void reportMissingPage(const char* page) {
+} // namespace
+
+// Announced once per run, not on every tap.
+void TitleScene::reportMissingPage(const char* page) {
     static std::set<std::string> reported;
     static const engine::ProcessState::Registration registration(
         "TitleScene missing pages", engine::ResetRegistry::Level::Application, [] { reported.clear(); });
@@ -59,8 +61,6 @@ void reportMissingPage(const char* page) {
         engine::Log::info(kTag, "the %s page is not part of this build yet; the button opens nothing", page);
     }
 }
-
-} // namespace
 
 TitleScene* TitleScene::create() {
     return engine::createAutoreleased<TitleScene>();
@@ -148,8 +148,8 @@ void TitleScene::addAnimatedTitle(engine::Vec2 position) {
     stencil->setPosition(position.x - width / 2, position.y);
     mask->setAnchorPoint({0, 0.5f});
     stencil->addChild(mask, -1);
-    stencil->runAction(engine::repeatForever(engine::sequence(
-        {engine::scaleTo(0, 0, 1), engine::scaleTo(1.0, 1), engine::delay(1.5)})));
+    stencil->runAction(engine::repeatForever(
+        engine::sequence({engine::scaleTo(0, 0, 1), engine::scaleTo(1.0, 1), engine::delay(1.5)})));
 
     engine::ClippingNode* clip = engine::ClippingNode::create(stencil);
     clip->setAlphaThreshold(1.0f);
@@ -160,9 +160,9 @@ void TitleScene::addAnimatedTitle(engine::Vec2 position) {
 
 void TitleScene::addHoppingFood(const char* frame, engine::Vec2 position, double before, double after) {
     engine::Sprite* food = addFrameSprite(titleGroup_, frame, position, GROUP_Z, {0.5f, 0});
-    food->runAction(engine::repeatForever(engine::sequence({engine::delay(before), engine::scaleTo(0.2, 1, 1.15f),
-                                                            engine::easeBounceOut(engine::scaleTo(0.3, 1)),
-                                                            engine::delay(after)})));
+    food->runAction(engine::repeatForever(
+        engine::sequence({engine::delay(before), engine::scaleTo(0.2, 1, 1.15f),
+                          engine::easeBounceOut(engine::scaleTo(0.3, 1)), engine::delay(after)})));
 }
 
 void TitleScene::buildLunchGroup() {
@@ -265,11 +265,11 @@ void TitleScene::hideStartAnimation() {
 }
 
 void TitleScene::showSelectPage() {
-    gameSelectPage_ = UIPopupGameSelectPage::create(
-        [this](engine::Ref* sender) { gameSelectCloseBtnCallback(sender); },
-        [this](engine::Ref* sender) { gameSelectPlayBtnCallback(sender); },
-        [this](int index) { gameSelectBoxBtnCallback(index); }, [this](int index) { gameSelectMatBtnCallback(index); },
-        [this](engine::Ref* sender) { menuBuyBtnCallback(sender); });
+    gameSelectPage_ = UIPopupGameSelectPage::create([this](engine::Ref* sender) { gameSelectCloseBtnCallback(sender); },
+                                                    [this](engine::Ref* sender) { gameSelectPlayBtnCallback(sender); },
+                                                    [this](int index) { gameSelectBoxBtnCallback(index); },
+                                                    [this](int index) { gameSelectMatBtnCallback(index); },
+                                                    [this](engine::Ref* sender) { menuBuyBtnCallback(sender); });
     if (gameSelectPage_ == nullptr) {
         engine::Log::warn(kTag, "the game select page could not be made; back to the title view");
         hideStartAnimation();
@@ -318,10 +318,9 @@ void TitleScene::menuBuyBtnCallback(engine::Ref*) {
     if (shopPage_ != nullptr) {
         return;
     }
-    shopPage_ = UIPopupShopPage::create([this](engine::Ref* sender) { shopCloseBtnCallback(sender); },
-                                        [this](GameConstant::ItemType type, int index) {
-                                            shopBuyBtnCallback(type, index);
-                                        });
+    shopPage_ =
+        UIPopupShopPage::create([this](engine::Ref* sender) { shopCloseBtnCallback(sender); },
+                                [this](GameConstant::ItemType type, int index) { shopBuyBtnCallback(type, index); });
     if (shopPage_ == nullptr) {
         engine::Log::warn(kTag, "the shop page could not be made");
         return;
@@ -374,8 +373,8 @@ void TitleScene::menuOsusumeBtnCallback(engine::Ref*) {
 void TitleScene::menuShareBtnCallback(engine::Ref*) {
     const LocaleManager& locale = LocaleManager::getInstance();
     const int wording = static_cast<int>(GameRandom::next() % kShareWordings);
-    const std::string text = locale.getString("TEXT_SHARE_DESC", std::vector<int>{wording}) + "\n" +
-                             locale.getString("TEXT_SHARE_NAME");
+    const std::string text =
+        locale.getString("TEXT_SHARE_DESC", std::vector<int>{wording}) + "\n" + locale.getString("TEXT_SHARE_NAME");
     game_->setGameShareInfo(locale.getString("IMAGE_SHARE"), text);
     game_->share(ShareTarget::TWITTER);
 }

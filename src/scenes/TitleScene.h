@@ -68,6 +68,8 @@ public:
     void shopCloseBtnCallback(engine::Ref* sender);
     void shopBuyBtnCallback(GameConstant::ItemType type, int index);
     void onBackKey();
+    // Logs once per run that a page the title would open is not built yet.
+    static void reportMissingPage(const char* page);
 
     UIHeaderNode* getHeader() const { return header_; }
     UIPopupGameSelectPage* getGameSelectPage() const { return gameSelectPage_; }

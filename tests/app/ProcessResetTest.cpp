@@ -17,6 +17,9 @@
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
 #include "engine/core/TextureLoader.h"
+#include "scenes/GameSceneFactory.h"
+#include "scenes/SceneAds.h"
+#include "scenes/TitleScene.h"
 #include "support/FreshProcessState.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +90,9 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     DataManager::getInstance().setStorageMode(CLOUD);
     GameRandom::seed(7);
     AppStartup::run();
+    SceneAds::install({});
+    GameSceneFactory::install([] { return engine::Scene::create(); });
+    TitleScene::reportMissingPage("probe");
     int logLines = 0;
     dirtyTheEngine(logLines);
 
@@ -122,6 +128,9 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
                              "AppEnvironment device language",
                              "AppDelegate first scene",
                              "AppStartup delegate",
+                             "SceneAds entries",
+                             "GameSceneFactory slot",
+                             "TitleScene missing pages",
                              "GameRandom"}) {
         EXPECT_LT(position(names, name), static_cast<long>(names.size())) << name << " is not registered";
     }

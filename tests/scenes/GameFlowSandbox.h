@@ -112,7 +112,8 @@ private:
         ads.hideBanner = [this](int id) {
             hub_.log.push_back("ads.hideBanner(" + std::to_string(id) + ")");
         };
-        ads.update = [](float, engine::Scene*) {};
+        ads.update = [](float, engine::Scene*) {
+        };
         ads.showOtherAd = [this] {
             hub_.log.push_back("ads.showOtherAd");
         };

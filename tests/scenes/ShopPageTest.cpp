@@ -67,8 +67,8 @@ TEST_F(ShopPageTest, EachTabListsItsCatalogueWithOwnedItemsMarkedAndOnlyAffordab
         ItemType tab;
         int rows;
     };
-    for (const Case c : {Case{GameConstant::LUNCH_BOX, 4}, Case{GameConstant::LUNCH_MAT, 7},
-                         Case{GameConstant::TOPPING, 7}}) {
+    for (const Case c :
+         {Case{GameConstant::LUNCH_BOX, 4}, Case{GameConstant::LUNCH_MAT, 7}, Case{GameConstant::TOPPING, 7}}) {
         openTab(c.tab);
         ASSERT_NE(shop->getTabPage(c.tab), nullptr);
         EXPECT_TRUE(shop->getTabPage(c.tab)->isVisible());
@@ -201,7 +201,8 @@ TEST_F(ShopPageTest, TheBuyFoodPageShowsThePriceLineOrWhyThePointsAreShort) {
     };
     for (const Case c : {Case{price - 1, false}, Case{price, true}, Case{price + 300, true}}) {
         flow.game().addCoin(c.points - flow.game().getCoin());
-        UIPopupShopBuyPiecePage* page = UIPopupShopBuyPiecePage::create(food, [](engine::Ref*) {}, [](int) {});
+        UIPopupShopBuyPiecePage* page = UIPopupShopBuyPiecePage::create(
+            food, [](engine::Ref*) {}, [](int) {});
         flow.rig().scene()->addChild(page);
         EXPECT_EQ(page->getButton()->isEnabled(), c.enabled) << c.points;
         EXPECT_EQ(page->getBaseNode()->getChildByName("short") != nullptr, !c.enabled) << c.points;

@@ -19,9 +19,9 @@ namespace {
 const std::string kSheets = "artworks/Game/plist/";
 
 TEST(SplashSheets, FifteenSheetsInOrderWithTheLanguageSheetLastAndTheBannerLanguage) {
-    const std::vector<std::string> fixed = {
-        "food-1",     "lunch_box-1", "food-2",  "lunch_box-2", "lunch_mat-1", "lunch_mat-2", "lunch_mat-3",
-        "lunch_mat-4", "topping",    "ui_game_bg", "ui_game", "ui_loading",  "ui_main",     "ui_top"};
+    const std::vector<std::string> fixed = {"food-1",      "lunch_box-1", "food-2",      "lunch_box-2", "lunch_mat-1",
+                                            "lunch_mat-2", "lunch_mat-3", "lunch_mat-4", "topping",     "ui_game_bg",
+                                            "ui_game",     "ui_loading",  "ui_main",     "ui_top"};
     struct Case {
         int language;
         const char* sheet;
