@@ -158,22 +158,28 @@ engine::Scene* createGameScene(const PlayerOptions& options, std::string& error)
 }
 
 bool launch(const PlayerOptions& options, engine::DesktopHost& host, std::string& error) {
-    // The game's start-up scenes do not exist yet: the gallery (or the board demo) is the first
-    // scene the app shows.
     std::string sceneError;
     installDesktopPlatform(options, host);
-    AppStartup::run([&]() -> engine::Scene* {
-        if (options.scene == "game") {
+    // The game starts at its splash; a demo or --scene replaces it as the first scene.
+    AppDelegate::SceneFactory first;
+    if (options.scene == "game") {
+        first = [&]() -> engine::Scene* {
             return createGameScene(options, sceneError);
-        }
-        if (options.board) {
+        };
+    } else if (options.board) {
+        first = [&]() -> engine::Scene* {
             return createBoardDemo(options, sceneError);
-        }
-        if (options.toolkit) {
+        };
+    } else if (options.toolkit) {
+        first = [&]() -> engine::Scene* {
             return createToolkitDemo(options, sceneError);
-        }
-        return createGallery(options, host, sceneError);
-    });
+        };
+    } else if (options.gallery) {
+        first = [&]() -> engine::Scene* {
+            return createGallery(options, host, sceneError);
+        };
+    }
+    AppStartup::run(std::move(first));
     if (!options.server.empty()) {
         ServiceAddresses::install(ServiceAddresses::get().pointedAt(options.server));
         engine::Log::info("desktop", "web services at %s", options.server.c_str());

@@ -15,7 +15,7 @@ bool configureResources(const PlayerOptions& options, engine::DesktopHost& host,
 
 // The player's start-up, run once the host is up: the game's start-up wiring, then the app delegate's
 // launch as a phone runs it, with focus loss and return as the app's background and foreground. The
-// first scene is the art-pack gallery until the game's own first scene exists.
+// first scene is the game's splash, or the gallery (--gallery) or the toolkit demo (--toolkit).
 bool launch(const PlayerOptions& options, engine::DesktopHost& host, std::string& error);
 
 // The toolkit demo (--toolkit) with the art pack's sheets loaded; null, with the reason, without them.

@@ -16,7 +16,7 @@ struct PlayerOptions {
     double after = -1;
     std::string script;
     bool gallery = false;
-    // The toolkit demo as the first scene instead of the gallery.
+    // The gallery or the toolkit demo as the first scene instead of the game's splash.
     bool toolkit = false;
     // The board demo; autoplay lets the simulator's greedy player swipe (and implies the demo).
     bool board = false;

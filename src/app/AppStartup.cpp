@@ -15,6 +15,7 @@
 #include "platform/BridgeNotifications.h"
 #include "platform/CommonFunction.h"
 #include "platform/PLOVA.h"
+#include "scenes/SplashScene.h"
 #include "services/DeviceClock.h"
 #include "services/NotificationManager.h"
 #include "services/ServiceAddresses.h"
@@ -150,6 +151,11 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
         });
     // Layout files may name the toolkit's text widget.
     SmartText::registerClass();
+    if (!firstScene) {
+        firstScene = [] {
+            return SplashScene::create();
+        };
+    }
     AppDelegate::setFirstSceneFactory(std::move(firstScene));
     delegate().reset();
     delegate() = std::make_unique<AppDelegate>();

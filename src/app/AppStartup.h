@@ -11,7 +11,7 @@ public:
     // The name of the hook the platform calls once the library is loaded.
     static constexpr const char* HOOK_NAME = "kobaru_app_init";
 
-    // A host that brings a first scene of its own (the desktop player) passes it.
+    // The first scene is the splash unless the host brings one of its own (the desktop player's demos).
     static void run(AppDelegate::SceneFactory firstScene = {});
     static AppDelegate* getDelegate();
     // Destroys the delegate (the host's clean shutdown); the next run() makes a new one.

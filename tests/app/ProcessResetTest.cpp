@@ -21,7 +21,10 @@
 #include "pages/PageSlots.h"
 #include "platform/AdsManager.h"
 #include "platform/PLOVA.h"
+#include "scenes/GameSceneFactory.h"
+#include "scenes/SceneAds.h"
 #include "scenes/SceneFlow.h"
+#include "scenes/TitleScene.h"
 #include "services/DeviceClock.h"
 #include "services/NotificationManager.h"
 #include "services/ServiceAddresses.h"
@@ -104,6 +107,9 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     AdsManager::getInstance().mayPause();
     PageSlots::setReviewPage([](PageSlots::Callback, PageSlots::Callback, PageSlots::Callback) { return nullptr; });
     SceneFlow::setTitleScene([] { return engine::Scene::create(); });
+    SceneAds::install({});
+    GameSceneFactory::install([] { return engine::Scene::create(); });
+    TitleScene::reportMissingPage("probe");
     int logLines = 0;
     dirtyTheEngine(logLines);
 
@@ -150,7 +156,12 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
                              "AdsManager",
                              "AdsManager language",
                              "PageSlots",
-                             "SceneFlow"}) {
+                             "SceneFlow",
+
+                             "SceneAds entries",
+                             "GameSceneFactory slot",
+                             "TitleScene missing pages",
+                             "GameRandom"}) {
         EXPECT_LT(position(names, name), static_cast<long>(names.size())) << name << " is not registered";
     }
     EXPECT_LT(position(names, "Game"), position(names, "DataManager")) << "the hub goes before what it was built on";

@@ -16,7 +16,7 @@ namespace {
 
 // The library the app ships, loaded by Java and driven only through its natives: the host's and the
 // bridge's are bound, the files folder becomes the writable one, and the lifecycle reaches the Java
-// side. The game's scenes are not in it yet, so launch shows no scene and the frame stays black.
+// side. Launch shows the game's first scene, the splash.
 TEST(HostLibraryJvm, TheShippedLibraryRunsOnTheActivitysCalls) {
     if (TestJavaVm::start(KOBARU_HOST_CLASS_PATH) == nullptr || JniEnvironment::getJavaVM() != nullptr) {
         GTEST_SKIP() << "needs a process whose natives are not bound yet; run this test alone";
@@ -38,8 +38,8 @@ TEST(HostLibraryJvm, TheShippedLibraryRunsOnTheActivitysCalls) {
     HostActivity::surfaceChanged(320, 512);
     EXPECT_TRUE(HostActivity::drawFrame());
     const auto pixels = engine::GlesRenderer::readPixels(320, 512);
-    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint8_t v) { return v == 0 || v == 255; }))
-        << "a cleared frame";
+    EXPECT_FALSE(std::all_of(pixels.begin(), pixels.end(), [](uint8_t v) { return v == 0 || v == 255; }))
+        << "the splash picture, not a cleared frame";
     const auto startUp = JavaSide::takeCalls();
     EXPECT_NE(std::find(startUp.begin(), startUp.end(), "initGameShare()"), startUp.end())
         << "the hub's start-up reached the Java side";

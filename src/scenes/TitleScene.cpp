@@ -1,0 +1,397 @@
+#include "scenes/TitleScene.h"
+
+#include "scenes/LoadingScene.h"
+#include "scenes/SceneAds.h"
+
+#include "app/Game.h"
+#include "app/ShareTarget.h"
+#include "board/UIHeaderNode.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Button.h"
+#include "engine/core/ClippingNode.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Sprite.h"
+#include "model/GameManager.h"
+#include "model/GameRandom.h"
+#include "pages/UIPopupGameSelectPage.h"
+#include "pages/UIPopupShopPage.h"
+#include "platform/CommonFunction.h"
+#include "services/AudioManager.h"
+#include "services/LocaleManager.h"
+#include "ui/ButtonSound.h"
+#include "ui/SmartButton.h"
+
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kTag = "TitleScene";
+constexpr int kShareWordings = 4;
+
+std::string numbered(const char* pattern, int index) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, index);
+    return name;
+}
+
+engine::Sprite* addFrameSprite(engine::Node* parent, const std::string& frame, engine::Vec2 position, int z,
+                               engine::Vec2 anchor = {0.5f, 0.5f}) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+} // namespace
+
+// Announced once per run, not on every tap.
+void TitleScene::reportMissingPage(const char* page) {
+    static std::set<std::string> reported;
+    static const engine::ProcessState::Registration registration(
+        "TitleScene missing pages", engine::ResetRegistry::Level::Application, [] { reported.clear(); });
+    if (reported.insert(page).second) {
+        engine::Log::info(kTag, "the %s page is not part of this build yet; the button opens nothing", page);
+    }
+}
+
+TitleScene* TitleScene::create() {
+    return engine::createAutoreleased<TitleScene>();
+}
+
+bool TitleScene::init() {
+    if (!engine::Scene::init()) {
+        return false;
+    }
+    game_ = Game::getInstance();
+    gameManager_ = game_ != nullptr ? game_->getGameManager() : nullptr;
+    if (gameManager_ == nullptr) {
+        engine::Log::warn(kTag, "no game manager; the title cannot be built");
+        return false;
+    }
+    gameManager_->setParentNode(this);
+    AudioManager::getInstance().playBgm(MUSIC, true);
+
+    const engine::Vec2 center = Game::SCREEN_CENTER;
+    const engine::Size screen = Game::SCREEN_SIZE;
+    addFrameSprite(this, "bg_game.png", {center.x, 0}, 0, {0.5f, 0});
+
+    dummyButton_ = engine::Button::create(TAP_AREA_IMAGE, TAP_AREA_IMAGE, "", engine::Widget::TextureResType::Local);
+    dummyButton_->setPosition(center);
+    dummyButton_->setScale(screen.width, screen.height);
+    dummyButton_->setOpacity(0);
+    dummyButton_->setVisible(false);
+    dummyButton_->setName("blocker");
+    addChild(dummyButton_, TAP_AREA_Z);
+
+    header_ = UIHeaderNode::create([this](engine::Ref* sender) { headerMenuBtnCallback(sender); },
+                                   [this](engine::Ref* sender) { headerAchievementBtnCallback(sender); });
+    if (header_ != nullptr) {
+        header_->setPosition(center.x, screen.height - header_->getContentSize().height / 2);
+        header_->setScore(gameManager_->getHighestScore());
+        header_->setName("header");
+        addChild(header_, HEADER_Z);
+    }
+
+    buildTitleGroup();
+    buildLunchGroup();
+
+    auto keys = std::make_unique<engine::KeyboardListener>();
+    keys->onKeyReleased = [this](engine::KeyCode code) {
+        if (code == engine::KeyCode::Back) {
+            onBackKey();
+        }
+    };
+    addKeyboardListener(std::move(keys));
+    scheduleUpdate();
+    return true;
+}
+
+void TitleScene::buildTitleGroup() {
+    const engine::Vec2 center = Game::SCREEN_CENTER;
+    const engine::Size screen = Game::SCREEN_SIZE;
+    titleGroup_ = engine::Node::create();
+    titleGroup_->setName("title");
+    addChild(titleGroup_, GROUP_Z);
+
+    addFrameSprite(titleGroup_, "logo.png", {center.x, 0.75f * screen.height}, GROUP_Z);
+    const engine::Vec2 text{center.x, 0.4f * screen.height};
+    addAnimatedTitle(text);
+
+    const engine::Vec2 middle = text + engine::Vec2{0, -135};
+    addHoppingFood("top_00.png", middle, 1.2, 0.8);
+    addHoppingFood("top_01.png", middle + engine::Vec2{-95, 10}, 0.8, 1.2);
+    addHoppingFood("top_01.png", middle + engine::Vec2{95, 10}, 1.6, 0.4);
+
+    startButton_ = SmartButton::create(TAP_AREA_IMAGE, TAP_AREA_IMAGE, "", engine::Widget::TextureResType::Local);
+    startButton_->setPosition(center);
+    startButton_->setScale(screen.width, screen.height);
+    startButton_->setOpacity(0);
+    startButton_->setName("start");
+    startButton_->addClickEventListener([this](engine::Ref* sender) { gameSelectBtnCallback(sender); });
+    titleGroup_->addChild(startButton_, TAP_AREA_Z);
+}
+
+// The title text shows through a stencil that grows from its left edge every 2.5 s: a wipe from
+// left to right. The stencil's pivot is that left edge.
+void TitleScene::addAnimatedTitle(engine::Vec2 position) {
+    engine::Node* stencil = engine::Node::create();
+    engine::Sprite* mask = engine::Sprite::createWithSpriteFrameName("top_txt.png");
+    const float width = mask->getContentSize().width;
+    stencil->setPosition(position.x - width / 2, position.y);
+    mask->setAnchorPoint({0, 0.5f});
+    stencil->addChild(mask, -1);
+    stencil->runAction(engine::repeatForever(
+        engine::sequence({engine::scaleTo(0, 0, 1), engine::scaleTo(1.0, 1), engine::delay(1.5)})));
+
+    engine::ClippingNode* clip = engine::ClippingNode::create(stencil);
+    clip->setAlphaThreshold(1.0f);
+    clip->setName("titleText");
+    addFrameSprite(clip, "top_txt.png", position, GROUP_Z);
+    titleGroup_->addChild(clip, GROUP_Z);
+}
+
+void TitleScene::addHoppingFood(const char* frame, engine::Vec2 position, double before, double after) {
+    engine::Sprite* food = addFrameSprite(titleGroup_, frame, position, GROUP_Z, {0.5f, 0});
+    food->runAction(engine::repeatForever(
+        engine::sequence({engine::delay(before), engine::scaleTo(0.2, 1, 1.15f),
+                          engine::easeBounceOut(engine::scaleTo(0.3, 1)), engine::delay(after)})));
+}
+
+void TitleScene::buildLunchGroup() {
+    const float centerX = Game::SCREEN_CENTER.x;
+    lunchGroup_ = engine::Node::create();
+    lunchGroup_->setName("lunch");
+    addChild(lunchGroup_, GROUP_Z);
+
+    cloth_ = addFrameSprite(lunchGroup_, numbered("cloth_%02d.png", gameManager_->getSelectedLunchMatIndex()), {}, 0,
+                            {0.5f, 0});
+    cloth_->setPosition(centerX, -cloth_->getContentSize().height);
+    cloth_->setName("cloth");
+
+    boxGroup_ = engine::Node::create();
+    boxGroup_->setPosition(0, BOX_RISE);
+    boxGroup_->setCascadeOpacityEnabled(true);
+    boxGroup_->setOpacity(0);
+    boxGroup_->setName("box");
+    lunchGroup_->addChild(boxGroup_, GROUP_Z);
+
+    const engine::Vec2 place{centerX, BOX_RISE};
+    const engine::Vec2 bottom{0.5f, 0};
+    boxBase_ = addFrameSprite(boxGroup_, "box_base_00.png", place, 2000, bottom);
+    boxSide_ = engine::Sprite::create("Game/game/box/box_side_00.png");
+    boxSideBack_ = engine::Sprite::create("Game/game/box/box_side_00_back.png");
+    for (engine::Sprite* side : {boxSide_, boxSideBack_}) {
+        side->setAnchorPoint(bottom);
+        side->setPosition(place);
+        boxGroup_->addChild(side, 2005);
+    }
+    boxCover_ = addFrameSprite(boxGroup_, "box_cover_00.png", place, 2010, bottom);
+    changeLunchBoxImg(gameManager_->getSelectedLunchBoxIndex());
+}
+
+void TitleScene::changeLunchBoxImg(int index) {
+    boxBase_->setSpriteFrame(numbered("box_base_%02d.png", index));
+    boxSide_->setTexture(numbered("Game/game/box/box_side_%02d.png", index));
+    boxSideBack_->setTexture(numbered("Game/game/box/box_side_%02d_back.png", index));
+    boxCover_->setSpriteFrame(numbered("box_cover_%02d.png", index));
+}
+
+void TitleScene::setClothFrame(int index) {
+    cloth_->setSpriteFrame(numbered("cloth_%02d.png", index));
+}
+
+void TitleScene::onEnterTransitionDidFinish() {
+    engine::Scene::onEnterTransitionDidFinish();
+    SceneAds::showBanner(BANNER_ID);
+}
+
+void TitleScene::onExitTransitionDidStart() {
+    unscheduleAllCallbacks();
+    engine::Scene::onExitTransitionDidStart();
+}
+
+void TitleScene::update(float dt) {
+    SceneAds::update(dt, this);
+    gameManager_->update(dt);
+    if (header_ != nullptr) {
+        header_->update(dt);
+    }
+}
+
+void TitleScene::onBackKey() {
+    CommonFunction& bridge = CommonFunction::getInstance();
+    if (bridge.isWebViewVisible()) {
+        bridge.hideWebView();
+    } else {
+        SceneAds::showOtherAd();
+    }
+}
+
+void TitleScene::gameSelectBtnCallback(engine::Ref*) {
+    playButtonSound();
+    showStartAnimation();
+}
+
+void TitleScene::showStartAnimation() {
+    dummyButton_->setVisible(true);
+    titleGroup_->setVisible(false);
+    if (header_ != nullptr) {
+        header_->runAction(engine::moveBy(0.2, {0, HEADER_RISE}));
+    }
+    cloth_->runAction(engine::easeExponentialOut(engine::moveBy(0.3, {0, cloth_->getContentSize().height})));
+    boxGroup_->runAction(engine::parallel(
+        {engine::fadeIn(0.2), engine::sequence({engine::moveBy(0.3, {0, -BOX_RISE}), engine::delay(0.1),
+                                                engine::call([this] { showSelectPage(); })})}));
+}
+
+void TitleScene::hideStartAnimation() {
+    if (header_ != nullptr) {
+        header_->runAction(engine::moveBy(0.2, {0, -HEADER_RISE}));
+    }
+    cloth_->runAction(engine::moveBy(0.2, {0, -cloth_->getContentSize().height}));
+    boxGroup_->runAction(engine::parallel({engine::fadeOut(0.2), engine::moveBy(0.2, {0, BOX_RISE})}));
+    runAction(engine::sequence({engine::delay(0.4), engine::call([this] {
+                                    titleGroup_->setVisible(true);
+                                    dummyButton_->setVisible(false);
+                                })}));
+}
+
+void TitleScene::showSelectPage() {
+    gameSelectPage_ = UIPopupGameSelectPage::create([this](engine::Ref* sender) { gameSelectCloseBtnCallback(sender); },
+                                                    [this](engine::Ref* sender) { gameSelectPlayBtnCallback(sender); },
+                                                    [this](int index) { gameSelectBoxBtnCallback(index); },
+                                                    [this](int index) { gameSelectMatBtnCallback(index); },
+                                                    [this](engine::Ref* sender) { menuBuyBtnCallback(sender); });
+    if (gameSelectPage_ == nullptr) {
+        engine::Log::warn(kTag, "the game select page could not be made; back to the title view");
+        hideStartAnimation();
+        return;
+    }
+    gameSelectPage_->setPosition(Game::SCREEN_CENTER);
+    gameSelectPage_->setName("gameSelect");
+    addChild(gameSelectPage_, PAGE_Z);
+    gameSelectPage_->showFromTop(PAGE_SECONDS);
+}
+
+void TitleScene::gameSelectBoxBtnCallback(int index) {
+    gameManager_->setSelectedLunchBoxIndex(index);
+    changeLunchBoxImg(gameManager_->getSelectedLunchBoxIndex());
+}
+
+void TitleScene::gameSelectMatBtnCallback(int index) {
+    gameManager_->setSelectedLunchMatIndex(index);
+    setClothFrame(gameManager_->getSelectedLunchMatIndex());
+}
+
+void TitleScene::gameSelectPlayBtnCallback(engine::Ref*) {
+    if (LoadingScene* loading = LoadingScene::create()) {
+        engine::Director::getInstance().replaceScene(loading, FADE_SECONDS);
+    }
+}
+
+void TitleScene::gameSelectCloseBtnCallback(engine::Ref*) {
+    if (gameSelectPage_ == nullptr) {
+        return;
+    }
+    gameSelectPage_->hideToTop(true, PAGE_SECONDS);
+    gameSelectPage_ = nullptr;
+    runAction(engine::sequence({engine::delay(PAGE_SECONDS), engine::call([this] { hideStartAnimation(); })}));
+}
+
+void TitleScene::headerMenuBtnCallback(engine::Ref*) {
+    reportMissingPage("menu");
+}
+
+void TitleScene::headerAchievementBtnCallback(engine::Ref*) {
+    reportMissingPage("achievement");
+}
+
+void TitleScene::menuBuyBtnCallback(engine::Ref*) {
+    if (shopPage_ != nullptr) {
+        return;
+    }
+    shopPage_ =
+        UIPopupShopPage::create([this](engine::Ref* sender) { shopCloseBtnCallback(sender); },
+                                [this](GameConstant::ItemType type, int index) { shopBuyBtnCallback(type, index); });
+    if (shopPage_ == nullptr) {
+        engine::Log::warn(kTag, "the shop page could not be made");
+        return;
+    }
+    shopPage_->setPosition(Game::SCREEN_CENTER);
+    shopPage_->setName("shop");
+    addChild(shopPage_, SHOP_Z);
+    shopPage_->showFromTop(PAGE_SECONDS);
+}
+
+void TitleScene::shopBuyBtnCallback(GameConstant::ItemType type, int index) {
+    gameManager_->buyItem(type, index);
+    if (shopPage_ != nullptr) {
+        shopPage_->buyItem(type, index);
+    }
+}
+
+void TitleScene::shopCloseBtnCallback(engine::Ref*) {
+    if (shopPage_ == nullptr) {
+        return;
+    }
+    shopPage_->hideToTop(true, PAGE_SECONDS);
+    shopPage_ = nullptr;
+    if (gameSelectPage_ != nullptr) {
+        gameSelectPage_->refresh();
+    }
+}
+
+void TitleScene::menuSoundBtnCallback(engine::Ref*) {
+    AudioManager& audio = AudioManager::getInstance();
+    if (audio.getAudio()) {
+        audio.stopAll();
+        audio.setAudio(false);
+        return;
+    }
+    audio.setAudio(true);
+    playButtonSound();
+    audio.playBgm(MUSIC, true);
+}
+
+void TitleScene::menuOsusumeBtnCallback(engine::Ref*) {
+    CommonFunction& bridge = CommonFunction::getInstance();
+    if (bridge.isUrlPreLoaded()) {
+        bridge.showPreLoadedUrl();
+    } else {
+        bridge.openUrl(LocaleManager::getInstance().getString("URL_MOREAPP_ANDROID"), true);
+    }
+}
+
+void TitleScene::menuShareBtnCallback(engine::Ref*) {
+    const LocaleManager& locale = LocaleManager::getInstance();
+    const int wording = static_cast<int>(GameRandom::next() % kShareWordings);
+    const std::string text =
+        locale.getString("TEXT_SHARE_DESC", std::vector<int>{wording}) + "\n" + locale.getString("TEXT_SHARE_NAME");
+    game_->setGameShareInfo(locale.getString("IMAGE_SHARE"), text);
+    game_->share(ShareTarget::TWITTER);
+}
+
+void TitleScene::langSelectChangeCallback(engine::Ref* sender) {
+    if (sender == nullptr) {
+        return;
+    }
+    gameManager_->reloadData();
+    if (TitleScene* title = TitleScene::create()) {
+        engine::Director::getInstance().replaceScene(title);
+    }
+}
+
+void TitleScene::achievementReceiveBtnCallback(int index) {
+    gameManager_->receiveAchievement(index);
+    if (header_ != nullptr) {
+        header_->refreshNewIcon();
+    }
+}
