@@ -11,11 +11,18 @@
 #include "pages/PageSlots.h"
 #include "pages/UIPopupGameOverContinuePage.h"
 #include "pages/UIPopupReviewPage.h"
+#include "pages/UIPopupShopBuyPiecePage.h"
 #include "platform/AdsManager.h"
 #include "platform/BridgeNotifications.h"
 #include "platform/CommonFunction.h"
 #include "platform/PLOVA.h"
+#include "scenes/GameScene.h"
+#include "scenes/GameSceneFactory.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/SceneAds.h"
+#include "scenes/SceneFlow.h"
 #include "scenes/SplashScene.h"
+#include "scenes/TitleScene.h"
 #include "services/DeviceClock.h"
 #include "services/NotificationManager.h"
 #include "services/ServiceAddresses.h"
@@ -127,6 +134,40 @@ void installAdServices() {
     };
 }
 
+// How the scenes and pages reach each other and the ad manager.
+void installSceneFlow() {
+    GameSceneFactory::install([] { return GameScene::create(); });
+    SceneFlow::setNextGameScene([] { return LoadingScene::create(); });
+    SceneFlow::setTitleScene([] { return TitleScene::create(); });
+    PageSlots::setBuyFoodPage(
+        [](int food, PageSlots::Callback close, PageSlots::FoodCallback buy) -> UIPopupPage* {
+            return buy ? UIPopupShopBuyPiecePage::create(food, std::move(close), std::move(buy))
+                       : UIPopupShopBuyPiecePage::create(food, std::move(close));
+        },
+        [](UIPopupPage* page) {
+            if (auto* bought = dynamic_cast<UIPopupShopBuyPiecePage*>(page)) {
+                bought->playBuyEffect();
+            }
+        });
+    SceneAds::Entries ads;
+    ads.showBanner = [](int id) {
+        AdsManager::getInstance().showBanner(id);
+    };
+    ads.hideBanner = [](int id) {
+        AdsManager::getInstance().hideBanner(id);
+    };
+    ads.update = [](float dt, engine::Scene* scene) {
+        AdsManager::getInstance().update(dt, scene);
+    };
+    ads.showOtherAd = [] {
+        AdsManager::getInstance().showOtherAID();
+    };
+    ads.createCrossPromotionAd = [](const std::string& url) {
+        AdsManager::getInstance().createCrossPromotionAd(url);
+    };
+    SceneAds::install(std::move(ads));
+}
+
 } // namespace
 
 void AppStartup::run(AppDelegate::SceneFactory firstScene) {
@@ -142,6 +183,7 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
     DeviceClock::install([] { return CommonFunction::getInstance().getCurrentTime(); });
     NotificationBridge::install(std::make_unique<BridgeNotifications>());
     installShellServices();
+    installSceneFlow();
     PageSlots::setContinuePage([](PageSlots::Callback close, PageSlots::Callback confirm) -> UIPopupPage* {
         return UIPopupGameOverContinuePage::create(std::move(close), std::move(confirm));
     });

@@ -71,9 +71,11 @@ public:
     std::vector<std::string> logged(const std::string& prefix) const { return hub_.logged(prefix); }
     void clearLog() { hub_.log.clear(); }
 
-    // The app's own start: the splash as the first scene, then the delegate's launch.
+    // The app's own start: the splash as the first scene, then the delegate's launch. The scenes'
+    // ad calls stay recorded in place of the ad manager start-up connects them to.
     void launch() {
         AppStartup::run();
+        SceneAds::install(recordingAds());
         AppStartup::getDelegate()->applicationDidFinishLaunching();
         rig().step();
     }

@@ -1,5 +1,7 @@
 #include "scenes/GameFlowSandbox.h"
+#include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/SceneFlow.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TitleScene.h"
 
@@ -66,8 +68,13 @@ TEST(GameFlow, FromLaunchThroughTheShopAndLoadingBackToTheTitleAndARestartKeepsT
     flow.rig().advance(7.1);
     flow.tapNode(loading->getStartButton());
     flow.rig().advance(0.8);
+    GameScene* game = flow.running<GameScene>();
+    ASSERT_NE(game, nullptr) << "the loading scene hands over to the game";
+    flow.game().removeBlockPuzzle();
+    flow.rig().director().replaceScene(SceneFlow::createTitleScene(), SceneFlow::FADE_SECONDS);
+    flow.rig().advance(0.4);
     TitleScene* title = flow.running<TitleScene>();
-    ASSERT_NE(title, nullptr) << "the game scene's stand-in returns to the title";
+    ASSERT_NE(title, nullptr) << "the result page's way back";
 
     // What the language page does, then its change callback.
     LocaleManager::getInstance().setLanguage(JAPANESE);

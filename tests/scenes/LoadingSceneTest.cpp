@@ -1,4 +1,5 @@
 #include "scenes/LoadingScene.h"
+#include "scenes/GameScene.h"
 
 #include "scenes/GameFlowSandbox.h"
 #include "scenes/GameSceneFactory.h"
@@ -48,6 +49,16 @@ TEST_F(LoadingSceneTest, TheGaugeFillsInSevenSecondsAndOnlyThenCanStartBePressed
 
     flow.tapNode(start);
     EXPECT_EQ(flow.logged("ads.hideBanner(1)").size(), 1u);
+    flow.rig().advance(0.7);
+    EXPECT_NE(flow.running<GameScene>(), nullptr) << "start-up's game scene";
+    EXPECT_FALSE(flow.rig().director().isInTransition());
+}
+
+TEST_F(LoadingSceneTest, WithoutAGameSceneTheStandInGoesBackToTheTitle) {
+    open();
+    GameSceneFactory::install(nullptr);
+    flow.rig().advance(7.1);
+    flow.tapNode(loading()->getStartButton());
     flow.rig().advance(0.7);
     EXPECT_NE(flow.running<TitleScene>(), nullptr) << "without a game scene the stand-in goes back to the title";
     EXPECT_FALSE(flow.rig().director().isInTransition());
