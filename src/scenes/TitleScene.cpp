@@ -12,11 +12,13 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
 #include "engine/core/Sprite.h"
 #include "model/GameManager.h"
 #include "model/GameRandom.h"
+#include "pages/UIPopupAchievementPage.h"
 #include "pages/UIPopupGameSelectPage.h"
+#include "pages/UIPopupLangSelectPage.h"
+#include "pages/UIPopupMenuPoints.h"
 #include "pages/UIPopupShopPage.h"
 #include "platform/CommonFunction.h"
 #include "services/AudioManager.h"
@@ -26,7 +28,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -52,14 +53,15 @@ engine::Sprite* addFrameSprite(engine::Node* parent, const std::string& frame, e
 
 } // namespace
 
-// Announced once per run, not on every tap.
-void TitleScene::reportMissingPage(const char* page) {
-    static std::set<std::string> reported;
-    static const engine::ProcessState::Registration registration(
-        "TitleScene missing pages", engine::ResetRegistry::Level::Application, [] { reported.clear(); });
-    if (reported.insert(page).second) {
-        engine::Log::info(kTag, "the %s page is not part of this build yet; the button opens nothing", page);
+// Pages open at the screen's centre and slide in from the top.
+void TitleScene::openPage(UICustomPage* page, int zOrder) {
+    if (page == nullptr) {
+        engine::Log::warn(kTag, "a page could not be made");
+        return;
     }
+    page->setPosition(Game::SCREEN_CENTER);
+    addChild(page, zOrder);
+    page->showFromTop(PAGE_SECONDS);
 }
 
 TitleScene* TitleScene::create() {
@@ -307,11 +309,48 @@ void TitleScene::gameSelectCloseBtnCallback(engine::Ref*) {
 }
 
 void TitleScene::headerMenuBtnCallback(engine::Ref*) {
-    reportMissingPage("menu");
+    if (menuPage_ != nullptr) {
+        return;
+    }
+    menuPage_ = UIPopupMenuPage::create([this](engine::Ref* sender) { menuCloseBtnCallback(sender); },
+                                        [this](engine::Ref* sender) { menuBuyBtnCallback(sender); },
+                                        [this](engine::Ref* sender) { menuSoundBtnCallback(sender); },
+                                        [this](engine::Ref* sender) { menuOsusumeBtnCallback(sender); },
+                                        [this](engine::Ref* sender) { menuShareBtnCallback(sender); },
+                                        [this](engine::Ref* sender) { menuLangBtnCallback(sender); });
+    openPage(menuPage_, PAGE_Z);
+}
+
+void TitleScene::menuCloseBtnCallback(engine::Ref*) {
+    closePage(menuPage_);
+}
+
+void TitleScene::menuLangBtnCallback(engine::Ref*) {
+    if (langSelectPage_ != nullptr) {
+        return;
+    }
+    langSelectPage_ =
+        UIPopupLangSelectPage::create([this](engine::Ref* sender) { langSelectCloseCallback(sender); },
+                                      [this](bool changed) { langSelectChangeCallback(changed ? this : nullptr); });
+    openPage(langSelectPage_, SHOP_Z);
+}
+
+void TitleScene::langSelectCloseCallback(engine::Ref*) {
+    closePage(langSelectPage_);
 }
 
 void TitleScene::headerAchievementBtnCallback(engine::Ref*) {
-    reportMissingPage("achievement");
+    if (achievementPage_ != nullptr) {
+        return;
+    }
+    achievementPage_ =
+        UIPopupAchievementPage::create([this](engine::Ref* sender) { achievementCloseBtnCallback(sender); },
+                                       [this](int index) { achievementReceiveBtnCallback(index); });
+    openPage(achievementPage_, PAGE_Z);
+}
+
+void TitleScene::achievementCloseBtnCallback(engine::Ref*) {
+    closePage(achievementPage_);
 }
 
 void TitleScene::menuBuyBtnCallback(engine::Ref*) {
@@ -344,7 +383,9 @@ void TitleScene::shopCloseBtnCallback(engine::Ref*) {
     }
     shopPage_->hideToTop(true, PAGE_SECONDS);
     shopPage_ = nullptr;
-    if (gameSelectPage_ != nullptr) {
+    if (menuPage_ != nullptr) {
+        menuPage_->refresh();
+    } else if (gameSelectPage_ != nullptr) {
         gameSelectPage_->refresh();
     }
 }
@@ -381,6 +422,7 @@ void TitleScene::menuShareBtnCallback(engine::Ref*) {
 
 void TitleScene::langSelectChangeCallback(engine::Ref* sender) {
     if (sender == nullptr) {
+        langSelectCloseCallback(nullptr);
         return;
     }
     gameManager_->reloadData();

@@ -14,6 +14,10 @@ class GameManager;
 class SmartButton;
 class UIHeaderNode;
 class UIPopupGameSelectPage;
+class UICustomPage;
+class UIPopupAchievementPage;
+class UIPopupLangSelectPage;
+class UIPopupMenuPage;
 class UIPopupShopPage;
 
 // The home screen. Two views:
@@ -57,23 +61,28 @@ public:
     void gameSelectMatBtnCallback(int index);
     void headerMenuBtnCallback(engine::Ref* sender);
     void headerAchievementBtnCallback(engine::Ref* sender);
+    void menuCloseBtnCallback(engine::Ref* sender);
     void menuBuyBtnCallback(engine::Ref* sender);
     void menuSoundBtnCallback(engine::Ref* sender);
     void menuOsusumeBtnCallback(engine::Ref* sender);
     void menuShareBtnCallback(engine::Ref* sender);
+    void menuLangBtnCallback(engine::Ref* sender);
+    void langSelectCloseCallback(engine::Ref* sender);
     // A null sender only closes the language page; otherwise the texts are reloaded and the title is
     // built again, without a transition.
     void langSelectChangeCallback(engine::Ref* sender);
+    void achievementCloseBtnCallback(engine::Ref* sender);
     void achievementReceiveBtnCallback(int index);
     void shopCloseBtnCallback(engine::Ref* sender);
     void shopBuyBtnCallback(GameConstant::ItemType type, int index);
     void onBackKey();
-    // Logs once per run that a page the title would open is not built yet.
-    static void reportMissingPage(const char* page);
 
     UIHeaderNode* getHeader() const { return header_; }
     UIPopupGameSelectPage* getGameSelectPage() const { return gameSelectPage_; }
     UIPopupShopPage* getShopPage() const { return shopPage_; }
+    UIPopupMenuPage* getMenuPage() const { return menuPage_; }
+    UIPopupLangSelectPage* getLangSelectPage() const { return langSelectPage_; }
+    UIPopupAchievementPage* getAchievementPage() const { return achievementPage_; }
     engine::Node* getTitleGroup() const { return titleGroup_; }
     engine::Node* getBoxGroup() const { return boxGroup_; }
     engine::Button* getDummyButton() const { return dummyButton_; }
@@ -90,6 +99,14 @@ private:
     void addAnimatedTitle(engine::Vec2 position);
     void addHoppingFood(const char* frame, engine::Vec2 position, double before, double after);
     void setClothFrame(int index);
+    void openPage(UICustomPage* page, int zOrder);
+    // Closes the page if it is open and forgets it; a closed page removes itself.
+    template <typename Page> void closePage(Page*& page) {
+        if (page != nullptr) {
+            page->hideToTop(true, PAGE_SECONDS);
+            page = nullptr;
+        }
+    }
 
     Game* game_ = nullptr;
     GameManager* gameManager_ = nullptr;
@@ -97,6 +114,9 @@ private:
     // Each is forgotten the moment it is closed; a closed page removes itself.
     UIPopupGameSelectPage* gameSelectPage_ = nullptr;
     UIPopupShopPage* shopPage_ = nullptr;
+    UIPopupMenuPage* menuPage_ = nullptr;
+    UIPopupLangSelectPage* langSelectPage_ = nullptr;
+    UIPopupAchievementPage* achievementPage_ = nullptr;
     engine::Node* titleGroup_ = nullptr;
     engine::Node* lunchGroup_ = nullptr;
     engine::Node* boxGroup_ = nullptr;

@@ -24,7 +24,6 @@
 #include "scenes/GameSceneFactory.h"
 #include "scenes/SceneAds.h"
 #include "scenes/SceneFlow.h"
-#include "scenes/TitleScene.h"
 #include "services/DeviceClock.h"
 #include "services/NotificationManager.h"
 #include "services/ServiceAddresses.h"
@@ -109,7 +108,6 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     SceneFlow::setTitleScene([] { return engine::Scene::create(); });
     SceneAds::install({});
     GameSceneFactory::install([] { return engine::Scene::create(); });
-    TitleScene::reportMissingPage("probe");
     int logLines = 0;
     dirtyTheEngine(logLines);
 
@@ -160,7 +158,6 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
 
                              "SceneAds entries",
                              "GameSceneFactory slot",
-                             "TitleScene missing pages",
                              "GameRandom"}) {
         EXPECT_LT(position(names, name), static_cast<long>(names.size())) << name << " is not registered";
     }

@@ -1,4 +1,7 @@
 #include "scenes/TitleScene.h"
+#include "pages/UIPopupAchievementPage.h"
+#include "pages/UIPopupLangSelectPage.h"
+#include "pages/UIPopupMenuPoints.h"
 
 #include "scenes/GameFlowSandbox.h"
 #include "scenes/LoadingScene.h"
@@ -132,6 +135,26 @@ TEST_F(TitleSceneTest, ALanguageChangeRebuildsTheTitleAtOnceInTheNewLanguage) {
     EXPECT_FALSE(flow.rig().director().isInTransition()) << "no fade";
     EXPECT_EQ(flow.game().getPieceManager()->getPieceData(0)->getName(),
               LocaleManager::getInstance().getString("PIECE_INFORM", std::vector<int>{0, 0}));
+}
+
+TEST_F(TitleSceneTest, TheHeaderOpensTheMenuWhoseLanguageEntryOpensTheLanguagePageAndTheAchievements) {
+    flow.rig().advance(1.0);
+    flow.tapNode(title()->getHeader()->getMenuButton());
+    ASSERT_NE(title()->getMenuPage(), nullptr);
+    EXPECT_EQ(title()->getMenuPage()->getLocalZOrder(), TitleScene::PAGE_Z);
+    title()->menuLangBtnCallback(nullptr);
+    ASSERT_NE(title()->getLangSelectPage(), nullptr);
+    EXPECT_EQ(title()->getLangSelectPage()->getLocalZOrder(), TitleScene::SHOP_Z);
+    title()->langSelectChangeCallback(nullptr);
+    EXPECT_EQ(title()->getLangSelectPage(), nullptr) << "an unchanged language only closes the page";
+    title()->menuCloseBtnCallback(nullptr);
+    EXPECT_EQ(title()->getMenuPage(), nullptr);
+    flow.rig().advance(0.4);
+
+    flow.tapNode(title()->getHeader()->getAchievementButton());
+    ASSERT_NE(title()->getAchievementPage(), nullptr);
+    title()->achievementCloseBtnCallback(nullptr);
+    EXPECT_EQ(title()->getAchievementPage(), nullptr);
 }
 
 TEST_F(TitleSceneTest, TheBackKeyClosesTheWebViewOrAsksForTheOtherAd) {
