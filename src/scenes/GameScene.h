@@ -26,6 +26,7 @@ class UIHeaderNode;
 class UIPopupGameResultPage;
 class UIPopupGameSelectPiecePage;
 class UIPopupPage;
+class UIPopupShopPage;
 class UIPopupToppingPage;
 
 // The screen a game is played on, from the opening of the lunch box to the result page. It owns no
@@ -119,6 +120,8 @@ public:
     void menuBuyBtnCallback(engine::Ref* sender);
     void menuTopBtnCallback(engine::Ref* sender);
     void menuSoundBtnCallback(engine::Ref* sender);
+    void shopCloseBtnCallback(engine::Ref* sender);
+    void shopBuyBtnCallback(GameConstant::ItemType type, int index);
     void achievementCloseBtnCallback(engine::Ref* sender);
     void achievementReceiveBtnCallback(int index);
     void gameContinueConfirmBtnCallback(engine::Ref* sender);
@@ -169,6 +172,7 @@ public:
     UIPopupPage* getReviewPage() const { return reviewPage_; }
     UIPopupGameMenuPage* getMenuPage() const { return menuPage_; }
     UIPopupAchievementPage* getAchievementPage() const { return achievementPage_; }
+    UIPopupShopPage* getShopPage() const { return shopPage_; }
     engine::Sprite* getTutorialSprite() const { return tutorialSprite_; }
     engine::Sprite* getBackground() const { return background_; }
     engine::Sprite* getCloth() const { return cloth_; }
@@ -195,6 +199,7 @@ private:
     UIDialogNode* openDialog(const std::string& textKey, void (GameScene::*confirm)(engine::Ref*),
                              void (GameScene::*cancel)(engine::Ref*));
     void placePage(UICustomPage* page, int zOrder);
+    void openShop(bool fromResult);
     void buildRecipePanel();
     void tintBox(bool gray);
     // The play-time popups go when the game ends under them.
@@ -215,6 +220,7 @@ private:
     UIPopupPage* reviewPage_ = nullptr;
     UIPopupGameMenuPage* menuPage_ = nullptr;
     UIPopupAchievementPage* achievementPage_ = nullptr;
+    UIPopupShopPage* shopPage_ = nullptr;
     UIPopupPage* buyFoodPage_ = nullptr;
     UIPopupToppingPage* toppingPage_ = nullptr;
     engine::Node* buttonBar_ = nullptr;

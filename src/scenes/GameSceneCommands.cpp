@@ -13,6 +13,7 @@
 #include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupGameSelectPiecePage.h"
 #include "pages/UIPopupMenuPoints.h"
+#include "pages/UIPopupShopPage.h"
 #include "pages/UIPopupToppingPage.h"
 #include "platform/CommonFunction.h"
 #include "scenes/SceneFlow.h"
@@ -327,7 +328,47 @@ void GameScene::menuCloseBtnCallback(engine::Ref*) {
 }
 
 void GameScene::menuBuyBtnCallback(engine::Ref*) {
-    PageSlots::reportMissing("shop page");
+    openShop(false);
+}
+
+// The shop from the menu or the result page; from the result page the header goes too.
+void GameScene::openShop(bool fromResult) {
+    if (shopPage_ != nullptr) {
+        return;
+    }
+    shopPage_ =
+        UIPopupShopPage::create([this](engine::Ref* sender) { shopCloseBtnCallback(sender); },
+                                [this](GameConstant::ItemType type, int index) { shopBuyBtnCallback(type, index); });
+    if (shopPage_ == nullptr) {
+        engine::Log::warn(kTag, "the shop page could not be made");
+        return;
+    }
+    if (fromResult) {
+        header_->setVisible(false);
+    }
+    placePage(shopPage_, PAGE_Z);
+    shopPage_->showFromTop(SLIDE_SECONDS);
+}
+
+void GameScene::shopBuyBtnCallback(GameConstant::ItemType type, int index) {
+    gameManager_->buyItem(type, index);
+    if (shopPage_ != nullptr) {
+        shopPage_->buyItem(type, index);
+    }
+}
+
+void GameScene::shopCloseBtnCallback(engine::Ref*) {
+    if (shopPage_ == nullptr) {
+        return;
+    }
+    shopPage_->hideToTop(true, SLIDE_SECONDS);
+    shopPage_ = nullptr;
+    if (menuPage_ != nullptr) {
+        menuPage_->refresh();
+    } else if (resultPage_ != nullptr) {
+        resultPage_->refresh();
+        header_->runAction(engine::sequence({engine::delay(SLIDE_SECONDS), engine::show()}));
+    }
 }
 
 void GameScene::menuTopBtnCallback(engine::Ref* sender) {
@@ -656,7 +697,7 @@ void GameScene::gameResultTopBtnCallback(engine::Ref*) {
 }
 
 void GameScene::gameResultBuyBtnCallback(engine::Ref*) {
-    PageSlots::reportMissing("shop page");
+    openShop(true);
 }
 
 void GameScene::gameResultOsusumeBtnCallback(engine::Ref*) {

@@ -1,10 +1,12 @@
 #include "scenes/GameSceneRig.h"
 
 #include "model/ModelSandbox.h"
+#include "model/ShopManager.h"
 #include "pages/PageSlots.h"
 #include "pages/UIPopupAchievementPage.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupMenuPoints.h"
+#include "pages/UIPopupShopPage.h"
 #include "services/AudioManager.h"
 #include "ui/UIDialogNode.h"
 
@@ -204,4 +206,21 @@ TEST_F(GameSceneFlow, TheHeadersAchievementButtonOpensTheAchievementPageAboveThe
     game.rig().advance(0.4);
     ASSERT_NE(scene->getAchievementPage(), nullptr);
     EXPECT_EQ(scene->getAchievementPage()->getLocalZOrder(), scene->getHeader()->getLocalZOrder() + 10);
+}
+
+TEST_F(GameSceneFlow, TheMenusShopBuysWithThePointsAndClosingRefreshesTheMenu) {
+    game.manager().addCoin(5000);
+    game.tapNode(scene->getHeader()->getMenuButton());
+    game.rig().advance(0.4);
+    ASSERT_NE(scene->getMenuPage(), nullptr);
+    scene->menuBuyBtnCallback(nullptr);
+    ASSERT_NE(scene->getShopPage(), nullptr);
+    EXPECT_EQ(scene->getShopPage()->getLocalZOrder(), GameScene::PAGE_Z);
+    const int before = game.manager().getCoin();
+    scene->shopBuyBtnCallback(GameConstant::LUNCH_BOX, 1);
+    EXPECT_TRUE(game.manager().getShopManager()->hasBoughtLunchBox(1));
+    EXPECT_EQ(game.manager().getCoin(), before - GAME_LUNCH_BOX_PRICE_ARRAY[1]);
+    scene->shopCloseBtnCallback(nullptr);
+    EXPECT_EQ(scene->getShopPage(), nullptr);
+    EXPECT_NE(scene->getMenuPage(), nullptr) << "the menu stays under the shop";
 }
