@@ -183,6 +183,25 @@ void Canvas::copy(const Canvas& picture, int x, int y) {
     SDL_BlitSurface(picture.surface(), nullptr, surface_.get(), &target);
 }
 
+Canvas Canvas::cropped(int x, int y, int w, int h) const {
+    Canvas piece(w, h);
+    SDL_Rect source{x, y, w, h};
+    SDL_SetSurfaceBlendMode(surface_.get(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(surface_.get(), &source, piece.surface(), nullptr);
+    return piece;
+}
+
+Canvas Canvas::turnedClockwise() const {
+    Canvas turned(height_, width_);
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* from = row(y);
+        for (int x = 0; x < width_; ++x) {
+            turned.row(x)[height_ - 1 - y] = from[x];
+        }
+    }
+    return turned;
+}
+
 bool Canvas::savePng(const std::string& path) const {
     return IMG_SavePNG(surface_.get(), path.c_str()) == 0;
 }
