@@ -44,8 +44,8 @@ Rect SpriteFrame::getTextureRectFor(const Rect& part) const {
         return {rect_.origin.x + fromLeft, rect_.origin.y + fromTop, part.size.width, part.size.height};
     }
     // Turned clockwise: the picture's top row is the region's right column, its left column the top row.
-    return {rect_.origin.x + rect_.size.height - fromTop - part.size.height, rect_.origin.y + fromLeft,
-            part.size.width, part.size.height};
+    return {rect_.origin.x + rect_.size.height - fromTop - part.size.height, rect_.origin.y + fromLeft, part.size.width,
+            part.size.height};
 }
 
 Rect SpriteFrame::getTextureFootprint() const {

@@ -20,8 +20,8 @@ void keepForLooking(const std::string& name, const char* pack, const std::vector
         return;
     }
     std::vector<uint8_t> pixels = rgba;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface != nullptr) {
         std::string file = name;
         std::replace(file.begin(), file.end(), ' ', '_');

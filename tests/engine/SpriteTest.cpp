@@ -1,6 +1,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Animation.h"
+#include "engine/core/ClippingNode.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProgressBar.h"
 #include "engine/core/SpriteFrameCache.h"
@@ -178,12 +179,8 @@ TEST_F(SpriteTest, AFrameBeyondTheTexturesEdgeRejectsItsSheetWholeAndIsLogged) {
         bool accepted;
     };
     const Case cases[] = {
-        {"{{44,0},{64,20}}", true, true},
-        {"{{45,0},{64,20}}", true, false},
-        {"{{0,50},{20,10}}", false, true},
-        {"{{0,50},{20,10}}", true, false},
-        {"{{0,44},{64,20}}", false, true},
-        {"{{0,45},{64,20}}", false, false},
+        {"{{44,0},{64,20}}", true, true},  {"{{45,0},{64,20}}", true, false}, {"{{0,50},{20,10}}", false, true},
+        {"{{0,50},{20,10}}", true, false}, {"{{0,44},{64,20}}", false, true}, {"{{0,45},{64,20}}", false, false},
     };
     for (const Case& c : cases) {
         cache.reset();
@@ -245,6 +242,34 @@ TEST_F(SpriteTest, AProgressBarCutsARotatedTrimmedFrameWhereThePictureLies) {
     EXPECT_NEAR(top.quad.size.height, 8, 1e-4);
     EXPECT_NEAR(top.textureRect.origin.x, 2 + 20 - 8, 1e-4);
     EXPECT_NEAR(top.textureRect.origin.y, 4, 1e-4);
+}
+
+// Without an alpha threshold a stencil masks every pixel its picture covers, the clear ones too: a
+// trimmed frame must mask the margins it no longer holds.
+TEST_F(SpriteTest, ATrimmedStencilMasksItsWholeOriginalBox) {
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("sheets/ui.plist"));
+    auto* clipping = engine::ClippingNode::create(Sprite::createWithSpriteFrameName("a.png"));
+    rig.scene()->addChild(clipping);
+    rig.step();
+    std::vector<const engine::DrawCommand*> mask;
+    for (const engine::DrawCommand& command : rig.director().getDrawList().commands()) {
+        if (command.stencilMask) {
+            mask.push_back(&command);
+        }
+    }
+    ASSERT_EQ(mask.size(), 2u);
+    EXPECT_EQ(mask[0]->texture, nullptr);
+    EXPECT_EQ(mask[0]->quad, Rect(0, 0, 40, 30));
+    EXPECT_EQ(mask[0]->color.a, 0) << "clear, so an alpha threshold never passes it";
+    EXPECT_EQ(mask[1]->quad, Rect(6, 3, 30, 20));
+
+    clipping->setStencil(Sprite::createWithSpriteFrameName("b.png"));
+    rig.step();
+    size_t untrimmed = 0;
+    for (const engine::DrawCommand& command : rig.director().getDrawList().commands()) {
+        untrimmed += command.stencilMask ? 1 : 0;
+    }
+    EXPECT_EQ(untrimmed, 1u) << "a whole frame masks by itself";
 }
 
 TEST_F(SpriteTest, TexturesAreSharedByPathAndUnusedOnesPurged) {

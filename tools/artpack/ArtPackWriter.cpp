@@ -188,8 +188,7 @@ bool writeArtPack(const ArtPackPlan& plan, const std::string& outputDirectory, s
     std::vector<Canvas> sheetPictures;
     for (size_t index = 0; index < plan.sheets.size(); ++index) {
         const Sheet& sheet = plan.sheets[index];
-        const PlistFormat format =
-            options.mixFormats && index % 2 == 1 ? PlistFormat::Format3 : PlistFormat::Format2;
+        const PlistFormat format = options.mixFormats && index % 2 == 1 ? PlistFormat::Format3 : PlistFormat::Format2;
         if (sheet.isLanguageSheet && languagePictures.empty() && !paintFrames(sheet, text, languagePictures, error)) {
             return false;
         }
@@ -197,8 +196,9 @@ bool writeArtPack(const ArtPackPlan& plan, const std::string& outputDirectory, s
             return false;
         }
         const std::vector<Canvas>& pictures = sheet.isLanguageSheet ? languagePictures : sheetPictures;
-        if (!drawEntry("sheet " + sheet.name, error,
-                       [&] { return writeSheet(sheet, format, pictures, root / plan.sheetFolder, text, options, error); })) {
+        if (!drawEntry("sheet " + sheet.name, error, [&] {
+                return writeSheet(sheet, format, pictures, root / plan.sheetFolder, text, options, error);
+            })) {
             return false;
         }
         frameCount += sheet.frames.size();

@@ -75,8 +75,8 @@ void Canvas::blend(int x, int y, Rgba colour, float coverage) {
         const float below = static_cast<float>((target >> shift) & 0xFF);
         return static_cast<uint32_t>(std::lround((source * sourceAlpha + below * underWeight) / outAlpha)) << shift;
     };
-    target = static_cast<uint32_t>(std::lround(outAlpha * 255.0f)) << 24 | channel(colour.r, 16) | channel(colour.g, 8) |
-             channel(colour.b, 0);
+    target = static_cast<uint32_t>(std::lround(outAlpha * 255.0f)) << 24 | channel(colour.r, 16) |
+             channel(colour.g, 8) | channel(colour.b, 0);
 }
 
 float roundRectDistance(float px, float py, float x, float y, float w, float h, float radius) {

@@ -37,14 +37,13 @@ std::vector<uint8_t> encodeMp3(const std::vector<int16_t>& samples, int sampleRa
     }
     // LAME's own bound for the worst case: 1.25 times the samples plus 7200 bytes.
     std::vector<uint8_t> out(samples.size() * 5 / 4 + 7200);
-    const int encoded = lame_encode_buffer(lame.get(), samples.data(), samples.data(),
-                                           static_cast<int>(samples.size()), out.data(), static_cast<int>(out.size()));
+    const int encoded = lame_encode_buffer(lame.get(), samples.data(), samples.data(), static_cast<int>(samples.size()),
+                                           out.data(), static_cast<int>(out.size()));
     if (encoded < 0) {
         error = "the MP3 encoder failed (" + std::to_string(encoded) + ")";
         return {};
     }
-    const int flushed =
-        lame_encode_flush(lame.get(), out.data() + encoded, static_cast<int>(out.size()) - encoded);
+    const int flushed = lame_encode_flush(lame.get(), out.data() + encoded, static_cast<int>(out.size()) - encoded);
     if (flushed < 0) {
         error = "the MP3 encoder failed at the end (" + std::to_string(flushed) + ")";
         return {};

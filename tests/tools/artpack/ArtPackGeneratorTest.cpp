@@ -77,6 +77,11 @@ TEST(ArtPackGenerator, RefusesManifestsThatWouldBreakThePack) {
         {R"({"name": "food_%02d_%02d.png", "first": 0, "last": 1, "size": [10, 10], "sheet": "ui", "kind": "food"})",
          "", "imageCount"},
         {R"({"name": "a.png", "size": [10, 10], "sheet": "ui", "kind": "panel", "color": "red"})", "", "color"},
+        {R"({"name": "a.png", "size": [10, 10], "sheet": "ui", "kind": "panel", "margin": [5, 0, 5, 0]})", "",
+         "margin"},
+        {R"({"name": "a.png", "size": [10, 10], "sheet": "ui", "kind": "panel", "margin": [1, -1, 0, 0]})", "",
+         "margin"},
+        {R"({"name": "a.png", "size": [10, 10], "sheet": "ui", "kind": "panel", "margin": [1, 1]})", "", "margin"},
         {"", R"({"path": "digits.png", "size": [90, 20], "kind": "digits", "text": "0123"})", "character map"},
         {"", R"({"path": "../outside.png", "size": [1, 1], "kind": "solid"})", "inside the pack"},
         {"", R"({"path": "/tmp/outside.png", "size": [1, 1], "kind": "solid"})", "inside the pack"},
@@ -178,16 +183,14 @@ TEST(ArtPackGenerator, PackersKeepFramesApartAndInsideTheTexture) {
             EXPECT_EQ(placed.width, sizes[i].width);
             EXPECT_EQ(placed.height, sizes[i].height);
             EXPECT_EQ(placed.rotated, columns && sizes[i].width > sizes[i].height) << i;
-            const artpack::PackedRect a = placed.rotated
-                                              ? artpack::PackedRect{placed.x, placed.y, placed.height, placed.width}
-                                              : placed;
-            EXPECT_TRUE(a.x >= 2 && a.y >= 2 && a.x + a.width + 2 <= sheet.width &&
-                        a.y + a.height + 2 <= sheet.height)
+            const artpack::PackedRect a =
+                placed.rotated ? artpack::PackedRect{placed.x, placed.y, placed.height, placed.width} : placed;
+            EXPECT_TRUE(a.x >= 2 && a.y >= 2 && a.x + a.width + 2 <= sheet.width && a.y + a.height + 2 <= sheet.height)
                 << i;
             for (size_t j = 0; j < footprints.size(); ++j) {
                 const artpack::PackedRect& b = footprints[j];
-                const bool apart = a.x + a.width + 4 <= b.x || b.x + b.width + 4 <= a.x ||
-                                   a.y + a.height + 4 <= b.y || b.y + b.height + 4 <= a.y;
+                const bool apart = a.x + a.width + 4 <= b.x || b.x + b.width + 4 <= a.x || a.y + a.height + 4 <= b.y ||
+                                   b.y + b.height + 4 <= a.y;
                 EXPECT_TRUE(apart) << i << " and " << j << " are closer than the padding";
             }
             footprints.push_back(a);

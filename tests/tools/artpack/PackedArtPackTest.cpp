@@ -75,8 +75,7 @@ TEST(PackedArtPack, EveryFrameGivesBackThePlainPicture) {
             trimmed += frame.rect.size != frame.originalSize ? 1 : 0;
             // Where the kept box sits in the original picture, from its top-left corner.
             const float bottom = (frame.originalSize.height - frame.rect.size.height) / 2 + frame.offset.y;
-            const int left =
-                static_cast<int>((frame.originalSize.width - frame.rect.size.width) / 2 + frame.offset.x);
+            const int left = static_cast<int>((frame.originalSize.width - frame.rect.size.width) / 2 + frame.offset.x);
             const int top = static_cast<int>(frame.originalSize.height - bottom - frame.rect.size.height);
             const int keptWidth = static_cast<int>(frame.rect.size.width);
             const int keptHeight = static_cast<int>(frame.rect.size.height);
@@ -125,12 +124,9 @@ TEST(PackedArtPack, TheLayoutListNamesKnownWaysOnly) {
         bool rotate, trim, mix;
     };
     const Case cases[] = {
-        {"rotated,trimmed", true, true, true, false},
-        {"trimmed", true, false, true, false},
-        {"mixed-formats,rotated", true, true, false, true},
-        {"rotated,", false, false, false, false},
-        {"sideways", false, false, false, false},
-        {"", false, false, false, false},
+        {"rotated,trimmed", true, true, true, false},       {"trimmed", true, false, true, false},
+        {"mixed-formats,rotated", true, true, false, true}, {"rotated,", false, false, false, false},
+        {"sideways", false, false, false, false},           {"", false, false, false, false},
     };
     for (const Case& c : cases) {
         artpack::PackOptions options;
