@@ -96,15 +96,11 @@ void ProgressBar::draw(DrawContext& context, const AffineTransform& world, const
     if (quad.size.width <= 0 || quad.size.height <= 0) {
         return;
     }
-    // The same cut in the texture, whose rows run from the top.
-    const Rect full = frame->getQuadRect();
-    const Rect source = frame->getRect();
     DrawCommand& command = context.add(DrawKind::Quad, this);
     command.texture = frame->getTexture();
     command.frame = frame;
     command.textureRotated = frame->isRotated();
-    command.textureRect = {source.origin.x + (quad.getMinX() - full.getMinX()),
-                           source.origin.y + (full.getMaxY() - quad.getMaxY()), quad.size.width, quad.size.height};
+    command.textureRect = frame->getTextureRectFor(quad);
     command.quad = quad;
     command.transform = world;
     command.color = {Color3B{static_cast<uint8_t>(sprite_->getColor().r * displayed.r / 255),

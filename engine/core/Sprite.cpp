@@ -73,12 +73,22 @@ void Sprite::draw(DrawContext& context, const AffineTransform& world, const Colo
     if (!frame_) {
         return;
     }
+    const Rect quad = frame_->getQuadRect();
+    const Size box = frame_->getOriginalSize();
+    if (context.stencilMask && quad != Rect({0, 0}, box)) {
+        // A trimmed picture masks its whole original box, as the untrimmed one would: without an
+        // alpha threshold every pixel counts, with one the clear margin never passes.
+        DrawCommand& margin = context.add(DrawKind::Quad, this);
+        margin.quad = {{0, 0}, box};
+        margin.transform = world;
+        margin.color = {displayed.r, displayed.g, displayed.b, 0};
+    }
     DrawCommand& command = context.add(DrawKind::Quad, this);
     command.texture = frame_->getTexture();
     command.frame = frame_.get();
     command.textureRect = frame_->getRect();
     command.textureRotated = frame_->isRotated();
-    command.quad = frame_->getQuadRect();
+    command.quad = quad;
     command.transform = world;
     command.color = displayed;
 }

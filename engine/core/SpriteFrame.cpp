@@ -35,4 +35,21 @@ Rect SpriteFrame::getQuadRect() const {
             (originalSize_.height - rect_.size.height) / 2 + offset_.y, rect_.size.width, rect_.size.height};
 }
 
+Rect SpriteFrame::getTextureRectFor(const Rect& part) const {
+    const Rect full = getQuadRect();
+    // From the upright picture's top-left corner; texture rows run from the top.
+    const float fromLeft = part.getMinX() - full.getMinX();
+    const float fromTop = full.getMaxY() - part.getMaxY();
+    if (!rotated_) {
+        return {rect_.origin.x + fromLeft, rect_.origin.y + fromTop, part.size.width, part.size.height};
+    }
+    // Turned clockwise: the picture's top row is the region's right column, its left column the top row.
+    return {rect_.origin.x + rect_.size.height - fromTop - part.size.height, rect_.origin.y + fromLeft, part.size.width,
+            part.size.height};
+}
+
+Rect SpriteFrame::getTextureFootprint() const {
+    return rotated_ ? Rect{rect_.origin.x, rect_.origin.y, rect_.size.height, rect_.size.width} : rect_;
+}
+
 } // namespace engine

@@ -26,6 +26,11 @@ public:
     const std::string& getName() const { return name_; }
     // Where the packed picture lies within the original box, in the sprite's space.
     Rect getQuadRect() const;
+    // The source region (in a draw command's terms: upright size, turned like the frame) that shows
+    // `part`, a piece of getQuadRect() in the sprite's space.
+    Rect getTextureRectFor(const Rect& part) const;
+    // The pixels the packed picture covers in its texture: a rotated one lies across.
+    Rect getTextureFootprint() const;
 
     SpriteFrame() = default;
     bool init(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize,

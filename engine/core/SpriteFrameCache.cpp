@@ -59,21 +59,35 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         Log::error("engine", "sprite sheet \"%s\" rejected: no texture \"%s\"", plist.c_str(), texturePath.c_str());
         return false;
     }
-    registerSheet(sheet, texture, plist);
-    return true;
+    return registerSheet(sheet, texture, plist);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithData(std::string_view xml, Texture2D* texture, const std::string& sheetName) {
     SpriteSheet sheet;
     std::string error;
-    if (texture == nullptr || !parseSpriteSheet(xml, sheet, error)) {
+    if (texture == nullptr) {
+        Log::error("engine", "sprite sheet \"%s\" rejected: no texture", sheetName.c_str());
         return false;
     }
-    registerSheet(sheet, texture, sheetName);
-    return true;
+    if (!parseSpriteSheet(xml, sheet, error)) {
+        Log::error("engine", "sprite sheet \"%s\" rejected: %s", sheetName.c_str(), error.c_str());
+        return false;
+    }
+    return registerSheet(sheet, texture, sheetName);
 }
 
-void SpriteFrameCache::registerSheet(const SpriteSheet& sheet, Texture2D* texture, const std::string& sheetName) {
+bool SpriteFrameCache::registerSheet(const SpriteSheet& sheet, Texture2D* texture, const std::string& sheetName) {
+    const Rect bounds{{0, 0}, texture->getContentSize()};
+    for (const SheetFrame& frame : sheet.frames) {
+        const Rect footprint =
+            frame.rotated ? Rect{frame.rect.origin, {frame.rect.size.height, frame.rect.size.width}} : frame.rect;
+        if (footprint.getMinX() < bounds.getMinX() || footprint.getMinY() < bounds.getMinY() ||
+            footprint.getMaxX() > bounds.getMaxX() || footprint.getMaxY() > bounds.getMaxY()) {
+            Log::error("engine", "sprite sheet \"%s\" rejected: frame \"%s\" lies outside its %dx%d texture",
+                       sheetName.c_str(), frame.name.c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
+            return false;
+        }
+    }
     for (const SheetFrame& frame : sheet.frames) {
         addSpriteFrame(
             SpriteFrame::create(texture, frame.rect, frame.rotated, frame.offset, frame.originalSize, frame.name),
@@ -81,6 +95,7 @@ void SpriteFrameCache::registerSheet(const SpriteSheet& sheet, Texture2D* textur
         frames_[frame.name].sheet = sheetName;
     }
     sheets_.insert(sheetName);
+    return true;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

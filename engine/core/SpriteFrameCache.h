@@ -23,7 +23,8 @@ public:
 
     // Loads a property-list sheet found through the search paths. Its texture is the one the sheet
     // names, next to the sheet, or else the sheet's name with ".png". Loading a sheet again does
-    // nothing. False, with nothing registered, when the sheet or its texture is missing or malformed.
+    // nothing. False, with nothing registered and the reason logged, when the sheet or its texture is
+    // missing or malformed, or a frame reaches past the texture's edge (a rotated one lies across).
     bool addSpriteFramesWithFile(const std::string& plist);
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     // The same from sheet text and a texture, registered under sheetName.
@@ -45,8 +46,9 @@ public:
 
 private:
     SpriteFrameCache() = default;
-    // Registers every frame of a parsed sheet under the sheet's name, so the sheet can be removed whole.
-    void registerSheet(const SpriteSheet& sheet, Texture2D* texture, const std::string& sheetName);
+    // Registers every frame of a parsed sheet under the sheet's name, so the sheet can be removed whole;
+    // nothing when one frame lies outside the texture (logged).
+    bool registerSheet(const SpriteSheet& sheet, Texture2D* texture, const std::string& sheetName);
 
     struct Entry {
         RefPtr<SpriteFrame> frame;

@@ -150,6 +150,18 @@ bool readFormat3(const PlistValue& dict, SheetFrame& frame, std::vector<std::str
     return true;
 }
 
+// Exporters round odd margins either way, so a trimmed picture may stick out by up to a pixel.
+constexpr float kTrimSlack = 1.0f;
+
+// The trimmed picture, placed by its offset from the centre, must lie within its original size.
+bool trimmedInside(const SheetFrame& frame) {
+    const float left = (frame.originalSize.width - frame.rect.size.width) / 2 + frame.offset.x;
+    const float bottom = (frame.originalSize.height - frame.rect.size.height) / 2 + frame.offset.y;
+    return left >= -kTrimSlack && bottom >= -kTrimSlack &&
+           left + frame.rect.size.width <= frame.originalSize.width + kTrimSlack &&
+           bottom + frame.rect.size.height <= frame.originalSize.height + kTrimSlack;
+}
+
 } // namespace
 
 bool parseSpriteSheet(std::string_view xml, SpriteSheet& sheet, std::string& error) {
@@ -192,6 +204,10 @@ bool parseSpriteSheet(std::string_view xml, SpriteSheet& sheet, std::string& err
                                        : readFormat12(dict, frame));
         if (!ok) {
             error = "frame \"" + name + "\" is malformed";
+            return false;
+        }
+        if (!trimmedInside(frame)) {
+            error = "frame \"" + name + "\" is placed outside its original size";
             return false;
         }
         parsed.frames.push_back(frame);

@@ -26,7 +26,8 @@ struct SpriteSheet {
 // Reads a sheet in any of the common layouts: format 0 (x, y, width, height, offsetX, offsetY,
 // originalWidth, originalHeight), formats 1 and 2 (frame, offset, rotated, sourceSize) and format 3
 // (textureRect, textureRotated, spriteOffset, spriteSourceSize, aliases). All or nothing: one bad
-// frame rejects the sheet, with the reason in error.
+// frame (malformed, or trimmed and offset so that it sticks out of its original size) rejects the
+// sheet, with the reason in error.
 bool parseSpriteSheet(std::string_view xml, SpriteSheet& sheet, std::string& error);
 
 } // namespace engine

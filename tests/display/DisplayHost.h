@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-// A headless desktop host for one test, reading the generated art pack and the repository's assets,
-// writing into a fresh temporary directory. All process-wide state is reset when it is made and
-// before SDL goes, while the caches' textures still have their canvas.
+// A headless desktop host for one test, reading a generated art pack (the plain one unless told) and
+// the repository's assets, writing into a fresh temporary directory. All process-wide state is reset
+// when it is made and before SDL goes, while the caches' textures still have their canvas.
 class DisplayHost {
 public:
-    explicit DisplayHost(engine::Size frame = {720, 1280}) {
+    explicit DisplayHost(engine::Size frame = {720, 1280}, const std::string& artPackRoot = KOBARU_ART_PACK_ROOT) {
         static int serial = 0;
         tempDir_ = (std::filesystem::temp_directory_path() /
                     ("kobaru-display-" + std::to_string(::getpid()) + "-" + std::to_string(serial++)))
@@ -41,7 +41,7 @@ public:
         host_ = engine::DesktopHost::create(options, error);
         EXPECT_NE(host_, nullptr) << error;
         engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setResourceRoots({KOBARU_ART_PACK_ROOT, KOBARU_SOURCE_DIR "/assets"});
+        files.setResourceRoots({artPackRoot, KOBARU_SOURCE_DIR "/assets"});
         files.setWritablePath(tempDir_);
     }
 

@@ -7,6 +7,8 @@
 
 #include <SDL_ttf.h>
 
+#include <filesystem>
+
 namespace {
 
 // The face a font name ends at once the manifest's stand-ins are set, as the player sets them.
@@ -125,4 +127,39 @@ TEST_F(FontsFixture, TraditionalChineseTextsGetTheTraditionalFace) {
     const auto hant = draw("zh-Hant");
     EXPECT_NE(hans, hant);
     EXPECT_EQ(draw("zh-Hans"), hans);
+}
+
+// A real font file dropped in under an --assets root is used instead of the stand-in: here an
+// OpenType (CFF) face from fonts-cantarell as "fonts/HiraProW3.otf".
+TEST(ShippedFontTest, AnOtfFileUnderAnAssetsRootReplacesTheStandIn) {
+    const std::string source = "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf";
+    ASSERT_TRUE(std::filesystem::exists(source)) << "fonts-cantarell is not installed";
+    DisplayHost display{{64, 64}};
+    ASSERT_TRUE(display.ok());
+    const std::string root = display.tempDir() + "real-assets";
+    std::filesystem::create_directories(root + "/fonts");
+    std::filesystem::copy_file(source, root + "/fonts/HiraProW3.otf");
+    PlayerOptions options;
+    options.manifest = KOBARU_SOURCE_DIR "/assets/art/manifest.json";
+    options.assetRoots = {root};
+    std::string error;
+    ASSERT_TRUE(configureResources(options, display.host(), error)) << error;
+
+    engine::FontResolver& resolver = display.host().fonts().resolver();
+    EXPECT_EQ(std::filesystem::path(resolver.resolve("fonts/HiraProW3.otf").file),
+              std::filesystem::path(root + "/fonts/HiraProW3.otf"));
+    EXPECT_NE(resolver.resolve("fonts/chinese.otf").file, resolver.resolve("fonts/HiraProW3.otf").file)
+        << "the other names keep their stand-ins";
+
+    // Lines are measured and drawn with the dropped-in face.
+    TTF_Font* cantarell = TTF_OpenFont(source.c_str(), 20);
+    ASSERT_NE(cantarell, nullptr) << TTF_GetError();
+    int width = 0;
+    int height = 0;
+    ASSERT_EQ(TTF_SizeUTF8(cantarell, "Kobaru", &width, &height), 0);
+    TTF_CloseFont(cantarell);
+    EXPECT_NEAR(engine::TextMetrics::current().lineWidth("Kobaru", "fonts/HiraProW3.otf", 20), width, 1);
+    TTF_Font* used = display.host().fonts().font("fonts/HiraProW3.otf", 20);
+    ASSERT_NE(used, nullptr);
+    EXPECT_STREQ(TTF_FontFaceFamilyName(used), "Cantarell");
 }

@@ -152,3 +152,38 @@ TEST(MixerAudioEnginePackTest, EverySoundOfTheArtPackDecodes) {
     audio.reset();
     engine::ProcessState::reset();
 }
+
+// The pack laid out as real art arrives holds real MP3 files (LAME's frames, no WAV header): SDL2_mixer
+// decodes them through mpg123, and each plays for its length and ends by itself.
+TEST(MixerAudioEnginePackTest, RealMp3SoundsPlayAndEnd) {
+    engine::FileUtils::getInstance().setResourceRoots({KOBARU_PACKED_ART_PACK_ROOT});
+    std::unique_ptr<engine::MixerAudioEngine> audio = engine::MixerAudioEngine::open();
+    ASSERT_NE(audio, nullptr);
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(KOBARU_PACKED_ART_PACK_ROOT "/sounds")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const int first = in.get();
+        const int second = in.get();
+        EXPECT_TRUE(first == 0xFF && (second & 0xE0) == 0xE0) << entry.path() << " is not an MPEG audio stream";
+        const std::string name = "sounds/" + entry.path().filename().string();
+        const int id = audio->play2d(name, false, 0.0f);
+        EXPECT_NE(id, engine::AudioEngine::INVALID_ID) << name;
+        audio->stop(id);
+        ++count;
+    }
+    EXPECT_EQ(count, 14u);
+
+    // The button sound: a short effect that ends by itself.
+    bool finished = false;
+    const int id = audio->play2d("sounds/NSE-S431-111.mp3", false, 0.0f);
+    ASSERT_NE(id, engine::AudioEngine::INVALID_ID);
+    audio->setFinishCallback(id, [&](int, const std::string&) { finished = true; });
+    const Uint64 end = SDL_GetTicks64() + 5000;
+    while (!finished && SDL_GetTicks64() < end) {
+        audio->update();
+        SDL_Delay(5);
+    }
+    EXPECT_TRUE(finished);
+    audio.reset();
+    engine::ProcessState::reset();
+}

@@ -1,7 +1,9 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Animation.h"
+#include "engine/core/ClippingNode.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProgressBar.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/SpriteSheet.h"
 #include "engine/core/TextureCache.h"
@@ -98,6 +100,13 @@ TEST(SpriteSheet, RejectsMalformedSheetsWhole) {
               "<string>{0,0}</string><key>sourceSize</key><string>{1,1}</string></dict>",
               "<key>format</key><integer>2</integer>"),
         plist(kFormat2Frames, "<key>format</key><integer>9</integer>"),
+        // Trimmed to 10 x 10 of 12 x 12, then offset 5 to the right: it would stick out by 4.
+        plist("<key>c.png</key><dict><key>frame</key><string>{{0,0},{10,10}}</string><key>offset</key>"
+              "<string>{5,0}</string><key>sourceSize</key><string>{12,12}</string></dict>",
+              "<key>format</key><integer>2</integer>"),
+        plist("<key>c.png</key><dict><key>textureRect</key><string>{{0,0},{10,10}}</string><key>spriteOffset</key>"
+              "<string>{0,-3}</string><key>spriteSourceSize</key><string>{10,12}</string></dict>",
+              "<key>format</key><integer>3</integer>"),
     };
     for (const std::string& xml : broken) {
         engine::SpriteSheet sheet;
@@ -170,6 +179,107 @@ TEST_F(SpriteTest, ASheetWithoutItsTextureRegistersNothing) {
     rig.writeFile("sheets/orphan.plist", plist(kFormat2Frames, "<key>format</key><integer>2</integer>"));
     EXPECT_FALSE(cache.addSpriteFramesWithFile("sheets/orphan.plist"));
     EXPECT_EQ(cache.getFrameCount(), 0u);
+}
+
+// A rotated region lies across: its width in the texture is the picture's height.
+TEST_F(SpriteTest, AFrameBeyondTheTexturesEdgeRejectsItsSheetWholeAndIsLogged) {
+    struct Case {
+        const char* frame;
+        bool rotated;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"{{44,0},{64,20}}", true, true},  {"{{45,0},{64,20}}", true, false}, {"{{0,50},{20,10}}", false, true},
+        {"{{0,50},{20,10}}", true, false}, {"{{0,44},{64,20}}", false, true}, {"{{0,45},{64,20}}", false, false},
+    };
+    for (const Case& c : cases) {
+        cache.reset();
+        std::string logged;
+        engine::Log::setSink([&](engine::Log::Level, const std::string&, const std::string& line) { logged += line; });
+        rig.writeFile("sheets/edge.plist",
+                      plist(kFormat2Frames + "<key>edge.png</key><dict><key>frame</key><string>" + c.frame +
+                                "</string><key>offset</key><string>{0,0}</string><key>rotated</key>" +
+                                (c.rotated ? "<true/>" : "<false/>") +
+                                "<key>sourceSize</key><string>{64,20}</string></dict>",
+                            "<key>format</key><integer>2</integer><key>textureFileName</key><string>ui.png</string>"));
+        EXPECT_EQ(cache.addSpriteFramesWithFile("sheets/edge.plist"), c.accepted) << c.frame << c.rotated;
+        engine::Log::setSink(nullptr);
+        EXPECT_EQ(cache.getFrameCount(), c.accepted ? 3u : 0u) << c.frame << c.rotated;
+        EXPECT_EQ(cache.isSheetLoaded("sheets/edge.plist"), c.accepted);
+        EXPECT_EQ(logged.find("edge.png") != std::string::npos, !c.accepted) << logged;
+    }
+}
+
+// The bar cuts the upright picture; the cut must come from where the turned picture lies.
+TEST_F(SpriteTest, AProgressBarCutsARotatedTrimmedFrameWhereThePictureLies) {
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("sheets/ui.plist"));
+    auto* bar = engine::ProgressBar::create(Sprite::createWithSpriteFrameName("a.png"));
+    bar->setMidpoint({0, 0});
+    rig.scene()->addChild(bar);
+    struct Case {
+        engine::Vec2 rate;
+        float percentage;
+        Rect quad;
+        Rect textureRect;
+    };
+    // a.png: 30 x 20 of 40 x 30 at (6, 3); stored turned at (2, 4), 20 wide and 30 high.
+    const Case cases[] = {
+        {{1, 0}, 37, {6, 3, 8.8f, 20}, {2, 4, 8.8f, 20}},
+        {{1, 0}, 100, {6, 3, 30, 20}, {2, 4, 30, 20}},
+        // The lower 12 rows of the picture are the region's 12 left columns.
+        {{0, 1}, 50, {6, 3, 30, 12}, {2, 4, 30, 12}},
+    };
+    for (const Case& c : cases) {
+        bar->setBarChangeRate(c.rate);
+        bar->setPercentage(c.percentage);
+        rig.step();
+        const engine::DrawCommand& command = rig.director().getDrawList().commands().back();
+        EXPECT_TRUE(command.textureRotated);
+        EXPECT_NEAR(command.quad.origin.x, c.quad.origin.x, 1e-4) << c.percentage;
+        EXPECT_NEAR(command.quad.size.width, c.quad.size.width, 1e-4) << c.percentage;
+        EXPECT_NEAR(command.quad.size.height, c.quad.size.height, 1e-4) << c.percentage;
+        EXPECT_NEAR(command.textureRect.origin.x, c.textureRect.origin.x, 1e-4) << c.percentage;
+        EXPECT_NEAR(command.textureRect.origin.y, c.textureRect.origin.y, 1e-4) << c.percentage;
+        EXPECT_NEAR(command.textureRect.size.width, c.textureRect.size.width, 1e-4) << c.percentage;
+    }
+    bar->setMidpoint({1, 1});
+    bar->setBarChangeRate({0, 1});
+    bar->setPercentage(50);
+    rig.step();
+    const engine::DrawCommand& top = rig.director().getDrawList().commands().back();
+    // Visible y 15..30, of which the picture holds 15..23: its top 8 rows, the region's right columns.
+    EXPECT_NEAR(top.quad.origin.y, 15, 1e-4);
+    EXPECT_NEAR(top.quad.size.height, 8, 1e-4);
+    EXPECT_NEAR(top.textureRect.origin.x, 2 + 20 - 8, 1e-4);
+    EXPECT_NEAR(top.textureRect.origin.y, 4, 1e-4);
+}
+
+// Without an alpha threshold a stencil masks every pixel its picture covers, the clear ones too: a
+// trimmed frame must mask the margins it no longer holds.
+TEST_F(SpriteTest, ATrimmedStencilMasksItsWholeOriginalBox) {
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("sheets/ui.plist"));
+    auto* clipping = engine::ClippingNode::create(Sprite::createWithSpriteFrameName("a.png"));
+    rig.scene()->addChild(clipping);
+    rig.step();
+    std::vector<const engine::DrawCommand*> mask;
+    for (const engine::DrawCommand& command : rig.director().getDrawList().commands()) {
+        if (command.stencilMask) {
+            mask.push_back(&command);
+        }
+    }
+    ASSERT_EQ(mask.size(), 2u);
+    EXPECT_EQ(mask[0]->texture, nullptr);
+    EXPECT_EQ(mask[0]->quad, Rect(0, 0, 40, 30));
+    EXPECT_EQ(mask[0]->color.a, 0) << "clear, so an alpha threshold never passes it";
+    EXPECT_EQ(mask[1]->quad, Rect(6, 3, 30, 20));
+
+    clipping->setStencil(Sprite::createWithSpriteFrameName("b.png"));
+    rig.step();
+    size_t untrimmed = 0;
+    for (const engine::DrawCommand& command : rig.director().getDrawList().commands()) {
+        untrimmed += command.stencilMask ? 1 : 0;
+    }
+    EXPECT_EQ(untrimmed, 1u) << "a whole frame masks by itself";
 }
 
 TEST_F(SpriteTest, TexturesAreSharedByPathAndUnusedOnesPurged) {

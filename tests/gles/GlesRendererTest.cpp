@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/SpriteFrame.h"
 #include "engine/core/Texture2D.h"
 #include "engine/gles/GlesRenderer.h"
 #include "engine/gles/GlesTextureLoader.h"
@@ -168,6 +169,19 @@ TEST_F(GlesRendererTest, DrawsWhatTheSoftwareRendererDraws) {
              DrawCommand& command = textured(list, turned, {0, 0, 16, 8}, AffineTransform::translation(8, 8));
              command.textureRect = {0, 0, 16, 8};
              command.textureRotated = true;
+         },
+         0},
+        // As a progress bar cuts a turned frame: its right end, then its lower half, in both renderers.
+        {"parts of a rotated sheet region",
+         [&](DrawList& list) {
+             engine::SpriteFrame frame;
+             frame.init(const_cast<engine::Texture2D*>(turned), {0, 0, 16, 8}, true, {0, 0}, {16, 8}, "turned");
+             for (const Rect part : {Rect{10, 0, 6, 8}, Rect{0, 0, 16, 4}}) {
+                 DrawCommand& command =
+                     textured(list, turned, part, AffineTransform::translation(8, part.size.width < 16 ? 8 : 40));
+                 command.textureRect = frame.getTextureRectFor(part);
+                 command.textureRotated = true;
+             }
          },
          0},
         {"rectangle clip",

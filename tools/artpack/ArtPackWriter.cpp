@@ -1,11 +1,13 @@
 #include "artpack/ArtPackWriter.h"
 
+#include "artpack/Mp3Writer.h"
 #include "artpack/Painters.h"
 #include "artpack/PlistWriter.h"
 #include "artpack/ShelfPacker.h"
 #include "artpack/TextPainter.h"
 #include "artpack/ToneWriter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -67,32 +69,112 @@ bool paintFrames(const Sheet& sheet, TextPainter& text, std::vector<Canvas>& pic
     return true;
 }
 
-bool writeSheet(const Sheet& sheet, const std::vector<Canvas>& pictures, const fs::path& folder, TextPainter& text,
-                std::string& error) {
-    std::vector<PackedRect> sizes;
-    for (const Picture& frame : sheet.frames) {
-        sizes.push_back({0, 0, frame.width, frame.height});
+// The pixels of one frame as they go into the texture, and its record for the sheet (position to come).
+struct KeptPicture {
+    Canvas pixels;
+    SheetFrame frame;
+};
+
+// Cuts the fully transparent margins off, keeping where the rest sat; a picture with nothing
+// visible keeps its whole box.
+KeptPicture keep(const Canvas& picture, const std::string& name, bool trim) {
+    const int width = picture.width();
+    const int height = picture.height();
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; trim && y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (picture.pixel(x, y).a != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
     }
-    const PackedSheet packed = packShelves(sizes, kMaxSheetWidth, kFramePadding);
+    if (right < 0) {
+        left = top = 0;
+        right = width - 1;
+        bottom = height - 1;
+    }
+    const int keptWidth = right - left + 1;
+    const int keptHeight = bottom - top + 1;
+    SheetFrame frame{name, {0, 0, keptWidth, keptHeight, false}, width, height, left, top};
+    return {picture.cropped(left, top, keptWidth, keptHeight), frame};
+}
+
+bool writeSheet(const Sheet& sheet, PlistFormat format, const std::vector<Canvas>& pictures, const fs::path& folder,
+                TextPainter& text, const PackOptions& options, std::string& error) {
+    std::vector<KeptPicture> kept;
+    std::vector<PackedRect> sizes;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const Canvas& picture = pictures[i];
+        Canvas tagged(picture.width(), picture.height());
+        tagged.copy(picture, 0, 0);
+        if (sheet.isLanguageSheet) {
+            paintLanguageTag(tagged, text, languageTag(sheet), 0, 0, static_cast<float>(picture.width()),
+                             static_cast<float>(picture.height()));
+        }
+        kept.push_back(keep(tagged, sheet.frames[i].name, options.trim));
+        sizes.push_back(kept.back().frame.rect);
+    }
+    const PackedSheet packed = options.rotate ? packColumnsTurningWide(sizes, kMaxSheetWidth, kFramePadding)
+                                              : packShelves(sizes, kMaxSheetWidth, kFramePadding);
     Canvas texture(std::max(1, packed.width), std::max(1, packed.height));
     std::vector<SheetFrame> frames;
-    for (size_t i = 0; i < pictures.size(); ++i) {
+    for (size_t i = 0; i < kept.size(); ++i) {
         const PackedRect& rect = packed.rects[i];
-        texture.copy(pictures[i], rect.x, rect.y);
-        if (sheet.isLanguageSheet) {
-            paintLanguageTag(texture, text, languageTag(sheet), rect.x, rect.y, rect.width, rect.height);
+        if (rect.rotated) {
+            texture.copy(kept[i].pixels.turnedClockwise(), rect.x, rect.y);
+        } else {
+            texture.copy(kept[i].pixels, rect.x, rect.y);
         }
-        frames.push_back({sheet.frames[i].name, rect});
+        SheetFrame frame = kept[i].frame;
+        frame.rect = rect;
+        frames.push_back(frame);
     }
     const std::string textureName = sheet.name + ".png";
     return writePng(texture, folder / textureName, error) &&
            writeBytes(folder / (sheet.name + ".plist"),
-                      sheetPlist(textureName, texture.width(), texture.height(), frames), error);
+                      sheetPlist(textureName, texture.width(), texture.height(), frames, format), error);
+}
+
+bool writeSound(const Sound& sound, const fs::path& path, bool mp3, std::string& error) {
+    if (!mp3) {
+        const std::vector<uint8_t> wav = toneWav(sound);
+        return writeBytes(path, std::string(wav.begin(), wav.end()), error);
+    }
+    const std::vector<uint8_t> encoded = encodeMp3(toneSamples(sound), kToneSampleRate, error);
+    if (encoded.empty()) {
+        error = sound.path + ": " + error;
+        return false;
+    }
+    return writeBytes(path, std::string(encoded.begin(), encoded.end()), error);
 }
 
 } // namespace
 
-bool writeArtPack(const ArtPackPlan& plan, const std::string& outputDirectory, std::string& error) {
+bool parsePackLayout(const std::string& list, PackOptions& options, std::string& error) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        const std::string word = list.substr(start, comma - start);
+        if (word == "rotated") {
+            options.rotate = true;
+        } else if (word == "trimmed") {
+            options.trim = true;
+        } else if (word == "mixed-formats") {
+            options.mixFormats = true;
+        } else {
+            error = "unknown pack layout \"" + word + "\" (rotated, trimmed, mixed-formats)";
+            return false;
+        }
+        start = comma + 1;
+    }
+    return true;
+}
+
+bool writeArtPack(const ArtPackPlan& plan, const std::string& outputDirectory, std::string& error,
+                  const PackOptions& options) {
     TextPainter text;
     if (!text.ready(error)) {
         return false;
@@ -104,7 +186,9 @@ bool writeArtPack(const ArtPackPlan& plan, const std::string& outputDirectory, s
     // The language sheets hold the same pictures; only their tags differ, so they are drawn once.
     std::vector<Canvas> languagePictures;
     std::vector<Canvas> sheetPictures;
-    for (const Sheet& sheet : plan.sheets) {
+    for (size_t index = 0; index < plan.sheets.size(); ++index) {
+        const Sheet& sheet = plan.sheets[index];
+        const PlistFormat format = options.mixFormats && index % 2 == 1 ? PlistFormat::Format3 : PlistFormat::Format2;
         if (sheet.isLanguageSheet && languagePictures.empty() && !paintFrames(sheet, text, languagePictures, error)) {
             return false;
         }
@@ -112,8 +196,9 @@ bool writeArtPack(const ArtPackPlan& plan, const std::string& outputDirectory, s
             return false;
         }
         const std::vector<Canvas>& pictures = sheet.isLanguageSheet ? languagePictures : sheetPictures;
-        if (!drawEntry("sheet " + sheet.name, error,
-                       [&] { return writeSheet(sheet, pictures, root / plan.sheetFolder, text, error); })) {
+        if (!drawEntry("sheet " + sheet.name, error, [&] {
+                return writeSheet(sheet, format, pictures, root / plan.sheetFolder, text, options, error);
+            })) {
             return false;
         }
         frameCount += sheet.frames.size();
@@ -125,8 +210,7 @@ bool writeArtPack(const ArtPackPlan& plan, const std::string& outputDirectory, s
         }
     }
     for (const Sound& sound : plan.sounds) {
-        const std::vector<uint8_t> wav = toneWav(sound);
-        if (!writeBytes(root / sound.path, std::string(wav.begin(), wav.end()), error)) {
+        if (!writeSound(sound, root / sound.path, options.mp3, error)) {
             return false;
         }
     }

@@ -75,8 +75,8 @@ void Canvas::blend(int x, int y, Rgba colour, float coverage) {
         const float below = static_cast<float>((target >> shift) & 0xFF);
         return static_cast<uint32_t>(std::lround((source * sourceAlpha + below * underWeight) / outAlpha)) << shift;
     };
-    target = static_cast<uint32_t>(std::lround(outAlpha * 255.0f)) << 24 | channel(colour.r, 16) | channel(colour.g, 8) |
-             channel(colour.b, 0);
+    target = static_cast<uint32_t>(std::lround(outAlpha * 255.0f)) << 24 | channel(colour.r, 16) |
+             channel(colour.g, 8) | channel(colour.b, 0);
 }
 
 float roundRectDistance(float px, float py, float x, float y, float w, float h, float radius) {
@@ -181,6 +181,25 @@ void Canvas::copy(const Canvas& picture, int x, int y) {
     SDL_Rect target{x, y, picture.width(), picture.height()};
     SDL_SetSurfaceBlendMode(picture.surface(), SDL_BLENDMODE_NONE);
     SDL_BlitSurface(picture.surface(), nullptr, surface_.get(), &target);
+}
+
+Canvas Canvas::cropped(int x, int y, int w, int h) const {
+    Canvas piece(w, h);
+    SDL_Rect source{x, y, w, h};
+    SDL_SetSurfaceBlendMode(surface_.get(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(surface_.get(), &source, piece.surface(), nullptr);
+    return piece;
+}
+
+Canvas Canvas::turnedClockwise() const {
+    Canvas turned(height_, width_);
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* from = row(y);
+        for (int x = 0; x < width_; ++x) {
+            turned.row(x)[height_ - 1 - y] = from[x];
+        }
+    }
+    return turned;
 }
 
 bool Canvas::savePng(const std::string& path) const {

@@ -78,6 +78,10 @@ public:
     void draw(const Canvas& picture, int x, int y);
     // Copies `picture` unblended, pixel for pixel, with its top-left corner at (x, y).
     void copy(const Canvas& picture, int x, int y);
+    // The pixels of the box at (x, y), w x h.
+    Canvas cropped(int x, int y, int w, int h) const;
+    // The picture turned 90 degrees clockwise: its left column becomes the top row.
+    Canvas turnedClockwise() const;
 
     bool savePng(const std::string& path) const;
 

@@ -218,6 +218,17 @@ private:
             }
             picture.index = index->GetInt();
         }
+        if (const rapidjson::Value* margin = member(entry, "margin")) {
+            bool valid = margin->IsArray() && margin->Size() == 4;
+            for (rapidjson::SizeType i = 0; valid && i < 4; ++i) {
+                valid = (*margin)[i].IsInt() && (*margin)[i].GetInt() >= 0;
+                picture.margin[i] = valid ? (*margin)[i].GetInt() : 0;
+            }
+            if (!valid || picture.margin[0] + picture.margin[2] >= picture.width ||
+                picture.margin[1] + picture.margin[3] >= picture.height) {
+                return fail(where + ": margin must be [left, top, right, bottom], leaving some of the size");
+            }
+        }
         const std::string state = stringMember(entry, "state");
         if (state.empty()) {
             picture.state = stateOfName(picture.name);

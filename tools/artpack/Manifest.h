@@ -26,6 +26,8 @@ struct Picture {
     int index = -1; // from the pattern or the "index" member; -1 when there is none
     int frame = -1; // animation frame of a food picture; -1 for every other picture
     FoodInfo food;  // the food of `index` for food pictures
+    // Clear pixels left, top, right and bottom inside the size; the picture is drawn in the rest.
+    int margin[4] = {0, 0, 0, 0};
 };
 
 struct Sheet {

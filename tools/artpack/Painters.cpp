@@ -2,6 +2,8 @@
 
 #include "artpack/Palette.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace artpack {
@@ -75,6 +77,16 @@ Rgba toppingColour(int index) {
 }
 
 Canvas paintPicture(const Picture& picture, TextPainter& text) {
+    const int* margin = picture.margin;
+    if (margin[0] + margin[1] + margin[2] + margin[3] > 0) {
+        Picture inner = picture;
+        inner.width -= margin[0] + margin[2];
+        inner.height -= margin[1] + margin[3];
+        std::fill(std::begin(inner.margin), std::end(inner.margin), 0);
+        Canvas canvas(picture.width, picture.height);
+        canvas.copy(paintPicture(inner, text), margin[0], margin[1]);
+        return canvas;
+    }
     Canvas canvas(picture.width, picture.height);
     const auto painter = painters().find(picture.kind);
     if (painter != painters().end()) {

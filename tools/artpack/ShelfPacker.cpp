@@ -36,4 +36,24 @@ PackedSheet packShelves(const std::vector<PackedRect>& sizes, int maxWidth, int 
     return sheet;
 }
 
+PackedSheet packColumnsTurningWide(const std::vector<PackedRect>& sizes, int maxHeight, int padding) {
+    // Columns are shelves of the transposed sheet: pack every picture lying down, then stand it all up.
+    std::vector<PackedRect> lying;
+    for (const PackedRect& size : sizes) {
+        const bool turn = size.width > size.height;
+        const int standingWidth = turn ? size.height : size.width;
+        const int standingHeight = turn ? size.width : size.height;
+        lying.push_back({0, 0, standingHeight, standingWidth, turn});
+    }
+    const PackedSheet transposed = packShelves(lying, maxHeight, padding);
+    PackedSheet sheet;
+    sheet.width = transposed.height;
+    sheet.height = transposed.width;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const PackedRect& placed = transposed.rects[i];
+        sheet.rects.push_back({placed.y, placed.x, sizes[i].width, sizes[i].height, lying[i].rotated});
+    }
+    return sheet;
+}
+
 } // namespace artpack

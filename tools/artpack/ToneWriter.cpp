@@ -32,7 +32,7 @@ double waveAt(const std::string& wave, double phase) {
 
 } // namespace
 
-std::vector<uint8_t> toneWav(const Sound& sound) {
+std::vector<int16_t> toneSamples(const Sound& sound) {
     const int noteSamples = std::max(1, static_cast<int>(std::lround(sound.beat * kToneSampleRate)));
     const int fadeSamples = std::min(noteSamples / 4, kToneSampleRate / 200);
     std::vector<int16_t> samples;
@@ -49,6 +49,11 @@ std::vector<uint8_t> toneWav(const Sound& sound) {
             samples.push_back(static_cast<int16_t>(std::lround(value * 32767.0)));
         }
     }
+    return samples;
+}
+
+std::vector<uint8_t> toneWav(const Sound& sound) {
+    const std::vector<int16_t> samples = toneSamples(sound);
     const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);

@@ -9,8 +9,11 @@ namespace artpack {
 
 constexpr int kToneSampleRate = 22050;
 
-// A WAV file (PCM, 16-bit, mono, 22050 Hz) playing the sound's notes one beat each, every note
-// faded in and out over a few milliseconds so that nothing clicks, also when it loops.
+// The sound's notes one beat each at kToneSampleRate, mono, every note faded in and out over a few
+// milliseconds so that nothing clicks, also when it loops.
+std::vector<int16_t> toneSamples(const Sound& sound);
+
+// toneSamples as a WAV file (PCM, 16-bit, mono, 22050 Hz).
 std::vector<uint8_t> toneWav(const Sound& sound);
 
 } // namespace artpack

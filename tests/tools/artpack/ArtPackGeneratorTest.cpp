@@ -77,6 +77,11 @@ TEST(ArtPackGenerator, RefusesManifestsThatWouldBreakThePack) {
         {R"({"name": "food_%02d_%02d.png", "first": 0, "last": 1, "size": [10, 10], "sheet": "ui", "kind": "food"})",
          "", "imageCount"},
         {R"({"name": "a.png", "size": [10, 10], "sheet": "ui", "kind": "panel", "color": "red"})", "", "color"},
+        {R"({"name": "a.png", "size": [10, 10], "sheet": "ui", "kind": "panel", "margin": [5, 0, 5, 0]})", "",
+         "margin"},
+        {R"({"name": "a.png", "size": [10, 10], "sheet": "ui", "kind": "panel", "margin": [1, -1, 0, 0]})", "",
+         "margin"},
+        {R"({"name": "a.png", "size": [10, 10], "sheet": "ui", "kind": "panel", "margin": [1, 1]})", "", "margin"},
         {"", R"({"path": "digits.png", "size": [90, 20], "kind": "digits", "text": "0123"})", "character map"},
         {"", R"({"path": "../outside.png", "size": [1, 1], "kind": "solid"})", "inside the pack"},
         {"", R"({"path": "/tmp/outside.png", "size": [1, 1], "kind": "solid"})", "inside the pack"},
@@ -159,25 +164,36 @@ TEST(ArtPackGenerator, FoodAnimationsFollowTheGameDataAndFallBackToFourFrames) {
     }
 }
 
-TEST(ArtPackGenerator, ShelvesKeepFramesApartAndInsideTheTexture) {
+// Rows, and columns whose wide pictures stand turned: apart by the padding, inside the texture.
+TEST(ArtPackGenerator, PackersKeepFramesApartAndInsideTheTexture) {
     std::vector<artpack::PackedRect> sizes;
     for (int i = 0; i < 60; ++i) {
         sizes.push_back({0, 0, 10 + (i * 37) % 300, 5 + (i * 53) % 200});
     }
-    sizes.push_back({0, 0, 3000, 40}); // wider than the usual limit: the sheet widens
-    const artpack::PackedSheet sheet = artpack::packShelves(sizes, 1024, 2);
-    ASSERT_EQ(sheet.rects.size(), sizes.size());
-    EXPECT_GE(sheet.width, 3004);
-    for (size_t i = 0; i < sheet.rects.size(); ++i) {
-        const artpack::PackedRect& a = sheet.rects[i];
-        EXPECT_EQ(a.width, sizes[i].width);
-        EXPECT_EQ(a.height, sizes[i].height);
-        EXPECT_TRUE(a.x >= 2 && a.y >= 2 && a.x + a.width + 2 <= sheet.width && a.y + a.height + 2 <= sheet.height);
-        for (size_t j = 0; j < i; ++j) {
-            const artpack::PackedRect& b = sheet.rects[j];
-            const bool apart = a.x + a.width + 4 <= b.x || b.x + b.width + 4 <= a.x || a.y + a.height + 4 <= b.y ||
-                               b.y + b.height + 4 <= a.y;
-            EXPECT_TRUE(apart) << i << " and " << j << " are closer than the padding";
+    sizes.push_back({0, 0, 3000, 40}); // longer than the usual limit: the sheet grows
+    for (const bool columns : {false, true}) {
+        SCOPED_TRACE(columns ? "columns" : "rows");
+        const artpack::PackedSheet sheet =
+            columns ? artpack::packColumnsTurningWide(sizes, 1024, 2) : artpack::packShelves(sizes, 1024, 2);
+        ASSERT_EQ(sheet.rects.size(), sizes.size());
+        EXPECT_GE(columns ? sheet.height : sheet.width, 3004);
+        std::vector<artpack::PackedRect> footprints;
+        for (size_t i = 0; i < sheet.rects.size(); ++i) {
+            const artpack::PackedRect& placed = sheet.rects[i];
+            EXPECT_EQ(placed.width, sizes[i].width);
+            EXPECT_EQ(placed.height, sizes[i].height);
+            EXPECT_EQ(placed.rotated, columns && sizes[i].width > sizes[i].height) << i;
+            const artpack::PackedRect a =
+                placed.rotated ? artpack::PackedRect{placed.x, placed.y, placed.height, placed.width} : placed;
+            EXPECT_TRUE(a.x >= 2 && a.y >= 2 && a.x + a.width + 2 <= sheet.width && a.y + a.height + 2 <= sheet.height)
+                << i;
+            for (size_t j = 0; j < footprints.size(); ++j) {
+                const artpack::PackedRect& b = footprints[j];
+                const bool apart = a.x + a.width + 4 <= b.x || b.x + b.width + 4 <= a.x || a.y + a.height + 4 <= b.y ||
+                                   b.y + b.height + 4 <= a.y;
+                EXPECT_TRUE(apart) << i << " and " << j << " are closer than the padding";
+            }
+            footprints.push_back(a);
         }
     }
 }
@@ -193,12 +209,20 @@ TEST(ArtPackGenerator, WritesTheSameBytesForTheSameManifest) {
                      R"({"path": "artworks/Ads/none.png", "size": [1, 1], "kind": "solid", "color": "#00000000"})"),
         plan, error))
         << error;
+    artpack::PackOptions packed;
+    packed.rotate = packed.trim = packed.mixFormats = packed.mp3 = true;
     TemporaryDirectory first;
     TemporaryDirectory second;
+    TemporaryDirectory packedFirst;
+    TemporaryDirectory packedSecond;
     ASSERT_TRUE(artpack::writeArtPack(plan, first.path().string(), error)) << error;
     ASSERT_TRUE(artpack::writeArtPack(plan, second.path().string(), error)) << error;
+    ASSERT_TRUE(artpack::writeArtPack(plan, packedFirst.path().string(), error, packed)) << error;
+    ASSERT_TRUE(artpack::writeArtPack(plan, packedSecond.path().string(), error, packed)) << error;
     const auto written = filesUnder(first.path());
     EXPECT_EQ(written, filesUnder(second.path()));
+    EXPECT_EQ(filesUnder(packedFirst.path()), filesUnder(packedSecond.path()));
+    EXPECT_NE(filesUnder(packedFirst.path()), written);
     for (const char* path :
          {"artworks/Game/plist/ui.plist", "artworks/Game/plist/ui.png", "artworks/Game/plist/lang_ja.plist",
           "artworks/Game/plist/lang_zh.png", "artworks/Ads/none.png", "sounds/a.mp3", artpack::kStampFileName}) {
