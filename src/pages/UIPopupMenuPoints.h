@@ -44,26 +44,3 @@ private:
     engine::Sprite* soundOnIcon_ = nullptr;
     engine::Label* pointLabel_ = nullptr;
 };
-
-// The title's menu: shop, more apps, sound, share and language.
-class UIPopupMenuPage : public UIPopupMenuPoints {
-public:
-    static UIPopupMenuPage* create(Callback close, Callback shop, Callback sound, Callback moreApps, Callback share,
-                                   Callback language);
-    void setup(Callback close, Callback shop, Callback sound, Callback moreApps, Callback share, Callback language);
-    bool isReady() const { return ready_; }
-
-private:
-    bool ready_ = false;
-};
-
-// The game's menu: shop, back to the title, and sound.
-class UIPopupGameMenuPage : public UIPopupMenuPoints {
-public:
-    static UIPopupGameMenuPage* create(Callback close, Callback shop, Callback title, Callback sound);
-    void setup(Callback close, Callback shop, Callback title, Callback sound);
-    bool isReady() const { return ready_; }
-
-private:
-    bool ready_ = false;
-};

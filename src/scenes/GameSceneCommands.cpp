@@ -12,7 +12,7 @@
 #include "pages/UIPopupAchievementPage.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupGameSelectPiecePage.h"
-#include "pages/UIPopupMenuPoints.h"
+#include "pages/UIPopupGameMenuPage.h"
 #include "pages/UIPopupShopPage.h"
 #include "pages/UIPopupToppingPage.h"
 #include "platform/CommonFunction.h"

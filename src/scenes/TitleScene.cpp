@@ -18,7 +18,7 @@
 #include "pages/UIPopupAchievementPage.h"
 #include "pages/UIPopupGameSelectPage.h"
 #include "pages/UIPopupLangSelectPage.h"
-#include "pages/UIPopupMenuPoints.h"
+#include "pages/UIPopupMenuPage.h"
 #include "pages/UIPopupShopPage.h"
 #include "platform/CommonFunction.h"
 #include "services/AudioManager.h"

@@ -1,4 +1,5 @@
-#include "pages/UIPopupMenuPoints.h"
+#include "pages/UIPopupGameMenuPage.h"
+#include "pages/UIPopupMenuPage.h"
 #include "pages/UIPopupReviewPage.h"
 
 #include "PagesFixture.h"

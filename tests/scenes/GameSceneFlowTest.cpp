@@ -5,7 +5,7 @@
 #include "pages/PageSlots.h"
 #include "pages/UIPopupAchievementPage.h"
 #include "pages/UIPopupGameResultPage.h"
-#include "pages/UIPopupMenuPoints.h"
+#include "pages/UIPopupGameMenuPage.h"
 #include "pages/UIPopupShopPage.h"
 #include "services/AudioManager.h"
 #include "ui/UIDialogNode.h"

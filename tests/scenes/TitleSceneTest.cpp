@@ -1,7 +1,7 @@
 #include "scenes/TitleScene.h"
 #include "pages/UIPopupAchievementPage.h"
 #include "pages/UIPopupLangSelectPage.h"
-#include "pages/UIPopupMenuPoints.h"
+#include "pages/UIPopupMenuPage.h"
 
 #include "scenes/GameFlowSandbox.h"
 #include "scenes/LoadingScene.h"
