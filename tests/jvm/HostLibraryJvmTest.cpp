@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -43,6 +44,18 @@ TEST(HostLibraryJvm, TheShippedLibraryRunsOnTheActivitysCalls) {
     const auto startUp = JavaSide::takeCalls();
     EXPECT_NE(std::find(startUp.begin(), startUp.end(), "initGameShare()"), startUp.end())
         << "the hub's start-up reached the Java side";
+
+    // The splash's three seconds and its fade, frame by frame on the render thread's clock: the title
+    // comes in and asks the Java side for its banner.
+    const auto splashEnds = std::chrono::steady_clock::now() + std::chrono::milliseconds(3800);
+    while (std::chrono::steady_clock::now() < splashEnds) {
+        HostActivity::drawFrame();
+    }
+    const auto titleCalls = JavaSide::takeCalls();
+    EXPECT_TRUE(std::any_of(titleCalls.begin(), titleCalls.end(), [](const std::string& call) {
+        return call.find("anner") != std::string::npos;
+    })) << "the title's banner";
+    EXPECT_NE(engine::GlesRenderer::readPixels(320, 512), pixels) << "the title, not the splash";
 
     HostActivity::pause();
     EXPECT_FALSE(HostActivity::drawFrame());
