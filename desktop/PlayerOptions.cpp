@@ -48,6 +48,8 @@ const char* playerUsage() {
            "  --board            instead of the game: the board in its lunch box, arrow keys or swipes, R anew\n"
            "  --scene game       straight into a game: mouse swipes or arrow keys, to the result page\n"
            "  --autoplay         the board demo played by the simulator's greedy player\n"
+           "  --tour DIR         headless: every screen the taps reach as a PNG in DIR, and a contact sheet\n"
+           "  --lang LANG        the tour's language: en, ja, zh, sh or all (default all)\n"
            "  --bench            frame times headless on the gallery and on 300 animated sprites\n"
            "  --memory-check     resident memory headless after 1,000 and 10,000 frames (fails on growth)\n"
            "  --mute             no audio device\n"
@@ -71,7 +73,7 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
         const bool takesValue = option == "--frame" || option == "--screenshot" || option == "--after" ||
                                 option == "--script" || option == "--assets" || option == "--manifest" ||
                                 option == "--writable" || option == "--ads" || option == "--server" ||
-                                option == "--scene";
+                                option == "--scene" || option == "--tour" || option == "--lang";
         if (takesValue && i + 1 >= argc) {
             error = option + " needs a value";
             return false;
@@ -110,6 +112,14 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
                 return false;
             }
             options.server = value;
+        } else if (option == "--tour") {
+            options.tour = value;
+        } else if (option == "--lang") {
+            if (value != "en" && value != "ja" && value != "zh" && value != "sh" && value != "all") {
+                error = "--lang takes en, ja, zh, sh or all, not \"" + value + "\"";
+                return false;
+            }
+            options.tourLanguage = value;
         } else if (option == "--scene") {
             if (value != "game") {
                 error = "--scene takes game, not \"" + value + "\"";
@@ -144,6 +154,7 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
             return false;
         }
     }
-    options.headless = headlessAsked || options.bench || options.memoryCheck || !displayAvailable;
+    options.headless =
+        headlessAsked || !options.tour.empty() || options.bench || options.memoryCheck || !displayAvailable;
     return true;
 }

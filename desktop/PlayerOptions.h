@@ -23,6 +23,9 @@ struct PlayerOptions {
     bool autoplay = false;
     // A first scene of the game itself: "game" starts a game at once.
     std::string scene;
+    // --tour DIR: every reachable screen written as a PNG into DIR, in one language or "all".
+    std::string tour;
+    std::string tourLanguage = "all";
     bool bench = false;
     bool memoryCheck = false;
     bool audio = true;

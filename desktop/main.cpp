@@ -3,6 +3,7 @@
 #include "desktop/MemoryCheck.h"
 #include "desktop/PlayerLoop.h"
 #include "desktop/PlayerOptions.h"
+#include "desktop/Tour.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/desktop/DesktopHost.h"
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
     }
     if (options.memoryCheck) {
         return runMemoryCheck(*host, options);
+    }
+    if (!options.tour.empty()) {
+        return runTour(options, *host);
     }
     if (!launch(options, *host, error)) {
         std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
