@@ -27,6 +27,8 @@
 #include "engine/desktop/DesktopHost.h"
 
 #include <SDL_image.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -277,12 +279,43 @@ bool writeContactSheet(const std::string& directory, const std::string& language
 
 } // namespace
 
+int runTourInEachLanguage(int argc, char** argv) {
+    for (const Language& language : languages()) {
+        std::vector<std::string> arguments;
+        for (int i = 0; i < argc; ++i) {
+            const std::string argument = argv[i];
+            if (argument == "--lang" && i + 1 < argc) {
+                ++i;
+                continue;
+            }
+            arguments.push_back(argument);
+        }
+        arguments.push_back("--lang");
+        arguments.push_back(language.code);
+        std::vector<char*> spawned;
+        for (std::string& argument : arguments) {
+            spawned.push_back(argument.data());
+        }
+        spawned.push_back(nullptr);
+        pid_t child = 0;
+        if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, spawned.data(), environ) != 0) {
+            std::fprintf(stderr, "kobaru-desktop: tour (%s): cannot start the player again\n", language.code);
+            return 1;
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            return WIFEXITED(status) && WEXITSTATUS(status) != 0 ? WEXITSTATUS(status) : 1;
+        }
+    }
+    return 0;
+}
+
 int runTour(const PlayerOptions& options, engine::DesktopHost& host) {
     std::error_code made;
     std::filesystem::create_directories(options.tour, made);
     int written = 0;
     for (const Language& language : languages()) {
-        if (options.tourLanguage != "all" && options.tourLanguage != language.code) {
+        if (options.tourLanguage != language.code) {
             continue;
         }
         const int id = language.id;

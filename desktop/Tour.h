@@ -11,3 +11,7 @@ class DesktopHost;
 // Exit status 1, with the screen and the names, when a screen cannot be reached or asks for a picture
 // that is not there.
 int runTour(const PlayerOptions& options, engine::DesktopHost& host);
+
+// --tour with --lang all: each language's tour in a player process of its own, so that no setting or
+// cache carries over from one language to the next. The first failing language's status.
+int runTourInEachLanguage(int argc, char** argv);

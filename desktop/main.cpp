@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
         std::fputs(playerUsage(), stdout);
         return 0;
     }
+    if (!options.tour.empty() && options.tourLanguage == "all") {
+        return runTourInEachLanguage(argc, argv);
+    }
     engine::InputScript script;
     if (!options.script.empty()) {
         const std::string text = engine::FileUtils::getInstance().getStringFromFile(options.script);
