@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "desktop/AutoplaySoak.h"
 #include "desktop/Launch.h"
 #include "desktop/MemoryCheck.h"
 #include "desktop/PlayerLoop.h"
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
     if (!launch(options, *host, error)) {
         std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
         return 1;
+    }
+    if (options.autoplay && !options.board && options.games > 0 && host->headless()) {
+        return runAutoplaySoak(*host, options);
     }
     // After the launch, which sets the statistics by the game's mode.
     engine::Director::getInstance().setDisplayStats(options.stats);
