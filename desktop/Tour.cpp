@@ -2,10 +2,14 @@
 
 #include "app/AppEnvironment.h"
 #include "app/Game.h"
+#include "board/UIHeaderNode.h"
 #include "desktop/Launch.h"
 #include "model/BlockPuzzleManager.h"
 #include "model/GameManager.h"
+#include "pages/UIPopupAchievementPage.h"
 #include "pages/UIPopupGameSelectPage.h"
+#include "pages/UIPopupLangSelectPage.h"
+#include "pages/UIPopupMenuPoints.h"
 #include "pages/UIPopupShopPage.h"
 #include "pages/UIPopupToppingPage.h"
 #include "scenes/GameScene.h"
@@ -176,6 +180,34 @@ void walkTheGame(Walk& walk) {
     if (walk.failed()) {
         return;
     }
+    // The header's pages, each closed as its close button does.
+    tapNode(title->getHeader()->getMenuButton());
+    director().advance(0.4);
+    walk.need(title->getMenuPage(), "the menu page");
+    walk.shoot("menu");
+    if (walk.failed()) {
+        return;
+    }
+    title->menuLangBtnCallback(nullptr);
+    director().advance(0.4);
+    walk.need(title->getLangSelectPage(), "the language page");
+    walk.shoot("language");
+    if (walk.failed()) {
+        return;
+    }
+    title->langSelectCloseCallback(nullptr);
+    director().advance(0.4);
+    title->menuCloseBtnCallback(nullptr);
+    director().advance(0.4);
+    tapNode(title->getHeader()->getAchievementButton());
+    director().advance(0.4);
+    walk.need(title->getAchievementPage(), "the achievement page");
+    walk.shoot("achievement");
+    if (walk.failed()) {
+        return;
+    }
+    title->achievementCloseBtnCallback(nullptr);
+    director().advance(0.4);
     tapNode(title->getStartButton());
     director().advance(0.8);
     UIPopupGameSelectPage* select = walk.need(title->getGameSelectPage(), "the game select page");

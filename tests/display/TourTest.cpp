@@ -15,8 +15,9 @@ TEST(Tour, EnglishWritesEveryScreenAndTheContactSheet) {
     options.tour = display.tempDir() + "tour";
     options.tourLanguage = "en";
     ASSERT_EQ(runTour(options, display.host()), 0);
-    for (const char* screen : {"splash", "title", "game-select", "shop", "loading", "tutorial", "game",
-                               "finish-dialog", "topping", "topping-dialog", "result", "contact-sheet"}) {
+    for (const char* screen :
+         {"splash", "title", "menu", "language", "achievement", "game-select", "shop", "loading", "tutorial", "game",
+          "finish-dialog", "topping", "topping-dialog", "result", "contact-sheet"}) {
         EXPECT_TRUE(std::filesystem::exists(options.tour + "/" + screen + "-en.png")) << screen;
     }
 }
