@@ -11,11 +11,13 @@
 #include "engine/core/ScrollView.h"
 #include "engine/desktop/DesktopHost.h"
 #include "engine/desktop/InputScript.h"
+#include "sim/GameAutoplay.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -72,6 +74,8 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
     const double shotAt = options.after >= 0 ? options.after : (wantsShot ? kDefaultHeadlessSeconds : -1);
     bool shotTaken = false;
     double clock = 0;
+    std::unique_ptr<GameAutoplay> autoplay =
+        options.autoplay && !options.board ? std::make_unique<GameAutoplay>(options.seed) : nullptr;
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     while (host.pollEvents()) {
@@ -86,6 +90,9 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
                 host.screenshot(options.screenshot);
             }
             shotTaken = true;
+        }
+        if (autoplay != nullptr) {
+            autoplay->step();
         }
         tick(host, headless);
         if (headless) {

@@ -47,7 +47,11 @@ const char* playerUsage() {
            "  --toolkit          instead of the game: the page, dialog, button, header and list parts\n"
            "  --board            instead of the game: the board in its lunch box, arrow keys or swipes, R anew\n"
            "  --scene game       straight into a game: mouse swipes or arrow keys, to the result page\n"
-           "  --autoplay         the board demo played by the simulator's greedy player\n"
+           "  --autoplay         the game played through its screens by the simulator's greedy player\n"
+           "                     (with --board: the board demo)\n"
+           "  --games N          with --autoplay --headless: a soak of N games, figures on stdout\n"
+           "  --tour DIR         headless: every screen the taps reach as a PNG in DIR, and a contact sheet\n"
+           "  --lang LANG        the tour's language: en, ja, zh, sh or all (default all)\n"
            "  --bench            frame times headless on the gallery and on 300 animated sprites\n"
            "  --memory-check     resident memory headless after 1,000 and 10,000 frames (fails on growth)\n"
            "  --mute             no audio device\n"
@@ -71,7 +75,7 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
         const bool takesValue = option == "--frame" || option == "--screenshot" || option == "--after" ||
                                 option == "--script" || option == "--assets" || option == "--manifest" ||
                                 option == "--writable" || option == "--ads" || option == "--server" ||
-                                option == "--scene";
+                                option == "--scene" || option == "--tour" || option == "--lang" || option == "--games";
         if (takesValue && i + 1 >= argc) {
             error = option + " needs a value";
             return false;
@@ -110,6 +114,14 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
                 return false;
             }
             options.server = value;
+        } else if (option == "--tour") {
+            options.tour = value;
+        } else if (option == "--lang") {
+            if (value != "en" && value != "ja" && value != "zh" && value != "sh" && value != "all") {
+                error = "--lang takes en, ja, zh, sh or all, not \"" + value + "\"";
+                return false;
+            }
+            options.tourLanguage = value;
         } else if (option == "--scene") {
             if (value != "game") {
                 error = "--scene takes game, not \"" + value + "\"";
@@ -125,8 +137,15 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
         } else if (option == "--board") {
             options.board = true;
         } else if (option == "--autoplay") {
-            options.board = true;
             options.autoplay = true;
+        } else if (option == "--games") {
+            char* end = nullptr;
+            const long games = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || games < 1 || games > 100000) {
+                error = "--games takes a count from 1 to 100000, not \"" + value + "\"";
+                return false;
+            }
+            options.games = static_cast<int>(games);
         } else if (option == "--bench") {
             options.bench = true;
         } else if (option == "--memory-check") {
@@ -144,6 +163,7 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
             return false;
         }
     }
-    options.headless = headlessAsked || options.bench || options.memoryCheck || !displayAvailable;
+    options.headless =
+        headlessAsked || !options.tour.empty() || options.bench || options.memoryCheck || !displayAvailable;
     return true;
 }

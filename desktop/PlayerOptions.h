@@ -18,11 +18,17 @@ struct PlayerOptions {
     bool gallery = false;
     // The gallery or the toolkit demo as the first scene instead of the game's splash.
     bool toolkit = false;
-    // The board demo; autoplay lets the simulator's greedy player swipe (and implies the demo).
+    // The board demo (--board). Autoplay lets the simulator's greedy player play: the board demo with
+    // --board, else the whole game through its screens; headless with games > 0 it is a soak.
     bool board = false;
     bool autoplay = false;
+    int games = 0;
+    unsigned seed = 1;
     // A first scene of the game itself: "game" starts a game at once.
     std::string scene;
+    // --tour DIR: every reachable screen written as a PNG into DIR, in one language or "all".
+    std::string tour;
+    std::string tourLanguage = "all";
     bool bench = false;
     bool memoryCheck = false;
     bool audio = true;

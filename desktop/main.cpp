@@ -1,8 +1,10 @@
 #include "app/AppDelegate.h"
+#include "desktop/AutoplaySoak.h"
 #include "desktop/Launch.h"
 #include "desktop/MemoryCheck.h"
 #include "desktop/PlayerLoop.h"
 #include "desktop/PlayerOptions.h"
+#include "desktop/Tour.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/desktop/DesktopHost.h"
@@ -22,6 +24,9 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(playerUsage(), stdout);
         return 0;
+    }
+    if (!options.tour.empty() && options.tourLanguage == "all") {
+        return runTourInEachLanguage(argc, argv);
     }
     engine::InputScript script;
     if (!options.script.empty()) {
@@ -63,9 +68,15 @@ int main(int argc, char** argv) {
     if (options.memoryCheck) {
         return runMemoryCheck(*host, options);
     }
+    if (!options.tour.empty()) {
+        return runTour(options, *host);
+    }
     if (!launch(options, *host, error)) {
         std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
         return 1;
+    }
+    if (options.autoplay && !options.board && options.games > 0 && host->headless()) {
+        return runAutoplaySoak(*host, options);
     }
     // After the launch, which sets the statistics by the game's mode.
     engine::Director::getInstance().setDisplayStats(options.stats);

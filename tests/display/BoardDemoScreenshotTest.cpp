@@ -159,8 +159,8 @@ TEST_F(BoardDemoFixture, ArrowKeysAndMouseSwipesMoveTheBoardAndRStartsOver) {
 
     PlayerOptions options;
     std::string error;
-    const char* const argv[] = {"kobaru-desktop", "--autoplay"};
-    ASSERT_TRUE(parsePlayerOptions(2, argv, false, options, error)) << error;
+    const char* const argv[] = {"kobaru-desktop", "--board", "--autoplay"};
+    ASSERT_TRUE(parsePlayerOptions(3, argv, false, options, error)) << error;
     EXPECT_TRUE(options.board);
     EXPECT_TRUE(options.autoplay);
 }

@@ -1,0 +1,98 @@
+#include "desktop/AutoplaySoak.h"
+
+#include "desktop/MemoryCheck.h"
+#include "sim/GameAutoplay.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/SpriteFrameCache.h"
+#include "engine/core/TextureCache.h"
+#include "engine/desktop/DesktopHost.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+// Game time one game may take before the soak calls it stuck.
+constexpr int kFramesPerGameLimit = 60 * 60 * 5;
+// The memory is compared with its value after this many games, once the caches are warm.
+constexpr int kSettledGames = 20;
+constexpr double kAllowedGrowth = 1.05;
+
+struct Census {
+    size_t nodes = 0;
+    size_t textures = 0;
+    size_t resident = 0;
+};
+
+double megabytes(size_t bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+int runAutoplaySoak(engine::DesktopHost& host, const PlayerOptions& options) {
+    GameAutoplay autoplay(options.seed);
+    std::vector<Census> censuses;
+    size_t peak = 0;
+    autoplay.setReadyForGame([&] {
+        censuses.push_back(
+            {engine::Node::getLiveCount(), engine::TextureCache::getInstance().getTextureCount(), residentBytes()});
+    });
+    const auto start = std::chrono::steady_clock::now();
+    int framesThisGame = 0;
+    int played = 0;
+    engine::Director& director = engine::Director::getInstance();
+    // Until the game after the last one is ready to start, where the last census is taken.
+    while (host.pollEvents() && censuses.size() <= static_cast<size_t>(options.games)) {
+        autoplay.step();
+        director.step(kFrame);
+        host.finishFrame();
+        peak = std::max(peak, residentBytes());
+        if (autoplay.gamesPlayed() != played) {
+            played = autoplay.gamesPlayed();
+            framesThisGame = 0;
+        } else if (++framesThisGame > kFramesPerGameLimit) {
+            std::fprintf(stderr, "kobaru-desktop: game %d did not end\n", played + 1);
+            return 1;
+        }
+    }
+    const double minutes = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
+    int status = 0;
+    if (censuses.size() <= static_cast<size_t>(options.games)) {
+        std::fprintf(stderr, "kobaru-desktop: the soak ended after %d of %d games\n", played, options.games);
+        return 1;
+    }
+    // The first game warms the caches; every later one ends where the one before it did.
+    for (size_t game = 2; game < censuses.size(); ++game) {
+        if (censuses[game].nodes != censuses[1].nodes || censuses[game].textures != censuses[1].textures) {
+            std::fprintf(stderr, "kobaru-desktop: after game %zu: %zu nodes and %zu textures, not %zu and %zu\n", game,
+                         censuses[game].nodes, censuses[game].textures, censuses[1].nodes, censuses[1].textures);
+            status = 1;
+        }
+    }
+    const size_t missing = engine::SpriteFrameCache::getInstance().getMissingFrames().size() +
+                           engine::TextureCache::getInstance().getMissingFiles().size();
+    if (missing > 0) {
+        std::fprintf(stderr, "kobaru-desktop: %zu pictures were missing\n", missing);
+        status = 1;
+    }
+    const size_t settled = censuses[std::min<size_t>(kSettledGames, censuses.size() - 1)].resident;
+    const size_t final = censuses.back().resident;
+    if (options.games > kSettledGames && static_cast<double>(final) > static_cast<double>(settled) * kAllowedGrowth) {
+        std::fprintf(stderr, "kobaru-desktop: resident memory grew from %.1f MB to %.1f MB\n", megabytes(settled),
+                     megabytes(final));
+        status = 1;
+    }
+    std::printf("autoplay soak: %d games in %.2f min, %.0f games/min; resident %.1f MB peak, %.1f MB after game %d, "
+                "%.1f MB final; %zu nodes and %zu textures between games; %zu missing pictures\n",
+                options.games, minutes, options.games / minutes, megabytes(peak), megabytes(settled),
+                std::min(kSettledGames, options.games), megabytes(final), censuses.back().nodes,
+                censuses.back().textures, missing);
+    engine::Director::getInstance().end();
+    return status;
+}
