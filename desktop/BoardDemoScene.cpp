@@ -1,6 +1,7 @@
 #include "desktop/BoardDemoScene.h"
 
 #include "app/Game.h"
+#include "board/ArrowKeys.h"
 #include "board/UIBlockPuzzleNode.h"
 #include "model/GameManager.h"
 #include "sim/SimPlayer.h"
@@ -94,24 +95,10 @@ void BoardDemoScene::addInput() {
 
     auto keys = std::make_unique<engine::KeyboardListener>();
     keys->onKeyPressed = [this](engine::KeyCode key) {
-        switch (key) {
-        case engine::KeyCode::ArrowUp:
-            swipe(UP);
-            break;
-        case engine::KeyCode::ArrowDown:
-            swipe(DOWN);
-            break;
-        case engine::KeyCode::ArrowLeft:
-            swipe(LEFT);
-            break;
-        case engine::KeyCode::ArrowRight:
-            swipe(RIGHT);
-            break;
-        case engine::KeyCode::R:
+        if (const auto direction = swipeForArrowKey(key)) {
+            swipe(*direction);
+        } else if (key == engine::KeyCode::R) {
             restart();
-            break;
-        default:
-            break;
         }
     };
     addKeyboardListener(std::move(keys));

@@ -28,30 +28,11 @@ AdsClick::~AdsClick() {
 }
 
 void AdsClick::show(engine::Node* parent, bool user) {
-    if (!user) {
-        webView_->setVisible(true);
-        return;
-    }
-    wantedVisible_ = true;
-    if (webView_->getParent() != nullptr) {
-        webView_->removeFromParent();
-    }
-    if (parent != nullptr) {
-        webView_->setVisible(true);
-        parent->addChild(webView_.get(), AdsManager::WEB_VIEW_Z);
-    }
+    showAdWebView(*webView_, wantedVisible_, parent, user);
 }
 
 void AdsClick::hide(bool user) {
-    if (!user) {
-        webView_->setVisible(false);
-    } else {
-        wantedVisible_ = false;
-        if (webView_->getParent() != nullptr) {
-            webView_->setVisible(false);
-            webView_->removeFromParent();
-        }
-    }
+    hideAdWebView(*webView_, wantedVisible_, user);
     webView_->loadURL(url_);
 }
 

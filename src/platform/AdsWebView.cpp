@@ -47,30 +47,11 @@ AdsWebView::~AdsWebView() {
 }
 
 void AdsWebView::show(engine::Node* parent, bool user) {
-    if (!user) {
-        webView_->setVisible(true);
-        return;
-    }
-    wantedVisible_ = true;
-    if (webView_->getParent() != nullptr) {
-        webView_->removeFromParent();
-    }
-    if (parent != nullptr) {
-        webView_->setVisible(true);
-        parent->addChild(webView_.get(), AdsManager::WEB_VIEW_Z);
-    }
+    showAdWebView(*webView_, wantedVisible_, parent, user);
 }
 
 void AdsWebView::hide(bool user) {
-    if (!user) {
-        webView_->setVisible(false);
-        return;
-    }
-    wantedVisible_ = false;
-    if (webView_->getParent() != nullptr) {
-        webView_->setVisible(false);
-        webView_->removeFromParent();
-    }
+    hideAdWebView(*webView_, wantedVisible_, user);
 }
 
 bool AdsWebView::isReloadScheduled() const {

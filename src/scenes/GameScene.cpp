@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include "app/Game.h"
+#include "board/ArrowKeys.h"
 #include "board/FrameNames.h"
 #include "board/UIBlockPuzzleNode.h"
 #include "board/UIHeaderNode.h"
@@ -155,22 +156,8 @@ void GameScene::buildButtonBar() {
 void GameScene::addInput() {
     auto keys = std::make_unique<engine::KeyboardListener>();
     keys->onKeyPressed = [this](engine::KeyCode key) {
-        // The desktop's arrow keys are swipes.
-        switch (key) {
-        case engine::KeyCode::ArrowUp:
-            swipe(UP);
-            break;
-        case engine::KeyCode::ArrowDown:
-            swipe(DOWN);
-            break;
-        case engine::KeyCode::ArrowLeft:
-            swipe(LEFT);
-            break;
-        case engine::KeyCode::ArrowRight:
-            swipe(RIGHT);
-            break;
-        default:
-            break;
+        if (const auto direction = swipeForArrowKey(key)) {
+            swipe(*direction);
         }
     };
     keys->onKeyReleased = [this](engine::KeyCode key) {
