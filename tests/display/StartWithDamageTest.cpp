@@ -10,12 +10,16 @@
 #include "engine/core/UserDefault.h"
 #include "engine/desktop/MixerAudioEngine.h"
 
+#include <fcntl.h>
+#include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -101,6 +105,10 @@ struct SettingsDamage {
     bool needsPermissions = false;
 };
 
+void PrintTo(const SettingsDamage& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
 const std::vector<SettingsDamage>& settingsDamages() {
     static const std::vector<SettingsDamage> cases{
         {"cut in half",
@@ -143,17 +151,62 @@ const std::vector<SettingsDamage>& settingsDamages() {
 
 class SettingsDamageCase : public StartWithDamage, public ::testing::WithParamInterface<SettingsDamage> {};
 
+// Root reads a file without read permission all the same; with the thread's file-system identity moved to an
+// unprivileged user (who owns the test's directory), the permission bits count again.
+class FilesAsUnprivilegedUser {
+public:
+    FilesAsUnprivilegedUser(const std::string& directory, const std::string& unreadable) {
+        if (::geteuid() != 0) {
+            active_ = true;
+            return;
+        }
+        std::error_code ignored;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory, ignored)) {
+            if (::lchown(entry.path().c_str(), kNobody, kNobody) != 0) {
+                return;
+            }
+        }
+        if (::lchown(directory.c_str(), kNobody, kNobody) != 0) {
+            return;
+        }
+        ::setfsuid(kNobody);
+        ::setfsgid(kNobody);
+        changed_ = true;
+        const int probe = ::open(unreadable.c_str(), O_RDONLY);
+        active_ = probe < 0 && errno == EACCES;
+        if (probe >= 0) {
+            ::close(probe);
+        }
+    }
+    ~FilesAsUnprivilegedUser() {
+        if (changed_) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+    }
+    bool active() const { return active_; }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool changed_ = false;
+    bool active_ = false;
+};
+
 TEST_P(SettingsDamageCase, IsSetAsideLoggedAndTheTitleComes) {
     const SettingsDamage& damage = GetParam();
-    if (damage.needsPermissions && ::geteuid() == 0) {
-        GTEST_SKIP() << "running as root, which reads a file without read permission all the same";
-    }
     DisplayHost display;
     ASSERT_TRUE(display.ok());
     captureLog();
     const std::string path = settingsPath(display);
     const std::string kept = damage.damage(path);
     const bool directory = fs::is_directory(path);
+    std::optional<FilesAsUnprivilegedUser> unprivileged;
+    if (damage.needsPermissions) {
+        unprivileged.emplace(display.tempDir(), path);
+        if (!unprivileged->active()) {
+            GTEST_SKIP() << "cannot take away this process's right to read the file";
+        }
+    }
 
     EXPECT_TRUE(launchToTitle(display, kManifest)) << logText();
     EXPECT_EQ(engine::UserDefault::getInstance().getFilePath(), path);
