@@ -4,6 +4,7 @@
 #include "desktop/FrameBench.h"
 #include "desktop/GalleryScene.h"
 #include "desktop/Launch.h"
+#include "desktop/MissingFilesNotice.h"
 #include "desktop/SpriteBenchScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -23,6 +24,11 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kDefaultHeadlessSeconds = 3.0;
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;
+#endif
 
 void takeStep(engine::DesktopHost& host, const engine::InputScript::Step& step) {
     engine::EventDispatcher& input = engine::Director::getInstance().getEventDispatcher();
@@ -76,6 +82,9 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
     double clock = 0;
     std::unique_ptr<GameAutoplay> autoplay =
         options.autoplay && !options.board ? std::make_unique<GameAutoplay>(options.seed) : nullptr;
+    // Debug builds always say what is missing; release builds with the frame statistics.
+    const bool showMissing = kDebugBuild || options.stats;
+    size_t missingShown = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     while (host.pollEvents()) {
@@ -93,6 +102,13 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
         }
         if (autoplay != nullptr) {
             autoplay->step();
+        }
+        if (showMissing) {
+            const std::vector<std::string> missing = host.missingFiles();
+            if (missing.size() != missingShown) {
+                host.renderer().setNotice(missingFilesNotice(missing));
+                missingShown = missing.size();
+            }
         }
         tick(host, headless);
         if (headless) {

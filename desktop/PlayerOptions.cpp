@@ -55,7 +55,7 @@ const char* playerUsage() {
            "  --bench            frame times headless on the gallery and on 300 animated sprites\n"
            "  --memory-check     resident memory headless after 1,000 and 10,000 frames (fails on growth)\n"
            "  --mute             no audio device\n"
-           "  --stats            frame statistics in the lower-left corner\n"
+           "  --stats            frame statistics in the lower-left corner (and, in a release build, missing files)\n"
            "  --software         headless with SDL's software renderer instead of OpenGL\n"
            "  --assets DIR       an extra resource root, searched first (repeatable)\n"
            "  --manifest FILE    the art-pack manifest the gallery checks against\n"

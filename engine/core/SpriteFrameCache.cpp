@@ -40,7 +40,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     }
     const std::string text = FileUtils::getInstance().getStringFromFile(plist);
     if (text.empty()) {
-        Log::error("engine", "sprite sheet \"%s\" is missing", plist.c_str());
+        if (missingSheets_.insert(plist).second) {
+            Log::error("engine", "sprite sheet \"%s\" is missing", plist.c_str());
+        }
         return false;
     }
     SpriteSheet sheet;
@@ -131,6 +133,7 @@ void SpriteFrameCache::reportMissingFrame(const std::string& name) {
 void SpriteFrameCache::reset() {
     removeSpriteFrames();
     missing_.clear();
+    missingSheets_.clear();
 }
 
 } // namespace engine

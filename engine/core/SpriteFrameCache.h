@@ -41,7 +41,9 @@ public:
 
     void reportMissingFrame(const std::string& name);
     const std::set<std::string>& getMissingFrames() const { return missing_; }
-    // Empties the cache and the miss list (tests).
+    // Sheets whose file was asked for and not found.
+    const std::set<std::string>& getMissingSheets() const { return missingSheets_; }
+    // Empties the cache and the miss lists (tests).
     void reset();
 
 private:
@@ -57,6 +59,7 @@ private:
     std::map<std::string, Entry, std::less<>> frames_;
     std::set<std::string> sheets_;
     std::set<std::string> missing_;
+    std::set<std::string> missingSheets_;
 };
 
 } // namespace engine

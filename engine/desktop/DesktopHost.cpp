@@ -127,6 +127,16 @@ bool DesktopHost::pollEvents() {
     return !quit_;
 }
 
+std::vector<std::string> DesktopHost::missingFiles() const {
+    std::set<std::string> missing = TextureCache::getInstance().getMissingFiles();
+    const std::set<std::string>& sheets = SpriteFrameCache::getInstance().getMissingSheets();
+    missing.insert(sheets.begin(), sheets.end());
+    if (audio_ != nullptr) {
+        missing.insert(audio_->missingFiles().begin(), audio_->missingFiles().end());
+    }
+    return {missing.begin(), missing.end()};
+}
+
 void DesktopHost::finishFrame() {
     canvas_->present();
     if (audio_ != nullptr) {

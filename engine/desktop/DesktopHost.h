@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -63,6 +64,8 @@ public:
     // Screenshots asked for that are not on disk: failed ones and those whose frame never came. Takes
     // the completions already posted, so call it before the director's queue is cleared.
     int unwrittenScreenshots();
+    // Pictures, sprite sheets and sounds the game asked for and did not find, in name order.
+    std::vector<std::string> missingFiles() const;
 
 private:
     DesktopHost() = default;

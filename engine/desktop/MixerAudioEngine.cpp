@@ -67,7 +67,9 @@ Mix_Chunk* MixerAudioEngine::chunkFor(const std::string& file) {
     }
     const std::string path = FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty()) {
-        Log::warn("audio", "no sound file %s", file.c_str());
+        if (missing_.insert(file).second) {
+            Log::warn("audio", "no sound file %s", file.c_str());
+        }
         return nullptr;
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 struct Mix_Chunk;
@@ -46,6 +47,8 @@ public:
     void update();
     // The driver in use ("dummy" when there is no sound card).
     const std::string& driver() const { return driver_; }
+    // Sound files asked for and not found, each logged once.
+    const std::set<std::string>& missingFiles() const { return missing_; }
 
 private:
     struct Sound {
@@ -75,6 +78,7 @@ private:
     int channels_ = 0;
     int bytesPerSample_ = 2;
     std::map<std::string, Mix_Chunk*> chunks_;
+    std::set<std::string> missing_;
     std::map<int, Sound> sounds_;
     int nextId_ = 0;
 };

@@ -133,6 +133,9 @@ void SdlRenderer::render(const DrawList& list, const GLView& view) {
     if (showStats_) {
         drawStats();
     }
+    if (!notice_.empty()) {
+        drawNotice();
+    }
     SDL_RenderFlush(renderer_);
 
     std::vector<Capture> captures;
@@ -397,6 +400,23 @@ void SdlRenderer::drawStats() {
     SDL_RenderFillRect(renderer_, &box);
     const SDL_Rect where{box.x + 6, box.y + 4, text.width, text.height};
     SDL_SetTextureColorMod(text.texture, 255, 255, 120);
+    SDL_SetTextureAlphaMod(text.texture, 255);
+    SDL_RenderCopy(renderer_, text.texture, nullptr, &where);
+}
+
+void SdlRenderer::drawNotice() {
+    constexpr int kPixelSize = 16;
+    const TextTextureCache::Line text = text_.get(notice_, "", kPixelSize);
+    if (text.texture == nullptr) {
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipKnown_ = false;
+    const SDL_Rect box{0, 0, canvas_->width(), text.height + 8};
+    SDL_SetRenderDrawColor(renderer_, 120, 0, 0, 200);
+    SDL_RenderFillRect(renderer_, &box);
+    const SDL_Rect where{6, 4, text.width, text.height};
+    SDL_SetTextureColorMod(text.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(text.texture, 255);
     SDL_RenderCopy(renderer_, text.texture, nullptr, &where);
 }

@@ -37,6 +37,9 @@ public:
     void setShowStats(bool show) override { showStats_ = show; }
     // The canvas keeps the last rendered frame until the next one is drawn.
     bool captureFrame(const std::string& fullPath) override;
+    // A line across the top of the frame (empty: none), for what a developer must see at once.
+    void setNotice(std::string line) { notice_ = std::move(line); }
+    const std::string& notice() const { return notice_; }
 
     // Writes the next rendered frame to path as a PNG; done(ok, path) runs afterwards on the main
     // thread through the main-thread queue.
@@ -69,6 +72,7 @@ private:
     void useClip(const SDL_Rect& clip);
     bool ensureScratch();
     void drawStats();
+    void drawNotice();
 
     FrameCanvas* canvas_;
     SDL_Renderer* renderer_;
@@ -86,6 +90,7 @@ private:
     double averageFrameSeconds_ = 0;
     uint64_t statsShownAt_ = 0;
     std::string statsLine_;
+    std::string notice_;
 };
 
 } // namespace engine
