@@ -165,7 +165,7 @@ TEST(ArtPackManifest, GivesTheSizesTheLayoutDependsOn) {
         {"popup_base_s.png", 560, 480},
         {"popup_base_l.png", 600, 700},
         {"cloth_03.png", 640, 740},
-        {"btn_finish_off.png", 200, 110},
+        {"btn_finish_off.png", 160, 100},
         {"frame_recipe.png", 560, 220},
         {"head_ttl_ranking.png", 120, 30},
         {"btn_achievement.png", 80, 80},
