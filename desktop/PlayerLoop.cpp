@@ -3,6 +3,7 @@
 #include "desktop/ArtPackCatalogue.h"
 #include "desktop/FrameBench.h"
 #include "desktop/GalleryScene.h"
+#include "desktop/GameSpeed.h"
 #include "desktop/Launch.h"
 #include "desktop/SpriteBenchScene.h"
 #include "engine/core/Director.h"
@@ -55,13 +56,15 @@ void takeStep(engine::DesktopHost& host, const engine::InputScript::Step& step) 
     }
 }
 
-// One tick; a stopped frame loop (background) still shows its last frame.
-void tick(engine::DesktopHost& host, bool headless) {
-    engine::Director& director = engine::Director::getInstance();
-    if (headless) {
-        director.step(kFrame);
+// One frame: real time in a window, kFrame headless, times the speed; input runs before each step.
+// A stopped frame loop (background) still shows its last frame.
+void frame(engine::DesktopHost& host, const PlayerOptions& options, double frameSeconds,
+           const std::function<void()>& input) {
+    if (host.headless() || options.speed != 1) {
+        GameSpeed(options.speed).advanceFrame(host.headless() ? kFrame : frameSeconds, input);
     } else {
-        director.mainLoop();
+        input();
+        engine::Director::getInstance().mainLoop();
     }
     host.finishFrame();
 }
@@ -76,6 +79,12 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
     double clock = 0;
     std::unique_ptr<GameAutoplay> autoplay =
         options.autoplay && !options.board ? std::make_unique<GameAutoplay>(options.seed) : nullptr;
+    const std::function<void()> input = [&autoplay] {
+        if (autoplay != nullptr) {
+            autoplay->step();
+        }
+    };
+    double frameSeconds = kFrame;
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     while (host.pollEvents()) {
@@ -91,17 +100,15 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
             }
             shotTaken = true;
         }
-        if (autoplay != nullptr) {
-            autoplay->step();
-        }
-        tick(host, headless);
+        frame(host, options, frameSeconds, input);
         if (headless) {
-            clock += kFrame;
+            clock += kFrame * options.speed;
             // Ended by the screenshot time, unless a script still has steps to take.
             const bool scriptRunning = script != nullptr && !script->finished();
             if (shotTaken && !scriptRunning) {
                 // One more tick delivers the capture's completion.
-                tick(host, true);
+                engine::Director::getInstance().step(kFrame);
+                host.finishFrame();
                 break;
             }
             continue;
@@ -112,7 +119,8 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
             SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));
         }
         const Uint64 after = SDL_GetPerformanceCounter();
-        clock += static_cast<double>(after - last) / ticksPerSecond;
+        frameSeconds = static_cast<double>(after - last) / ticksPerSecond;
+        clock += frameSeconds;
         last = after;
     }
     int status = 0;
