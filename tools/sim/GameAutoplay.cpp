@@ -107,14 +107,13 @@ void GameAutoplay::act() {
     }
 }
 
-// Nothing when the scene is busy (an animation, a banner).
+// Does nothing while the scene is busy (an animation, a banner).
 void GameAutoplay::actOnGame() {
     auto* scene = static_cast<GameScene*>(director().getRunningScene());
     if (auto* offer = dynamic_cast<UIPopupGameOverContinuePage*>(scene->getContinuePage())) {
         if (shown(offer->getBaseNode())) {
             offer->endGameBtnCallback(nullptr); // the page's "end the game" button
             waitFrames_ = kFramesAfterTap;
-            return;
         }
         return;
     }
