@@ -1,5 +1,6 @@
 #include "desktop/AutoplaySoak.h"
 
+#include "desktop/GameSpeed.h"
 #include "desktop/MemoryCheck.h"
 #include "sim/GameAutoplay.h"
 
@@ -14,11 +15,13 @@
 #include <cstdio>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-// Game time one game may take before the soak calls it stuck.
-constexpr int kFramesPerGameLimit = 60 * 60 * 5;
+// Game time one game may take before the soak calls it stuck; a long game takes about three minutes.
+constexpr long kFramesPerGameLimit = 60 * 60 * 15;
 // The memory is compared with its value after this many games, once the caches are warm.
 constexpr int kSettledGames = 20;
 constexpr double kAllowedGrowth = 1.05;
@@ -27,44 +30,55 @@ struct Census {
     size_t nodes = 0;
     size_t textures = 0;
     size_t resident = 0;
+    // Game frames stepped since the soak began.
+    long frames = 0;
 };
 
 double megabytes(size_t bytes) {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
+// The kernel's high-water mark of this process's resident memory: no frame has to sample it.
+size_t peakResidentBytes() {
+    rusage usage{};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? static_cast<size_t>(usage.ru_maxrss) * 1024 : 0;
+}
+
 } // namespace
 
 int runAutoplaySoak(engine::DesktopHost& host, const PlayerOptions& options) {
     GameAutoplay autoplay(options.seed);
+    const GameSpeed speed(options.speed);
     std::vector<Census> censuses;
-    size_t peak = 0;
+    long frames = 0;
     autoplay.setReadyForGame([&] {
-        censuses.push_back(
-            {engine::Node::getLiveCount(), engine::TextureCache::getInstance().getTextureCount(), residentBytes()});
+        censuses.push_back({engine::Node::getLiveCount(), engine::TextureCache::getInstance().getTextureCount(),
+                            residentBytes(), frames});
+        if (censuses.size() > 1) {
+            const Census& now = censuses.back();
+            std::printf("after game %zu: %ld frames, %zu nodes, %zu textures, resident %.1f MB\n", censuses.size() - 1,
+                        now.frames - censuses[censuses.size() - 2].frames, now.nodes, now.textures,
+                        megabytes(now.resident));
+        }
     });
     const auto start = std::chrono::steady_clock::now();
-    int framesThisGame = 0;
-    int played = 0;
-    engine::Director& director = engine::Director::getInstance();
     // Until the game after the last one is ready to start, where the last census is taken.
     while (host.pollEvents() && censuses.size() <= static_cast<size_t>(options.games)) {
-        autoplay.step();
-        director.step(kFrame);
+        speed.advanceFrame(kFrame, [&] {
+            autoplay.step();
+            ++frames;
+        });
         host.finishFrame();
-        peak = std::max(peak, residentBytes());
-        if (autoplay.gamesPlayed() != played) {
-            played = autoplay.gamesPlayed();
-            framesThisGame = 0;
-        } else if (++framesThisGame > kFramesPerGameLimit) {
-            std::fprintf(stderr, "kobaru-desktop: game %d did not end\n", played + 1);
+        if (frames - (censuses.empty() ? 0 : censuses.back().frames) > kFramesPerGameLimit) {
+            std::fprintf(stderr, "kobaru-desktop: game %zu did not end\n", std::max<size_t>(censuses.size(), 1));
             return 1;
         }
     }
     const double minutes = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
     int status = 0;
     if (censuses.size() <= static_cast<size_t>(options.games)) {
-        std::fprintf(stderr, "kobaru-desktop: the soak ended after %d of %d games\n", played, options.games);
+        std::fprintf(stderr, "kobaru-desktop: the soak ended after %zu of %d games\n",
+                     censuses.empty() ? 0 : censuses.size() - 1, options.games);
         return 1;
     }
     // The first game warms the caches; every later one ends where the one before it did.
@@ -88,11 +102,13 @@ int runAutoplaySoak(engine::DesktopHost& host, const PlayerOptions& options) {
                      megabytes(final));
         status = 1;
     }
-    std::printf("autoplay soak: %d games in %.2f min, %.0f games/min; resident %.1f MB peak, %.1f MB after game %d, "
-                "%.1f MB final; %zu nodes and %zu textures between games; %zu missing pictures\n",
-                options.games, minutes, options.games / minutes, megabytes(peak), megabytes(settled),
-                std::min(kSettledGames, options.games), megabytes(final), censuses.back().nodes,
-                censuses.back().textures, missing);
+    std::printf("autoplay soak: %d games in %.2f min at speed %g, %.0f games/min, %.0f frames a game; resident %.1f MB "
+                "peak, %.1f MB after game %d, %.1f MB final; %zu nodes and %zu textures between games; %zu missing "
+                "pictures\n",
+                options.games, minutes, options.speed, options.games / minutes,
+                static_cast<double>(censuses.back().frames - censuses.front().frames) / options.games,
+                megabytes(peakResidentBytes()), megabytes(settled), std::min(kSettledGames, options.games),
+                megabytes(final), censuses.back().nodes, censuses.back().textures, missing);
     engine::Director::getInstance().end();
     return status;
 }

@@ -7,8 +7,9 @@ class DesktopHost;
 }
 
 // --autoplay --headless --games N: the launched game played by the simulator's greedy policy through
-// its input, as fast as the fixed 1/60 s steps go, until N games are over. Prints games per minute,
-// the resident memory (peak, after the 20th game, final), the live nodes and textures between games
+// its input, in fixed 1/60 s steps as fast as they go, until N games are over; --speed X draws one
+// frame in X steps. Prints a line after each game (its frames, the live nodes and textures, the
+// resident memory), then games per minute, the resident memory (peak, after the 20th game, final)
 // and the missing pictures. Fails (1) when a game ends with more nodes or textures than the one
 // before it settled at, when a picture is missing, when the final memory is more than 5 % above the
 // value after game 20, or when a game never ends.

@@ -3,6 +3,7 @@
 #include "desktop/ArtPackCatalogue.h"
 #include "desktop/FrameBench.h"
 #include "desktop/GalleryScene.h"
+#include "desktop/GameSpeed.h"
 #include "desktop/Launch.h"
 #include "desktop/MissingFilesNotice.h"
 #include "desktop/SpriteBenchScene.h"
@@ -61,13 +62,15 @@ void takeStep(engine::DesktopHost& host, const engine::InputScript::Step& step) 
     }
 }
 
-// One tick; a stopped frame loop (background) still shows its last frame.
-void tick(engine::DesktopHost& host, bool headless) {
-    engine::Director& director = engine::Director::getInstance();
-    if (headless) {
-        director.step(kFrame);
+// One frame: real time in a window, kFrame headless, times the speed; input runs before each step.
+// A stopped frame loop (background) still shows its last frame.
+void frame(engine::DesktopHost& host, const PlayerOptions& options, double frameSeconds,
+           const std::function<void()>& input) {
+    if (host.headless() || options.speed != 1) {
+        GameSpeed(options.speed).advanceFrame(host.headless() ? kFrame : frameSeconds, input);
     } else {
-        director.mainLoop();
+        input();
+        engine::Director::getInstance().mainLoop();
     }
     host.finishFrame();
 }
@@ -85,6 +88,12 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
     // Debug builds always say what is missing; release builds with the frame statistics.
     const bool showMissing = kDebugBuild || options.stats;
     size_t missingShown = 0;
+    const std::function<void()> input = [&autoplay] {
+        if (autoplay != nullptr) {
+            autoplay->step();
+        }
+    };
+    double frameSeconds = kFrame;
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     while (host.pollEvents()) {
@@ -100,9 +109,6 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
             }
             shotTaken = true;
         }
-        if (autoplay != nullptr) {
-            autoplay->step();
-        }
         if (showMissing) {
             const std::vector<std::string> missing = host.missingFiles();
             if (missing.size() != missingShown) {
@@ -110,14 +116,15 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
                 missingShown = missing.size();
             }
         }
-        tick(host, headless);
+        frame(host, options, frameSeconds, input);
         if (headless) {
-            clock += kFrame;
+            clock += kFrame * options.speed;
             // Ended by the screenshot time, unless a script still has steps to take.
             const bool scriptRunning = script != nullptr && !script->finished();
             if (shotTaken && !scriptRunning) {
                 // One more tick delivers the capture's completion.
-                tick(host, true);
+                engine::Director::getInstance().step(kFrame);
+                host.finishFrame();
                 break;
             }
             continue;
@@ -128,7 +135,8 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
             SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));
         }
         const Uint64 after = SDL_GetPerformanceCounter();
-        clock += static_cast<double>(after - last) / ticksPerSecond;
+        frameSeconds = static_cast<double>(after - last) / ticksPerSecond;
+        clock += frameSeconds;
         last = after;
     }
     int status = 0;

@@ -14,6 +14,8 @@ class InputScript;
 // when not given).
 // Headless: fixed 1/60 s steps; after --after seconds (3 when not given) the screenshot is written
 // and the player ends, unless a script is still running, which then decides.
+// With --autoplay --speed X each frame advances X times its time (GameSpeed); headless the clock
+// counts that game time.
 // Script times count from the start on the loop's own clock, which keeps running while the app is
 // in the background.
 int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::InputScript* script);

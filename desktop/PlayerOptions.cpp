@@ -1,5 +1,7 @@
 #include "desktop/PlayerOptions.h"
 
+#include "desktop/GameSpeed.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -27,6 +29,13 @@ bool parseFrame(const std::string& text, engine::Size& frame) {
     return true;
 }
 
+bool parseSpeed(const std::string& text, double& speed) {
+    char* end = nullptr;
+    speed = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && std::isfinite(speed) && speed >= GameSpeed::kMin &&
+           speed <= GameSpeed::kMax;
+}
+
 bool parseSeconds(const std::string& text, double& seconds) {
     char* end = nullptr;
     seconds = std::strtod(text.c_str(), &end);
@@ -50,6 +59,8 @@ const char* playerUsage() {
            "  --autoplay         the game played through its screens by the simulator's greedy player\n"
            "                     (with --board: the board demo)\n"
            "  --games N          with --autoplay --headless: a soak of N games, figures on stdout\n"
+           "  --speed X          with --autoplay: X times the game time per frame, 0.25 to 16 (default 1);\n"
+           "                     headless X fixed 1/60 s steps per drawn frame\n"
            "  --tour DIR         headless: every screen the taps reach as a PNG in DIR, and a contact sheet\n"
            "  --lang LANG        the tour's language: en, ja, zh, sh or all (default all)\n"
            "  --bench            frame times headless on the gallery and on 300 animated sprites\n"
@@ -70,12 +81,14 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
                         std::string& error) {
     options = PlayerOptions{};
     bool headlessAsked = false;
+    bool speedAsked = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool takesValue = option == "--frame" || option == "--screenshot" || option == "--after" ||
                                 option == "--script" || option == "--assets" || option == "--manifest" ||
                                 option == "--writable" || option == "--ads" || option == "--server" ||
-                                option == "--scene" || option == "--tour" || option == "--lang" || option == "--games";
+                                option == "--scene" || option == "--tour" || option == "--lang" ||
+                                option == "--games" || option == "--speed";
         if (takesValue && i + 1 >= argc) {
             error = option + " needs a value";
             return false;
@@ -146,6 +159,12 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
                 return false;
             }
             options.games = static_cast<int>(games);
+        } else if (option == "--speed") {
+            if (!parseSpeed(value, options.speed)) {
+                error = "--speed takes a factor from 0.25 to 16, not \"" + value + "\"";
+                return false;
+            }
+            speedAsked = true;
         } else if (option == "--bench") {
             options.bench = true;
         } else if (option == "--memory-check") {
@@ -162,6 +181,10 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
             error = "unknown option " + option;
             return false;
         }
+    }
+    if (speedAsked && !options.autoplay) {
+        error = "--speed needs --autoplay";
+        return false;
     }
     options.headless =
         headlessAsked || !options.tour.empty() || options.bench || options.memoryCheck || !displayAvailable;

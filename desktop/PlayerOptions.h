@@ -23,6 +23,8 @@ struct PlayerOptions {
     bool board = false;
     bool autoplay = false;
     int games = 0;
+    // With autoplay: game time per frame as a multiple of the frame's time (see GameSpeed).
+    double speed = 1;
     unsigned seed = 1;
     // A first scene of the game itself: "game" starts a game at once.
     std::string scene;

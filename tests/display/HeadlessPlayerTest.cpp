@@ -140,3 +140,22 @@ TEST(HeadlessPlayerTest, TheShippedExampleScriptRuns) {
     EXPECT_TRUE(std::filesystem::exists(display.tempDir() + "shot.png"));
     EXPECT_TRUE(script.finished());
 }
+
+// Headless, --after counts game time at any speed: at speed 4 the screenshot comes a game second in,
+// after a quarter of the drawn frames.
+TEST(HeadlessPlayerTest, AtASpeedTheScreenshotComesAfterItsGameTime) {
+    DisplayHost display({64, 64});
+    ASSERT_TRUE(display.ok());
+    PlayerOptions options;
+    options.manifest = KOBARU_SOURCE_DIR "/assets/art/manifest.json";
+    options.after = 1.0;
+    options.speed = 4;
+    options.screenshot = "fast.png";
+    std::string error;
+    ASSERT_TRUE(launchGallery(options, display.host(), error)) << error;
+    EXPECT_EQ(runPlayer(display.host(), options, nullptr), 0);
+    const engine::Director& director = engine::Director::getInstance();
+    EXPECT_GE(director.getTotalTime(), 1.0);
+    EXPECT_LE(director.getTotalTime(), 1.0 + 2 * 4.0 / 60) << "at most the frame after the one that drew it";
+    EXPECT_TRUE(std::filesystem::exists(display.tempDir() + "fast.png"));
+}

@@ -146,6 +146,44 @@ TEST(PlayerOptionsTest, OptionsAndTheirErrors) {
     }
 }
 
+TEST(PlayerOptionsTest, SpeedGoesWithAutoplayWithinItsRange) {
+    struct Case {
+        std::vector<const char*> args;
+        double speed;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--autoplay"}, 1, ""},
+        {{"--autoplay", "--speed", "0.5"}, 0.5, ""},
+        {{"--speed", "8", "--autoplay", "--games", "5"}, 8, ""},
+        {{"--board", "--autoplay", "--speed", "16"}, 16, ""},
+        {{"--autoplay", "--speed", "0.2"}, 0, "--speed takes a factor from 0.25 to 16, not \"0.2\""},
+        {{"--autoplay", "--speed", "17"}, 0, "--speed takes a factor from 0.25 to 16, not \"17\""},
+        {{"--autoplay", "--speed", "fast"}, 0, "--speed takes a factor from 0.25 to 16, not \"fast\""},
+        {{"--autoplay", "--speed", "2x"}, 0, "--speed takes a factor from 0.25 to 16, not \"2x\""},
+        {{"--autoplay", "--speed", "nan"}, 0, "--speed takes a factor from 0.25 to 16, not \"nan\""},
+        {{"--autoplay", "--speed", ""}, 0, "--speed takes a factor from 0.25 to 16, not \"\""},
+        {{"--autoplay", "--speed"}, 0, "--speed needs a value"},
+        {{"--speed", "2"}, 0, "--speed needs --autoplay"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"kobaru-desktop"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        PlayerOptions options;
+        std::string error;
+        const bool ok = parsePlayerOptions(static_cast<int>(argv.size()), argv.data(), true, options, error);
+        std::string line;
+        for (const char* arg : c.args) {
+            line += std::string(arg) + " ";
+        }
+        EXPECT_EQ(error, c.error) << line;
+        EXPECT_EQ(ok, c.speed > 0) << line;
+        if (ok) {
+            EXPECT_EQ(options.speed, c.speed) << line;
+        }
+    }
+}
+
 TEST(DesktopWindowTest, TheWindowShrinksToFitTheMonitorKeepingTheFrameShape) {
     struct Case {
         int frameWidth, frameHeight, areaWidth, areaHeight, width, height;

@@ -101,59 +101,58 @@ void GameAutoplay::act() {
         return;
     }
     loadingSeen_ = false;
-    if (dynamic_cast<GameScene*>(scene) != nullptr && !actOnGame()) {
-        waitFrames_ = 5;
+    // A busy game scene is asked again next frame, so a move waits for the board and no longer.
+    if (dynamic_cast<GameScene*>(scene) != nullptr) {
+        actOnGame();
     }
 }
 
-// False when the scene is busy (an animation, a banner) and nothing was done.
-bool GameAutoplay::actOnGame() {
+// Does nothing while the scene is busy (an animation, a banner).
+void GameAutoplay::actOnGame() {
     auto* scene = static_cast<GameScene*>(director().getRunningScene());
     if (auto* offer = dynamic_cast<UIPopupGameOverContinuePage*>(scene->getContinuePage())) {
         if (shown(offer->getBaseNode())) {
             offer->endGameBtnCallback(nullptr); // the page's "end the game" button
             waitFrames_ = kFramesAfterTap;
-            return true;
         }
-        return false;
+        return;
     }
     if (scene->getReviewPage() != nullptr) {
         scene->reviewCloseBtnCallback(nullptr); // the review page's close button
         waitFrames_ = kFramesAfterTap;
-        return true;
+        return;
     }
     UIPopupToppingPage* toppings = scene->getToppingPage();
     if (UIDialogNode* dialog = toppings != nullptr ? toppings->getDialog() : nullptr; shown(dialog)) {
         tap(dialog->getConfirmButton());
-        return true;
+        return;
     }
     if (UIPopupGameResultPage* result = scene->getResultPage(); result != nullptr && shown(result->getRetryButton())) {
         // Tapped again until the scene goes: a tap while the page still slides in is not taken.
         tap(result->getRetryButton());
         retried_ = true;
         waitFrames_ = 2 * kFramesAfterTap;
-        return true;
+        return;
     }
     if (shown(scene->getNextButton())) {
         tap(scene->getNextButton());
-        return true;
+        return;
     }
     if (toppings != nullptr && shown(toppings->getCompleteButton())) {
         tap(toppings->getCompleteButton());
-        return true;
+        return;
     }
     GameManager* manager = Game::getInstance()->getGameManager();
     BlockPuzzleManager* board = manager->getBlockPuzzleManager();
     if (board == nullptr || manager->isEndGame() || board->isMovingPiece()) {
-        return false;
+        return;
     }
     for (const GameConstant::MoveDirection direction :
          {GameConstant::LEFT, GameConstant::DOWN, GameConstant::RIGHT, GameConstant::UP}) {
         if (board->move(direction, true)) {
             const engine::Vec2 centre = scene->getBoardPosition();
             swipe(centre, centre + strokeOf(player_.choose(*board)));
-            return true;
+            return;
         }
     }
-    return false;
 }

@@ -33,7 +33,7 @@ private:
     void act();
     void tap(const engine::Node* node);
     void swipe(engine::Vec2 from, engine::Vec2 to);
-    bool actOnGame();
+    void actOnGame();
 
     SimPlayer player_;
     // Input still to send, one entry a frame.
