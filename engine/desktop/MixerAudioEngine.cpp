@@ -126,7 +126,12 @@ int MixerAudioEngine::play2d(const std::string& file, bool loop, float volume) {
         startChannel(sound);
     }
     if (sound.channel < 0) {
-        Log::warn("audio", "no free channel for %s", file.c_str());
+        // A game run faster than real time asks for more channels than exist at every sound: one line
+        // for the first refusal, then one per thousand.
+        if (refusedForChannels_++ % kRefusalsPerLogLine == 0) {
+            Log::warn("audio", "no free channel for %s (%llu sounds refused so far)", file.c_str(),
+                      static_cast<unsigned long long>(refusedForChannels_));
+        }
         return INVALID_ID;
     }
     Mix_Volume(sound.channel, mixerVolume(volume));

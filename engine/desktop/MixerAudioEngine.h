@@ -79,6 +79,8 @@ private:
     int bytesPerSample_ = 2;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::set<std::string> missing_;
+    static constexpr uint64_t kRefusalsPerLogLine = 1000;
+    uint64_t refusedForChannels_ = 0;
     std::map<int, Sound> sounds_;
     int nextId_ = 0;
 };
