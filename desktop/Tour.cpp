@@ -373,7 +373,8 @@ int runTour(const PlayerOptions& options, engine::DesktopHost& host) {
             std::fprintf(stderr, "kobaru-desktop: tour (%s): %s\n", language.code, error.c_str());
             return 1;
         }
-        Walk walk(host, options.tour, language.code);
+        // Pictures go to the writable folder unless their path is absolute.
+        Walk walk(host, std::filesystem::absolute(options.tour).string(), language.code);
         walkTheGame(walk);
         director().end();
         director().step();
