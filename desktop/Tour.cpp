@@ -27,6 +27,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/SpriteFrameCache.h"
+#include "engine/core/TextOverflow.h"
 #include "engine/core/TextureCache.h"
 #include "engine/desktop/DesktopHost.h"
 
@@ -157,6 +158,15 @@ public:
         }
         if (!std::filesystem::exists(path)) {
             failure_ = "no picture was written for " + screen;
+            return;
+        }
+        const engine::Rect visible{director().getVisibleOrigin(), director().getVisibleSize()};
+        engine::Scene* scene = director().getRunningScene();
+        for (const engine::TextOverflow& overflow :
+             scene != nullptr ? engine::findTextOverflows(*scene, visible) : std::vector<engine::TextOverflow>()) {
+            failure_ += (failure_.empty() ? screen + " draws text outside its area: " : "; ") + describe(overflow);
+        }
+        if (failed()) {
             return;
         }
         shots_.push_back(screen);
@@ -363,7 +373,8 @@ int runTour(const PlayerOptions& options, engine::DesktopHost& host) {
             std::fprintf(stderr, "kobaru-desktop: tour (%s): %s\n", language.code, error.c_str());
             return 1;
         }
-        Walk walk(host, options.tour, language.code);
+        // Pictures go to the writable folder unless their path is absolute.
+        Walk walk(host, std::filesystem::absolute(options.tour).string(), language.code);
         walkTheGame(walk);
         director().end();
         director().step();

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TextLanguage.h"
 #include "engine/core/TextMetrics.h"
+#include "engine/core/TextOverflow.h"
 
 #include <rapidjson/document.h>
 
@@ -118,14 +119,12 @@ bool splitsATag(const std::string& line) {
 // What is wrong with a laid-out text, empty when nothing is.
 std::string faults(const engine::Label& label, float width, float height) {
     std::string found;
-    if (label.getTextWidth() > width) {
+    const engine::Size used = engine::laidOutTextSize(label);
+    if (used.width > width) {
         found += " wider than " + std::to_string(static_cast<int>(width)) + " (" +
-                 std::to_string(static_cast<int>(label.getTextWidth())) + ");";
+                 std::to_string(static_cast<int>(used.width)) + ");";
     }
-    // A line's glyphs fill about one em; the rest of the font's line spacing lies between lines, and
-    // below the last one it draws nothing.
-    const float used = static_cast<float>(label.getLines().size() - 1) * label.getLineHeight() + label.getFontSize();
-    if (height > 0 && used > height) {
+    if (height > 0 && used.height > height) {
         found += " " + std::to_string(label.getLines().size()) + " lines are higher than " +
                  std::to_string(static_cast<int>(height)) + ";";
     }
