@@ -31,10 +31,10 @@
 namespace {
 
 constexpr const char* kTag = "tour";
-constexpr int kCellWidth = 180;
-constexpr int kCellHeight = 320;
-constexpr int kNameHeight = 28;
-constexpr int kColumns = 6;
+constexpr int kCellWidth = 150;
+constexpr int kCellHeight = 267;
+constexpr int kNameHeight = 24;
+constexpr int kColumns = 8;
 constexpr long kSeed = 20261225;
 
 struct Language {
@@ -71,7 +71,7 @@ bool writeContactSheet(const std::string& directory, const std::string& language
         SDL_Rect cell{x, y, kCellWidth, kCellHeight};
         SDL_BlitScaled(shot.get(), nullptr, sheet.surface(), &cell);
         text.draw(sheet, shots[i], static_cast<float>(x), static_cast<float>(y + kCellHeight),
-                  static_cast<float>(kCellWidth), kNameHeight, artpack::Rgba{240, 240, 240, 255}, 18);
+                  static_cast<float>(kCellWidth), kNameHeight, artpack::Rgba{240, 240, 240, 255}, 15);
     }
     const std::string path = directory + "/contact-sheet-" + language + ".png";
     if (!sheet.savePng(path)) {

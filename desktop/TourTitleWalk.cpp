@@ -3,6 +3,7 @@
 #include "board/UIHeaderNode.h"
 #include "desktop/TourCrossPromotion.h"
 #include "desktop/TourInput.h"
+#include "desktop/TourTimes.h"
 #include "desktop/TourWalk.h"
 #include "pages/UIPopupAchievementPage.h"
 #include "pages/UIPopupGameSelectPage.h"
@@ -16,11 +17,9 @@
 using TourInput::director;
 using TourInput::findNamed;
 using TourInput::running;
+using TourTimes::kSlide;
 
 namespace {
-
-// A page's slide in or out, with a frame to spare.
-constexpr double kSlide = 0.4;
 
 struct ShopTab {
     GameConstant::ItemType tab;
