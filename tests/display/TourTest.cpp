@@ -54,13 +54,20 @@ bool shot(const PlayerOptions& options, const std::string& screen) {
     return std::filesystem::exists(options.tour + "/" + screen + "-en.png");
 }
 
-// The tour in one language on the player's own start: every screen it reaches and the contact sheet.
-// Offline there is no cross promotion, and the tour does not wait for one.
+// The tour in one language on the player's own start: every screen it reaches and the contact sheet,
+// in a folder named relative to the working directory, as on the command line. Offline there is no
+// cross promotion, and the tour does not wait for one.
 TEST(Tour, EnglishWritesEveryScreenAndTheContactSheet) {
     DisplayHost display;
     ASSERT_TRUE(display.ok());
-    const PlayerOptions options = englishTour(display);
-    ASSERT_EQ(runTour(options, display.host()), 0);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(display.tempDir());
+    PlayerOptions options = englishTour(display);
+    options.tour = "tour";
+    const int status = runTour(options, display.host());
+    std::filesystem::current_path(before);
+    ASSERT_EQ(status, 0);
+    options.tour = display.tempDir() + "tour";
     for (const char* screen : kScreens) {
         EXPECT_TRUE(shot(options, screen)) << screen;
     }
