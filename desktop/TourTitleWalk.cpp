@@ -91,6 +91,11 @@ void walkTheTitle(TourWalk& walk, bool withServer) {
     if (select == nullptr) {
         return;
     }
+    walk.tap(select->getTabButton(UIPopupGameSelectPage::CLOTH_TAB), "the game select's cloth tab");
+    director().step();
+    walk.reach(select->getTabPage(UIPopupGameSelectPage::CLOTH_TAB), "the game select's cloths", "game-select-cloths");
+    walk.tap(select->getTabButton(UIPopupGameSelectPage::BOX_TAB), "the game select's box tab");
+    director().step();
     walk.tap(select->getShopButton(), "the game select's shop button");
     director().advance(kSlide);
     UIPopupShopPage* shop = walk.need(title->getShopPage(), "the shop");
