@@ -52,7 +52,7 @@ PlayerOptions englishTour(const DisplayHost& display) {
 }
 
 bool shot(const PlayerOptions& options, const std::string& screen) {
-    return std::filesystem::exists(options.tour + "/" + screen + "-en.png");
+    return std::filesystem::exists(options.tour + "/" + screen + "-" + options.tourLanguage + ".png");
 }
 
 // The tour in one language on the player's own start: every screen it reaches and the contact sheet,
@@ -89,5 +89,21 @@ TEST(Tour, WithADevelopmentServerTheCrossPromotionIsShotToo) {
     EXPECT_TRUE(shot(options, "cross-promotion"));
     EXPECT_TRUE(shot(options, "title"));
 }
+
+// The other languages reach the same screens, with no text past its area (the tour fails otherwise).
+class TourInLanguage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TourInLanguage, WritesEveryScreen) {
+    DisplayHost display;
+    ASSERT_TRUE(display.ok());
+    PlayerOptions options = englishTour(display);
+    options.tourLanguage = GetParam();
+    ASSERT_EQ(runTour(options, display.host()), 0);
+    for (const char* screen : kScreens) {
+        EXPECT_TRUE(shot(options, screen)) << screen;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tour, TourInLanguage, ::testing::Values("ja", "zh", "sh"));
 
 } // namespace
