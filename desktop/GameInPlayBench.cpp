@@ -1,6 +1,7 @@
 #include "desktop/GameInPlayBench.h"
 
 #include "desktop/Launch.h"
+#include "model/GameRandom.h"
 #include "scenes/GameScene.h"
 #include "sim/GameAutoplay.h"
 
@@ -76,6 +77,8 @@ bool timeGameInPlay(engine::DesktopHost& host, const PlayerOptions& options, con
     game.board = false;
     engine::Director& director = engine::Director::getInstance();
     const bool launched = launch(game, host, error);
+    // The same game on every run with the same --seed.
+    GameRandom::seed(static_cast<long>(options.seed));
     GameAutoplay autoplay(options.seed);
     for (int frame = 0; launched && !inGameScene(); ++frame) {
         if (frame == kFramesToGameScene) {
