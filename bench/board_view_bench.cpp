@@ -1,6 +1,7 @@
 // The board view's cost: the busiest game frame (a full board where eight merges start at once, with
 // their stars, flashes and badges, and a notice banner sliding in), and whole games of the greedy
 // player through the game manager and the animated view at fixed 1/60 s steps.
+#include "ScratchDirectory.h"
 #include "board/FrameNames.h"
 #include "board/UIBlockPuzzleNode.h"
 #include "model/GameManager.h"
@@ -71,9 +72,7 @@ void addGameFrames() {
 class BoardBench {
 public:
     BoardBench() {
-        char pattern[] = "/tmp/kobaru-bench-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        directory_ = made != nullptr ? made : "/tmp";
+        directory_ = makeScratchDirectory("/tmp");
         engine::Log::setSink([](engine::Log::Level, const std::string&, const std::string&) {});
         engine::UserDefault::getInstance().setFilePath(directory_ + "/settings.txt");
         engine::FileUtils::getInstance().setResourceRoots({KOBARU_SOURCE_DIR "/assets"});

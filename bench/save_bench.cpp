@@ -1,6 +1,7 @@
 // One saveData (encrypt, then the durable flush of the whole settings file) against the floor: a bare
 // write, sync, rename and directory sync of the same bytes. Each repetition times one operation, so
 // the median and p99 aggregates are those of single saves.
+#include "ScratchDirectory.h"
 #include "engine/core/FileLayer.h"
 #include "engine/core/SettingsFormat.h"
 #include "engine/core/UserDefault.h"
@@ -23,8 +24,7 @@ constexpr int kRepetitions = 400;
 class SaveFixture {
 public:
     SaveFixture() {
-        char pattern[] = "/tmp/kobaru-bench-XXXXXX";
-        directory_ = mkdtemp(pattern);
+        directory_ = makeScratchDirectory("/tmp");
         path_ = directory_ + "/settings.txt";
         engine::UserDefault::getInstance().setFilePath(path_);
         DataManager& store = DataManager::getInstance();

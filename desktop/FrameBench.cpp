@@ -25,6 +25,19 @@ FrameTimes summarise(const std::string& scene, std::vector<double>& milliseconds
     return times;
 }
 
+namespace {
+
+// One director tick and the finish, in milliseconds.
+double timeFrame(const std::function<void()>& finishFrame) {
+    const auto start = std::chrono::steady_clock::now();
+    engine::Director::getInstance().step();
+    finishFrame();
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+} // namespace
+
 FrameTimes measureFrames(const std::string& scene, int warmup, int frames, const std::function<void(int)>& beforeFrame,
                          const std::function<void()>& finishFrame) {
     engine::Director& director = engine::Director::getInstance();
@@ -37,11 +50,17 @@ FrameTimes measureFrames(const std::string& scene, int warmup, int frames, const
     milliseconds.reserve(static_cast<size_t>(std::max(0, frames)));
     for (int i = 0; i < frames; ++i) {
         beforeFrame(warmup + i);
-        const auto start = std::chrono::steady_clock::now();
-        director.step();
-        finishFrame();
-        const auto end = std::chrono::steady_clock::now();
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        milliseconds.push_back(timeFrame(finishFrame));
+    }
+    return summarise(scene, milliseconds);
+}
+
+FrameTimes measureFramesWhile(const std::string& scene, int limit, const std::function<bool()>& running,
+                              const std::function<void(int)>& beforeFrame, const std::function<void()>& finishFrame) {
+    std::vector<double> milliseconds;
+    for (int i = 0; i < limit && running(); ++i) {
+        beforeFrame(i);
+        milliseconds.push_back(timeFrame(finishFrame));
     }
     return summarise(scene, milliseconds);
 }

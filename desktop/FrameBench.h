@@ -20,6 +20,11 @@ struct FrameTimes {
 FrameTimes measureFrames(const std::string& scene, int warmup, int frames, const std::function<void(int)>& beforeFrame,
                          const std::function<void()>& finishFrame);
 
+// Times frames while running() holds before each, at most `limit` of them; beforeFrame(i) runs untimed
+// before each, finishFrame timed after each.
+FrameTimes measureFramesWhile(const std::string& scene, int limit, const std::function<bool()>& running,
+                              const std::function<void(int)>& beforeFrame, const std::function<void()>& finishFrame);
+
 // Summary figures of per-frame milliseconds (the frame list is sorted in place).
 FrameTimes summarise(const std::string& scene, std::vector<double>& milliseconds);
 

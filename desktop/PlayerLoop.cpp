@@ -3,6 +3,7 @@
 #include "desktop/ArtPackCatalogue.h"
 #include "desktop/FrameBench.h"
 #include "desktop/GalleryScene.h"
+#include "desktop/GameInPlayBench.h"
 #include "desktop/GameSpeed.h"
 #include "desktop/Launch.h"
 #include "desktop/MissingFilesNotice.h"
@@ -195,6 +196,13 @@ int runBench(engine::DesktopHost& host, const PlayerOptions& options) {
     director.step();
     timeScene("300 animated sprites", [](int) {});
     director.end();
+
+    FrameTimes game;
+    if (!timeGameInPlay(host, options, finish, game, error)) {
+        std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
+        return 1;
+    }
+    results.push_back(game);
 
     const engine::Size frame = director.getOpenGLView()->getFrameSize();
     std::printf("kobaru-desktop --bench: headless, SDL %s renderer, frame %.0fx%.0f\n", host.canvas().driver().c_str(),

@@ -20,5 +20,6 @@ class InputScript;
 // in the background.
 int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::InputScript* script);
 
-// --bench: frame times on the gallery and on 300 animated sprites, printed to stdout.
+// --bench: frame times on the gallery, on 300 animated sprites and over a whole game in play, printed
+// to stdout.
 int runBench(engine::DesktopHost& host, const PlayerOptions& options);
