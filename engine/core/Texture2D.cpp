@@ -1,9 +1,21 @@
 #include "engine/core/Texture2D.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/TextureCache.h"
+#include "engine/core/TextureLoader.h"
+
 namespace engine {
 
 Texture2D* Texture2D::create(const std::string& key, int pixelsWide, int pixelsHigh, std::unique_ptr<Handle> handle) {
     return createAutoreleased<Texture2D>(key, pixelsWide, pixelsHigh, std::move(handle));
+}
+
+Texture2D* Texture2D::createDecodedOnFirstDraw(const std::string& fullPath, int pixelsWide, int pixelsHigh) {
+    Texture2D* texture = create(fullPath, pixelsWide, pixelsHigh);
+    if (texture != nullptr) {
+        texture->decodePending_ = true;
+    }
+    return texture;
 }
 
 bool Texture2D::init(const std::string& key, int pixelsWide, int pixelsHigh, std::unique_ptr<Handle> handle) {
@@ -15,6 +27,31 @@ bool Texture2D::init(const std::string& key, int pixelsWide, int pixelsHigh, std
     pixelsHigh_ = pixelsHigh;
     handle_ = std::move(handle);
     return true;
+}
+
+Texture2D::Handle* Texture2D::getHandle() const {
+    if (decodePending_) {
+        // Once only: a file that fails to decode must not be read again on every frame.
+        decodePending_ = false;
+        decodeNow();
+    }
+    return handle_.get();
+}
+
+void Texture2D::decodeNow() const {
+    auto loaded = TextureLoader::current().loadFile(key_);
+    if (!loaded) {
+        TextureCache::getInstance().reportUndecodable(key_);
+        return;
+    }
+    // Sheets were checked against the header's size; pixels of another size would break that check.
+    if (loaded->pixelsWide != pixelsWide_ || loaded->pixelsHigh != pixelsHigh_) {
+        Log::error("engine", "image \"%s\" decoded to %d x %d pixels, its header said %d x %d", key_.c_str(),
+                   loaded->pixelsWide, loaded->pixelsHigh, pixelsWide_, pixelsHigh_);
+        TextureCache::getInstance().reportUndecodable(key_);
+        return;
+    }
+    handle_ = std::move(loaded->handle);
 }
 
 } // namespace engine

@@ -12,20 +12,25 @@
 namespace engine {
 
 // How image files and bytes become textures. One loader is installed at a time; the default is the
-// headless one, which reads sizes from PNG headers and never decodes pixels. The desktop backend
-// installs one that decodes and uploads.
+// headless one, which reads sizes from PNG headers and never decodes pixels. The desktop and GLES
+// backends install ones that decode and upload, an image file only when it is first drawn.
 class TextureLoader {
 public:
     struct Loaded {
         int pixelsWide = 0;
         int pixelsHigh = 0;
         std::unique_ptr<Texture2D::Handle> handle;
+        // Only the size is known yet: loadFile decodes the file when the texture is first drawn.
+        bool decodeOnFirstDraw = false;
     };
 
     virtual ~TextureLoader() = default;
 
     // The image file at fullPath; nothing when it is missing or no image.
     virtual std::optional<Loaded> loadFile(const std::string& fullPath) = 0;
+    // What the texture cache asks for a file: by default loadFile; a decoding loader reads only the
+    // size here and marks the result decodeOnFirstDraw. Nothing when it is missing or no image.
+    virtual std::optional<Loaded> openFile(const std::string& fullPath) { return loadFile(fullPath); }
     // Bytes to an image; false when they are no image.
     virtual bool decode(const std::vector<uint8_t>& bytes, Image& image) = 0;
     // A texture made from a decoded image; nothing when that fails.

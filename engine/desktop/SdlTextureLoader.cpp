@@ -35,7 +35,7 @@ bool SdlTextureLoader::fitsTexture(const uint8_t* header, size_t length, const s
     return true;
 }
 
-std::optional<TextureLoader::Loaded> SdlTextureLoader::loadFile(const std::string& fullPath) {
+std::optional<TextureLoader::Loaded> SdlTextureLoader::readSize(const std::string& fullPath) const {
     // The header's size decides before any pixel is decoded: a tiny file can claim gigabytes.
     std::array<uint8_t, kPngHeaderLength> header{};
     std::ifstream file(fullPath, std::ios::binary);
@@ -44,6 +44,23 @@ std::optional<TextureLoader::Loaded> SdlTextureLoader::loadFile(const std::strin
         return std::nullopt;
     }
     if (!fitsTexture(header.data(), header.size(), fullPath)) {
+        return std::nullopt;
+    }
+    Loaded sized;
+    readPngSize(header.data(), header.size(), sized.pixelsWide, sized.pixelsHigh);
+    return sized;
+}
+
+std::optional<TextureLoader::Loaded> SdlTextureLoader::openFile(const std::string& fullPath) {
+    auto sized = readSize(fullPath);
+    if (sized) {
+        sized->decodeOnFirstDraw = true;
+    }
+    return sized;
+}
+
+std::optional<TextureLoader::Loaded> SdlTextureLoader::loadFile(const std::string& fullPath) {
+    if (!readSize(fullPath)) {
         return std::nullopt;
     }
     SDL_Surface* surface = IMG_Load(fullPath.c_str());

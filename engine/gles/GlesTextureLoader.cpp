@@ -29,6 +29,17 @@ std::optional<TextureLoader::Loaded> GlesTextureLoader::loadFile(const std::stri
     return loaded;
 }
 
+std::optional<TextureLoader::Loaded> GlesTextureLoader::openFile(const std::string& fullPath) {
+    const std::vector<uint8_t> bytes = FileUtils::getInstance().getDataFromFullPath(fullPath);
+    Loaded sized;
+    if (!readPngSize(bytes.data(), bytes.size(), sized.pixelsWide, sized.pixelsHigh)) {
+        Log::warn(kTag, "%s is not a PNG", fullPath.c_str());
+        return std::nullopt;
+    }
+    sized.decodeOnFirstDraw = true;
+    return sized;
+}
+
 bool GlesTextureLoader::decode(const std::vector<uint8_t>& bytes, Image& image) {
     return PngCodec::decode(bytes, image);
 }

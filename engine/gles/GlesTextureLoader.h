@@ -8,13 +8,14 @@
 namespace engine {
 
 // Decodes PNG files (read through FileUtils, so from the APK on a phone) and bytes with libpng and
-// uploads them into the current GL context. Every texture it made can be brought back after the
-// context was lost.
+// uploads them into the current GL context; a file opened through the texture cache is decoded when
+// it is first drawn. Every texture it made can be brought back after the context was lost.
 class GlesTextureLoader : public TextureLoader {
 public:
     GlesTextureLoader() : set_(std::make_shared<GlesTextureSet>()) {}
 
     std::optional<Loaded> loadFile(const std::string& fullPath) override;
+    std::optional<Loaded> openFile(const std::string& fullPath) override;
     bool decode(const std::vector<uint8_t>& bytes, Image& image) override;
     std::optional<Loaded> loadImage(const Image& image) override;
 
