@@ -33,9 +33,42 @@ Texture2D::Handle* Texture2D::getHandle() const {
     if (decodePending_) {
         // Once only: a file that fails to decode must not be read again on every frame.
         decodePending_ = false;
-        decodeNow();
+        if (!uploadDecodedAhead()) {
+            decodeNow();
+        }
     }
     return handle_.get();
+}
+
+void Texture2D::decodeAhead() const {
+    const TextureLoader::FileDecoder decoder = TextureLoader::current().fileDecoder();
+    if (!decodePending_ || decodedAhead_.valid() || decoder == nullptr) {
+        return;
+    }
+    decodedAhead_ = std::async(std::launch::async, [decoder, file = key_]() -> std::optional<Image> {
+        Image image;
+        if (!decoder(file, image)) {
+            return std::nullopt;
+        }
+        return image;
+    });
+}
+
+bool Texture2D::uploadDecodedAhead() const {
+    if (!decodedAhead_.valid()) {
+        return false;
+    }
+    // A failed decode falls back to decoding here, which says why.
+    const std::optional<Image> image = decodedAhead_.get();
+    if (!image || image->width != pixelsWide_ || image->height != pixelsHigh_) {
+        return false;
+    }
+    auto loaded = TextureLoader::current().uploadDecodedFile(key_, *image);
+    if (!loaded || loaded->handle == nullptr) {
+        return false;
+    }
+    handle_ = std::move(loaded->handle);
+    return true;
 }
 
 void Texture2D::decodeNow() const {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/core/Image.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Size.h"
 
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -35,12 +38,17 @@ public:
     Handle* getHandle() const;
     // Whether the pixels are still to be decoded.
     bool isDecodePending() const { return decodePending_; }
+    // Starts decoding a pending texture's file on a worker thread, when the installed loader can, so
+    // that its first draw only uploads. Nothing for any other texture or when already started.
+    void decodeAhead() const;
+    bool isDecodingAhead() const { return decodedAhead_.valid(); }
 
     Texture2D() = default;
     bool init(const std::string& key, int pixelsWide, int pixelsHigh, std::unique_ptr<Handle> handle);
 
 private:
     void decodeNow() const;
+    bool uploadDecodedAhead() const;
 
     std::string key_;
     int pixelsWide_ = 0;
@@ -48,6 +56,8 @@ private:
     // Filled in by the first getHandle of a texture decoded on first draw; drawing is what asks.
     mutable std::unique_ptr<Handle> handle_;
     mutable bool decodePending_ = false;
+    // The worker's pixels; waited for by the first draw, or by the destructor if nothing drew it.
+    mutable std::future<std::optional<Image>> decodedAhead_;
 };
 
 } // namespace engine

@@ -36,6 +36,15 @@ public:
     // A texture made from a decoded image; nothing when that fails.
     virtual std::optional<Loaded> loadImage(const Image& image) = 0;
 
+    // Decodes an image file into pixels, safe on any thread; false when it does not decode.
+    using FileDecoder = bool (*)(const std::string& fullPath, Image& image);
+    // For decoding a texture's file on a worker thread ahead of its first draw; null when this loader
+    // decodes only where it uploads.
+    virtual FileDecoder fileDecoder() const { return nullptr; }
+    // On the main thread: the texture of the pixels fileDecoder() gave for fullPath, made as loadFile
+    // would have made it.
+    virtual std::optional<Loaded> uploadDecodedFile(const std::string& fullPath, const Image& image);
+
     static TextureLoader& current();
     // Null puts the headless loader back.
     static void install(std::unique_ptr<TextureLoader> loader);

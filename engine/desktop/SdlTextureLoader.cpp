@@ -1,5 +1,6 @@
 #include "engine/desktop/SdlTextureLoader.h"
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/desktop/SdlTexture.h"
 
@@ -14,6 +15,38 @@ namespace engine {
 namespace {
 
 constexpr size_t kPngHeaderLength = 24;
+
+// No renderer call: this runs on worker threads too.
+bool decodeRgba(const std::vector<uint8_t>& bytes, Image& image) {
+    if (bytes.size() > INT_MAX) {
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* decoded = stream != nullptr ? IMG_Load_RW(stream, 1) : nullptr;
+    if (decoded == nullptr) {
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (rgba == nullptr) {
+        return false;
+    }
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    const auto* source = static_cast<const uint8_t*>(rgba->pixels);
+    for (int row = 0; row < rgba->h; ++row) {
+        std::memcpy(image.rgba.data() + static_cast<size_t>(row) * rgba->w * 4, source + row * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+// The file was opened, and its size checked, on the main thread before this is asked.
+bool decodeFileRgba(const std::string& fullPath, Image& image) {
+    return decodeRgba(FileUtils::getInstance().getDataFromFullPath(fullPath), image);
+}
 
 } // namespace
 
@@ -75,26 +108,7 @@ bool SdlTextureLoader::decode(const std::vector<uint8_t>& bytes, Image& image) {
     if (bytes.size() > INT_MAX || !fitsTexture(bytes.data(), bytes.size(), "an image in memory")) {
         return false;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = stream != nullptr ? IMG_Load_RW(stream, 1) : nullptr;
-    if (decoded == nullptr) {
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (rgba == nullptr) {
-        return false;
-    }
-    image.width = rgba->w;
-    image.height = rgba->h;
-    image.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    const auto* source = static_cast<const uint8_t*>(rgba->pixels);
-    for (int row = 0; row < rgba->h; ++row) {
-        std::memcpy(image.rgba.data() + static_cast<size_t>(row) * rgba->w * 4, source + row * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    }
-    SDL_FreeSurface(rgba);
-    return true;
+    return decodeRgba(bytes, image);
 }
 
 std::optional<TextureLoader::Loaded> SdlTextureLoader::loadImage(const Image& image) {
@@ -109,6 +123,14 @@ std::optional<TextureLoader::Loaded> SdlTextureLoader::loadImage(const Image& im
         return std::nullopt;
     }
     return upload(surface, "a decoded image");
+}
+
+TextureLoader::FileDecoder SdlTextureLoader::fileDecoder() const {
+    return decodeFileRgba;
+}
+
+std::optional<TextureLoader::Loaded> SdlTextureLoader::uploadDecodedFile(const std::string&, const Image& image) {
+    return loadImage(image);
 }
 
 std::optional<TextureLoader::Loaded> SdlTextureLoader::upload(SDL_Surface* surface, const std::string& what) {

@@ -19,6 +19,8 @@ public:
     std::optional<Loaded> openFile(const std::string& fullPath) override;
     bool decode(const std::vector<uint8_t>& bytes, Image& image) override;
     std::optional<Loaded> loadImage(const Image& image) override;
+    FileDecoder fileDecoder() const override;
+    std::optional<Loaded> uploadDecodedFile(const std::string& fullPath, const Image& image) override;
 
 private:
     bool fitsTexture(const uint8_t* header, size_t length, const std::string& what) const;

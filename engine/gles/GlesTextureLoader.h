@@ -18,6 +18,8 @@ public:
     std::optional<Loaded> openFile(const std::string& fullPath) override;
     bool decode(const std::vector<uint8_t>& bytes, Image& image) override;
     std::optional<Loaded> loadImage(const Image& image) override;
+    FileDecoder fileDecoder() const override;
+    std::optional<Loaded> uploadDecodedFile(const std::string& fullPath, const Image& image) override;
 
     // The context went away with every texture in it; a new one is current. Uploads every texture
     // still alive again and returns how many came back.

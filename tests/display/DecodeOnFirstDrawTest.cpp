@@ -1,7 +1,10 @@
 #include "DisplayHost.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/DrawList.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
@@ -104,4 +107,33 @@ TEST_F(DecodeOnFirstDrawTest, AFileThatDoesNotDecodeIsReportedOnceAndDrawsNothin
     EXPECT_EQ(textures.getMissingFiles().count(broken), 1u);
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_NE(errors_[0].find("broken.png"), std::string::npos) << errors_[0];
+}
+
+// While the old scene fades out, the incoming one's pictures decode on worker threads; its first
+// frame shows them as if they had been decoded there.
+TEST_F(DecodeOnFirstDrawTest, TheIncomingSceneOfAFadeDecodesAheadAndShowsItsPicture) {
+    ASSERT_TRUE(display_.ok());
+    engine::Director& director = engine::Director::getInstance();
+    director.setOpenGLView(std::make_unique<engine::GLView>("test", engine::Size{kSide, kSide}));
+    director.runWithScene(engine::Scene::create());
+    director.step();
+
+    engine::Scene* incoming = engine::Scene::create();
+    engine::Sprite* sprite = engine::Sprite::create(writeBluePng(display_.tempDir() + "blue.png", 8, 8));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScale(kSide / 8.0f);
+    sprite->setPosition({kSide / 2.0f, kSide / 2.0f});
+    incoming->addChild(sprite);
+    const engine::Texture2D* texture = sprite->getTexture();
+    director.replaceScene(incoming, 0.3f);
+    director.step();
+    EXPECT_TRUE(texture->isDecodePending()) << "the old scene still shows";
+    EXPECT_TRUE(texture->isDecodingAhead());
+
+    director.advance(0.4);
+    EXPECT_FALSE(texture->isDecodePending());
+    const DisplayHost::Rgba centre = display_.pixel(display_.pixels(), kSide / 2, kSide / 2);
+    EXPECT_EQ(centre.b, 255);
+    EXPECT_EQ(centre.r, 0);
+    EXPECT_TRUE(errors_.empty());
 }
