@@ -4,6 +4,8 @@
 #include "engine/core/TextureCache.h"
 #include "engine/core/TextureLoader.h"
 
+#include <system_error>
+
 namespace engine {
 
 Texture2D* Texture2D::create(const std::string& key, int pixelsWide, int pixelsHigh, std::unique_ptr<Handle> handle) {
@@ -45,13 +47,18 @@ void Texture2D::decodeAhead() const {
     if (!decodePending_ || decodedAhead_.valid() || decoder == nullptr) {
         return;
     }
-    decodedAhead_ = std::async(std::launch::async, [decoder, file = key_]() -> std::optional<Image> {
-        Image image;
-        if (!decoder(file, image)) {
-            return std::nullopt;
-        }
-        return image;
-    });
+    try {
+        decodedAhead_ = std::async(std::launch::async, [decoder, file = key_]() -> std::optional<Image> {
+            Image image;
+            if (!decoder(file, image)) {
+                return std::nullopt;
+            }
+            return image;
+        });
+    } catch (const std::system_error& error) {
+        // No thread to spare: the first draw decodes it, as without decoding ahead.
+        Log::warn("engine", "cannot decode \"%s\" ahead: %s", key_.c_str(), error.what());
+    }
 }
 
 bool Texture2D::uploadDecodedAhead() const {
