@@ -1,6 +1,9 @@
 // The splash's start-up work on this machine: the hub's init (catalogues, saves, texts) with the
 // registration of every sheet and sound it loads, without PNG decoding (the headless texture loader
-// reads only the PNG header), and the decoding of the fifteen sheet pictures on its own.
+// reads only the PNG header); the same registration through the desktop's loader, which also reads
+// only headers and leaves the pixels to the first draw; and the decoding of the fifteen sheet
+// pictures on its own, one after the other and all at once on worker threads, as a fade decodes the
+// incoming scene's pictures.
 #include "app/Game.h"
 #include "engine/core/AudioEngine.h"
 #include "engine/core/FileUtils.h"
@@ -8,7 +11,9 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/TextureCache.h"
+#include "engine/core/TextureLoader.h"
 #include "engine/core/UserDefault.h"
+#include "engine/desktop/SdlTextureLoader.h"
 #include "scenes/SplashScene.h"
 #include "services/AudioManager.h"
 #include "services/LanguageCode.h"
@@ -19,8 +24,10 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,16 +72,62 @@ void BM_HubInitAndSheetRegistration(benchmark::State& state) {
 }
 BENCHMARK(BM_HubInitAndSheetRegistration)->Unit(benchmark::kMillisecond);
 
-void BM_SheetPngDecoding(benchmark::State& state) {
+void BM_SheetRegistrationWithTheDesktopLoader(benchmark::State& state) {
+    useThePack();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    engine::TextureLoader::install(std::make_unique<engine::SdlTextureLoader>(renderer));
     for (auto _ : state) {
+        state.PauseTiming();
+        engine::SpriteFrameCache::getInstance().reset();
+        engine::TextureCache::getInstance().removeAllTextures();
+        state.ResumeTiming();
         for (const std::string& sheet : SplashScene::sheetFiles(JAPANESE)) {
-            const std::string png = std::string(KOBARU_ART_PACK_DIR "/") + sheet.substr(0, sheet.size() - 6) + ".png";
+            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+        }
+    }
+    engine::ProcessState::reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_SheetRegistrationWithTheDesktopLoader)->Unit(benchmark::kMillisecond);
+
+std::vector<std::string> sheetPictures() {
+    std::vector<std::string> pictures;
+    for (const std::string& sheet : SplashScene::sheetFiles(JAPANESE)) {
+        pictures.push_back(std::string(KOBARU_ART_PACK_DIR "/") + sheet.substr(0, sheet.size() - 6) + ".png");
+    }
+    return pictures;
+}
+
+void BM_SheetPngDecoding(benchmark::State& state) {
+    const std::vector<std::string> pictures = sheetPictures();
+    for (auto _ : state) {
+        for (const std::string& png : pictures) {
             SDL_Surface* surface = IMG_Load(png.c_str());
             benchmark::DoNotOptimize(surface);
             SDL_FreeSurface(surface);
         }
     }
 }
-BENCHMARK(BM_SheetPngDecoding)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetPngDecoding)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SheetPngDecodingOnWorkers(benchmark::State& state) {
+    const std::vector<std::string> pictures = sheetPictures();
+    for (auto _ : state) {
+        std::vector<std::future<void>> workers;
+        for (const std::string& png : pictures) {
+            workers.push_back(std::async(std::launch::async, [&png] {
+                SDL_Surface* surface = IMG_Load(png.c_str());
+                benchmark::DoNotOptimize(surface);
+                SDL_FreeSurface(surface);
+            }));
+        }
+        for (auto& worker : workers) {
+            worker.get();
+        }
+    }
+}
+BENCHMARK(BM_SheetPngDecodingOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

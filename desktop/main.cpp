@@ -11,10 +11,24 @@
 #include "engine/desktop/InputScript.h"
 #include "engine/desktop/SdlSystem.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <memory>
 
+namespace {
+
+// Pictures are decoded on worker threads and freed on the main one. Left to glibc, the mapping
+// threshold climbs to the largest picture freed so far, and later pictures land in the workers'
+// arenas, which keep the memory after the free. A fixed threshold gives every sheet-sized buffer its
+// own mapping, returned when it goes. Smaller ones stay in the arenas: at 1 MiB, buffers the frames
+// allocate were mapped anew each time and the autoplay soak ran a fifth slower.
+constexpr int kOwnMappingFromBytes = 4 << 20;
+
+} // namespace
+
 int main(int argc, char** argv) {
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFromBytes);
     PlayerOptions options;
     std::string error;
     if (!parsePlayerOptions(argc, argv, engine::SdlSystem::displayAvailable(), options, error)) {

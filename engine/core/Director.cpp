@@ -1,12 +1,14 @@
 #include "engine/core/Director.h"
 
+#include "engine/core/DrawContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Renderer.h"
-#include "engine/core/TimeTolerance.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Texture2D.h"
+#include "engine/core/TimeTolerance.h"
 
 #include <cmath>
 #include <limits>
@@ -20,7 +22,6 @@ struct Director::Fade {
     double duration = 0;
     double elapsed = 0;
 };
-
 
 Director& Director::getInstance() {
     // Never destroyed: nodes released by static destructors still unregister here.
@@ -248,6 +249,18 @@ void Director::applyPendingScene() {
     setRunning(next.get());
     old->onExitTransitionDidStart();
     next->onEnter();
+    decodeAheadFor(*next);
+}
+
+void Director::decodeAheadFor(Scene& scene) {
+    DrawList list;
+    DrawContext context(list);
+    scene.visit(context, AffineTransform(), false, Inherited{});
+    for (const DrawCommand& command : list.commands()) {
+        if (command.texture != nullptr) {
+            command.texture->decodeAhead();
+        }
+    }
 }
 
 void Director::stepFade(double dt) {

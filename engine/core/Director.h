@@ -98,6 +98,8 @@ private:
     void stepFade(double dt);
     void finishFade();
     void endScene(Scene* scene);
+    // The incoming scene of a fade starts decoding what it draws while the old one still shows.
+    void decodeAheadFor(Scene& scene);
     void setRunning(Scene* scene);
 
     std::unique_ptr<GLView> view_;

@@ -20,9 +20,11 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         if (auto found = textures_.find(fullPath); found != textures_.end()) {
             return found->second.get();
         }
-        if (auto loaded = TextureLoader::current().loadFile(fullPath)) {
+        if (auto loaded = TextureLoader::current().openFile(fullPath)) {
             Texture2D* texture =
-                Texture2D::create(fullPath, loaded->pixelsWide, loaded->pixelsHigh, std::move(loaded->handle));
+                loaded->decodeOnFirstDraw
+                    ? Texture2D::createDecodedOnFirstDraw(fullPath, loaded->pixelsWide, loaded->pixelsHigh)
+                    : Texture2D::create(fullPath, loaded->pixelsWide, loaded->pixelsHigh, std::move(loaded->handle));
             if (texture != nullptr) {
                 textures_.emplace(fullPath, texture);
                 return texture;
@@ -46,6 +48,12 @@ Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
         textures_[key] = texture;
     }
     return texture;
+}
+
+void TextureCache::reportUndecodable(const std::string& fullPath) {
+    if (missing_.insert(fullPath).second) {
+        Log::error("engine", "image \"%s\" could not be decoded; it draws as nothing", fullPath.c_str());
+    }
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& file) const {

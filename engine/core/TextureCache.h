@@ -17,7 +17,8 @@ public:
     static TextureCache& getInstance();
 
     // Found through the search paths; the same texture for the same file. Null (logged once, listed
-    // in getMissingFiles) when the file is missing or no image.
+    // in getMissingFiles) when the file is missing or no image. With a decoding loader only the
+    // header is read here; the pixels come when the texture is first drawn.
     Texture2D* addImage(const std::string& file);
     // A texture from decoded bytes under the given key; null when the backend cannot make one.
     Texture2D* addImage(const Image& image, const std::string& key);
@@ -26,6 +27,8 @@ public:
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
 
+    // A texture's file had a good header and no pixels to draw: logged once and listed as missing.
+    void reportUndecodable(const std::string& fullPath);
     const std::set<std::string>& getMissingFiles() const { return missing_; }
     // Empties the cache and the miss list (tests).
     void reset();

@@ -56,6 +56,10 @@ bool readPngSize(const uint8_t* data, size_t length, int& width, int& height) {
     return true;
 }
 
+std::optional<TextureLoader::Loaded> TextureLoader::uploadDecodedFile(const std::string&, const Image&) {
+    return std::nullopt;
+}
+
 bool Image::initWithImageData(const std::vector<uint8_t>& bytes) {
     return TextureLoader::current().decode(bytes, *this);
 }

@@ -1,5 +1,6 @@
 #include "engine/desktop/SdlTextureLoader.h"
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/desktop/SdlTexture.h"
 
@@ -15,47 +16,9 @@ namespace {
 
 constexpr size_t kPngHeaderLength = 24;
 
-} // namespace
-
-bool SdlTextureLoader::fitsTexture(const uint8_t* header, size_t length, const std::string& what) const {
-    int width = 0;
-    int height = 0;
-    if (!readPngSize(header, length, width, height)) {
-        Log::warn("desktop", "%s is not a PNG, or claims a size no texture has; it counts as missing", what.c_str());
-        return false;
-    }
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 &&
-        ((info.max_texture_width > 0 && width > info.max_texture_width) ||
-         (info.max_texture_height > 0 && height > info.max_texture_height))) {
-        Log::warn("desktop", "%s is %d x %d pixels, more than the renderer's %d x %d; it counts as missing",
-                  what.c_str(), width, height, info.max_texture_width, info.max_texture_height);
-        return false;
-    }
-    return true;
-}
-
-std::optional<TextureLoader::Loaded> SdlTextureLoader::loadFile(const std::string& fullPath) {
-    // The header's size decides before any pixel is decoded: a tiny file can claim gigabytes.
-    std::array<uint8_t, kPngHeaderLength> header{};
-    std::ifstream file(fullPath, std::ios::binary);
-    if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) {
-        Log::warn("desktop", "cannot read %s", fullPath.c_str());
-        return std::nullopt;
-    }
-    if (!fitsTexture(header.data(), header.size(), fullPath)) {
-        return std::nullopt;
-    }
-    SDL_Surface* surface = IMG_Load(fullPath.c_str());
-    if (surface == nullptr) {
-        Log::warn("desktop", "cannot decode %s: %s", fullPath.c_str(), IMG_GetError());
-        return std::nullopt;
-    }
-    return upload(surface, fullPath);
-}
-
-bool SdlTextureLoader::decode(const std::vector<uint8_t>& bytes, Image& image) {
-    if (bytes.size() > INT_MAX || !fitsTexture(bytes.data(), bytes.size(), "an image in memory")) {
+// No renderer call: this runs on worker threads too.
+bool decodeRgba(const std::vector<uint8_t>& bytes, Image& image) {
+    if (bytes.size() > INT_MAX) {
         return false;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -80,6 +43,74 @@ bool SdlTextureLoader::decode(const std::vector<uint8_t>& bytes, Image& image) {
     return true;
 }
 
+// The file was opened, and its size checked, on the main thread before this is asked.
+bool decodeFileRgba(const std::string& fullPath, Image& image) {
+    return decodeRgba(FileUtils::getInstance().getDataFromFullPath(fullPath), image);
+}
+
+} // namespace
+
+bool SdlTextureLoader::fitsTexture(const uint8_t* header, size_t length, const std::string& what) const {
+    int width = 0;
+    int height = 0;
+    if (!readPngSize(header, length, width, height)) {
+        Log::warn("desktop", "%s is not a PNG, or claims a size no texture has; it counts as missing", what.c_str());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 &&
+        ((info.max_texture_width > 0 && width > info.max_texture_width) ||
+         (info.max_texture_height > 0 && height > info.max_texture_height))) {
+        Log::warn("desktop", "%s is %d x %d pixels, more than the renderer's %d x %d; it counts as missing",
+                  what.c_str(), width, height, info.max_texture_width, info.max_texture_height);
+        return false;
+    }
+    return true;
+}
+
+std::optional<TextureLoader::Loaded> SdlTextureLoader::readSize(const std::string& fullPath) const {
+    // The header's size decides before any pixel is decoded: a tiny file can claim gigabytes.
+    std::array<uint8_t, kPngHeaderLength> header{};
+    std::ifstream file(fullPath, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) {
+        Log::warn("desktop", "cannot read %s", fullPath.c_str());
+        return std::nullopt;
+    }
+    if (!fitsTexture(header.data(), header.size(), fullPath)) {
+        return std::nullopt;
+    }
+    Loaded sized;
+    readPngSize(header.data(), header.size(), sized.pixelsWide, sized.pixelsHigh);
+    return sized;
+}
+
+std::optional<TextureLoader::Loaded> SdlTextureLoader::openFile(const std::string& fullPath) {
+    auto sized = readSize(fullPath);
+    if (sized) {
+        sized->decodeOnFirstDraw = true;
+    }
+    return sized;
+}
+
+std::optional<TextureLoader::Loaded> SdlTextureLoader::loadFile(const std::string& fullPath) {
+    if (!readSize(fullPath)) {
+        return std::nullopt;
+    }
+    SDL_Surface* surface = IMG_Load(fullPath.c_str());
+    if (surface == nullptr) {
+        Log::warn("desktop", "cannot decode %s: %s", fullPath.c_str(), IMG_GetError());
+        return std::nullopt;
+    }
+    return upload(surface, fullPath);
+}
+
+bool SdlTextureLoader::decode(const std::vector<uint8_t>& bytes, Image& image) {
+    if (bytes.size() > INT_MAX || !fitsTexture(bytes.data(), bytes.size(), "an image in memory")) {
+        return false;
+    }
+    return decodeRgba(bytes, image);
+}
+
 std::optional<TextureLoader::Loaded> SdlTextureLoader::loadImage(const Image& image) {
     const size_t expected = static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() != expected) {
@@ -92,6 +123,14 @@ std::optional<TextureLoader::Loaded> SdlTextureLoader::loadImage(const Image& im
         return std::nullopt;
     }
     return upload(surface, "a decoded image");
+}
+
+TextureLoader::FileDecoder SdlTextureLoader::fileDecoder() const {
+    return decodeFileRgba;
+}
+
+std::optional<TextureLoader::Loaded> SdlTextureLoader::uploadDecodedFile(const std::string&, const Image& image) {
+    return loadImage(image);
 }
 
 std::optional<TextureLoader::Loaded> SdlTextureLoader::upload(SDL_Surface* surface, const std::string& what) {

@@ -9,6 +9,11 @@ namespace {
 
 constexpr const char* kTag = "GlesTextureLoader";
 
+// FileUtils and libpng's simplified API hold no shared state, so this runs on worker threads too.
+bool decodeFileRgba(const std::string& fullPath, Image& image) {
+    return PngCodec::decode(FileUtils::getInstance().getDataFromFullPath(fullPath), image);
+}
+
 } // namespace
 
 std::optional<TextureLoader::Loaded> GlesTextureLoader::loadFile(const std::string& fullPath) {
@@ -17,6 +22,16 @@ std::optional<TextureLoader::Loaded> GlesTextureLoader::loadFile(const std::stri
         Log::warn(kTag, "cannot decode %s", fullPath.c_str());
         return std::nullopt;
     }
+    return uploadDecodedFile(fullPath, image);
+}
+
+TextureLoader::FileDecoder GlesTextureLoader::fileDecoder() const {
+    return decodeFileRgba;
+}
+
+std::optional<TextureLoader::Loaded> GlesTextureLoader::uploadDecodedFile(const std::string& fullPath,
+                                                                          const Image& image) {
+    // Only the file's name is kept: a lost context decodes it again.
     auto texture = std::make_unique<GlesTexture>(set_, fullPath, std::vector<uint8_t>{}, image.width, image.height);
     if (!texture->upload(image.rgba.data())) {
         Log::warn(kTag, "cannot upload %s", fullPath.c_str());
@@ -27,6 +42,17 @@ std::optional<TextureLoader::Loaded> GlesTextureLoader::loadFile(const std::stri
     loaded.pixelsHigh = image.height;
     loaded.handle = std::move(texture);
     return loaded;
+}
+
+std::optional<TextureLoader::Loaded> GlesTextureLoader::openFile(const std::string& fullPath) {
+    const std::vector<uint8_t> bytes = FileUtils::getInstance().getDataFromFullPath(fullPath);
+    Loaded sized;
+    if (!readPngSize(bytes.data(), bytes.size(), sized.pixelsWide, sized.pixelsHigh)) {
+        Log::warn(kTag, "%s is not a PNG", fullPath.c_str());
+        return std::nullopt;
+    }
+    sized.decodeOnFirstDraw = true;
+    return sized;
 }
 
 bool GlesTextureLoader::decode(const std::vector<uint8_t>& bytes, Image& image) {

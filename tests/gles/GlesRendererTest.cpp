@@ -6,13 +6,17 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/Texture2D.h"
+#include "engine/core/TextureCache.h"
 #include "engine/gles/GlesRenderer.h"
 #include "engine/gles/GlesTextureLoader.h"
+#include "engine/gles/PngCodec.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 using engine::AffineTransform;
 using engine::Color4B;
@@ -265,6 +269,43 @@ TEST_F(GlesRendererTest, ALostContextGetsEveryLiveTextureBack) {
     EXPECT_EQ(compareRgb(before, after, kSide, 0).pixelsOff, 0u);
     EXPECT_NE(compareRgb(before, std::vector<uint8_t>(before.size(), 0), kSide, 0).pixelsOff, 0u)
         << "the picture is there";
+}
+
+// A sheet opened before the context went is decoded into the new one when first drawn; after that
+// it comes back from its file like every other texture.
+TEST_F(GlesRendererTest, AFileTextureOpenedBeforeALostContextIsDecodedIntoTheNewOne) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("kobaru-gles-first-draw-" + std::to_string(::getpid()) + ".png"))
+            .string();
+    ASSERT_TRUE(engine::PngCodec::write(file, 16, 8, blocks(16, 8, true)));
+    auto installed = std::make_unique<engine::GlesTextureLoader>();
+    engine::GlesTextureLoader* loader = installed.get();
+    engine::TextureLoader::install(std::move(installed));
+    const engine::RefPtr<engine::Texture2D> opened(engine::TextureCache::getInstance().addImage(file));
+    ASSERT_NE(opened.get(), nullptr);
+    EXPECT_TRUE(opened->isDecodePending());
+    EXPECT_EQ(loader->liveTextureCount(), 0u) << "nothing is uploaded before it is drawn";
+
+    ASSERT_TRUE(egl_->replaceContext());
+    renderer_->contextLost();
+    EXPECT_EQ(loader->reloadAfterContextLoss(), 0u);
+    const auto* fromBytes = texture(16, 8, blocks(16, 8, true));
+    const auto draw = [&](const engine::Texture2D* picture) {
+        DrawList list;
+        textured(list, picture, {0, 0, 16, 8}, AffineTransform::translation(4, 4) * AffineTransform::scaling(2, 2));
+        return drawGles(list);
+    };
+    const auto expected = draw(fromBytes);
+    EXPECT_EQ(compareRgb(draw(opened.get()), expected, kSide, 0).pixelsOff, 0u);
+    EXPECT_EQ(loader->liveTextureCount(), 1u);
+
+    ASSERT_TRUE(egl_->replaceContext());
+    renderer_->contextLost();
+    EXPECT_EQ(loader->reloadAfterContextLoss(), 1u);
+    EXPECT_EQ(compareRgb(draw(opened.get()), expected, kSide, 0).pixelsOff, 0u);
+    // Its GL texture goes while the context is still there.
+    engine::TextureCache::getInstance().removeAllTextures();
+    std::filesystem::remove(file);
 }
 
 } // namespace

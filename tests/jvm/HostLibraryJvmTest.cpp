@@ -46,15 +46,19 @@ TEST(HostLibraryJvm, TheShippedLibraryRunsOnTheActivitysCalls) {
         << "the hub's start-up reached the Java side";
 
     // The splash's three seconds and its fade, frame by frame on the render thread's clock: the title
-    // comes in and asks the Java side for its banner.
+    // comes in and asks the Java side for its banner. Its first frame decodes the title's sheets, which
+    // a loaded machine may stretch past the splash's time, so the frames go on until the banner is asked.
     const auto splashEnds = std::chrono::steady_clock::now() + std::chrono::milliseconds(3800);
-    while (std::chrono::steady_clock::now() < splashEnds) {
+    const auto giveUp = splashEnds + std::chrono::seconds(30);
+    bool bannerAsked = false;
+    while (std::chrono::steady_clock::now() < splashEnds ||
+           (!bannerAsked && std::chrono::steady_clock::now() < giveUp)) {
         HostActivity::drawFrame();
+        for (const std::string& call : JavaSide::takeCalls()) {
+            bannerAsked = bannerAsked || call.find("anner") != std::string::npos;
+        }
     }
-    const auto titleCalls = JavaSide::takeCalls();
-    EXPECT_TRUE(std::any_of(titleCalls.begin(), titleCalls.end(), [](const std::string& call) {
-        return call.find("anner") != std::string::npos;
-    })) << "the title's banner";
+    EXPECT_TRUE(bannerAsked) << "the title's banner";
     EXPECT_NE(engine::GlesRenderer::readPixels(320, 512), pixels) << "the title, not the splash";
 
     HostActivity::pause();

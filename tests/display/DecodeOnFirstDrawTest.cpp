@@ -1,0 +1,139 @@
+#include "DisplayHost.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/DrawList.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/SpriteFrameCache.h"
+#include "engine/core/Texture2D.h"
+#include "engine/core/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 32;
+
+std::string writeBluePng(const std::string& path, int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    EXPECT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 255, 255));
+    EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+    return path;
+}
+
+class DecodeOnFirstDrawTest : public ::testing::Test {
+protected:
+    DecodeOnFirstDrawTest() : display_({kSide, kSide}), view_("test", {kSide, kSide}) {
+        engine::Log::setSink([this](engine::Log::Level level, const std::string&, const std::string& line) {
+            if (level == engine::Log::Level::Error) {
+                errors_.push_back(line);
+            }
+        });
+    }
+    ~DecodeOnFirstDrawTest() override { engine::Log::setSink(nullptr); }
+
+    // The whole texture over the whole frame; the centre pixel.
+    DisplayHost::Rgba drawCentre(const engine::Texture2D* texture) {
+        engine::DrawList list;
+        engine::DrawCommand& command = list.add(engine::DrawKind::Quad);
+        command.texture = texture;
+        command.textureRect = {0, 0, static_cast<float>(texture->getPixelsWide()),
+                               static_cast<float>(texture->getPixelsHigh())};
+        command.quad = {0, 0, kSide, kSide};
+        command.color = {255, 255, 255, 255};
+        display_.host().renderer().render(list, view_);
+        return display_.pixel(display_.pixels(), kSide / 2, kSide / 2);
+    }
+
+    DisplayHost display_;
+    engine::GLView view_;
+    std::vector<std::string> errors_;
+};
+
+} // namespace
+
+// A registered sheet costs its header only; the pixels arrive with the first frame that shows them.
+TEST_F(DecodeOnFirstDrawTest, ASheetsTextureIsDecodedWhenFirstDrawnNotWhenRegistered) {
+    ASSERT_TRUE(display_.ok());
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("artworks/Game/plist/ui_top.plist"));
+    ASSERT_GT(frames.getFrameCount(), 0u);
+    auto& textures = engine::TextureCache::getInstance();
+    const engine::Texture2D* sheet = textures.getTextureForKey("artworks/Game/plist/ui_top.png");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isDecodePending());
+    EXPECT_EQ(sheet->getPixelsWide(), 812);
+
+    const std::string file = writeBluePng(display_.tempDir() + "blue.png", 8, 8);
+    engine::Texture2D* blue = textures.addImage(file);
+    ASSERT_NE(blue, nullptr);
+    EXPECT_TRUE(blue->isDecodePending());
+    const DisplayHost::Rgba centre = drawCentre(blue);
+    EXPECT_FALSE(blue->isDecodePending());
+    EXPECT_EQ(centre.b, 255);
+    EXPECT_EQ(centre.r, 0);
+    EXPECT_TRUE(sheet->isDecodePending()) << "drawing one texture decodes no other";
+    EXPECT_TRUE(textures.getMissingFiles().empty());
+    EXPECT_TRUE(errors_.empty());
+}
+
+// A good header over a broken body passes registration; the first draw finds it out, says so once,
+// lists it with the missing files and draws nothing, and later frames do not read it again.
+TEST_F(DecodeOnFirstDrawTest, AFileThatDoesNotDecodeIsReportedOnceAndDrawsNothing) {
+    ASSERT_TRUE(display_.ok());
+    const std::string good = writeBluePng(display_.tempDir() + "good.png", 8, 8);
+    std::ifstream in(good, std::ios::binary);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string broken = display_.tempDir() + "broken.png";
+    std::ofstream(broken, std::ios::binary).write(bytes.data(), 40);
+
+    auto& textures = engine::TextureCache::getInstance();
+    engine::Texture2D* texture = textures.addImage(broken);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 8);
+    for (int frame = 0; frame < 3; ++frame) {
+        const DisplayHost::Rgba centre = drawCentre(texture);
+        EXPECT_EQ(centre.b, 0) << "frame " << frame;
+    }
+    EXPECT_EQ(textures.getMissingFiles().count(broken), 1u);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("broken.png"), std::string::npos) << errors_[0];
+}
+
+// While the old scene fades out, the incoming one's pictures decode on worker threads; its first
+// frame shows them as if they had been decoded there.
+TEST_F(DecodeOnFirstDrawTest, TheIncomingSceneOfAFadeDecodesAheadAndShowsItsPicture) {
+    ASSERT_TRUE(display_.ok());
+    engine::Director& director = engine::Director::getInstance();
+    director.setOpenGLView(std::make_unique<engine::GLView>("test", engine::Size{kSide, kSide}));
+    director.runWithScene(engine::Scene::create());
+    director.step();
+
+    engine::Scene* incoming = engine::Scene::create();
+    engine::Sprite* sprite = engine::Sprite::create(writeBluePng(display_.tempDir() + "blue.png", 8, 8));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScale(kSide / 8.0f);
+    sprite->setPosition({kSide / 2.0f, kSide / 2.0f});
+    incoming->addChild(sprite);
+    const engine::Texture2D* texture = sprite->getTexture();
+    director.replaceScene(incoming, 0.3f);
+    director.step();
+    EXPECT_TRUE(texture->isDecodePending()) << "the old scene still shows";
+    EXPECT_TRUE(texture->isDecodingAhead());
+
+    director.advance(0.4);
+    EXPECT_FALSE(texture->isDecodePending());
+    const DisplayHost::Rgba centre = display_.pixel(display_.pixels(), kSide / 2, kSide / 2);
+    EXPECT_EQ(centre.b, 255);
+    EXPECT_EQ(centre.r, 0);
+    EXPECT_TRUE(errors_.empty());
+}
