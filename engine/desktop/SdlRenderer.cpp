@@ -388,36 +388,29 @@ void SdlRenderer::drawStats() {
         statsLine_ = line;
         statsShownAt_ = now;
     }
-    constexpr int kPixelSize = 18;
-    const TextTextureCache::Line text = text_.get(statsLine_, "", kPixelSize);
-    if (text.texture == nullptr) {
-        return;
-    }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    clipKnown_ = false;
-    const SDL_Rect box{0, canvas_->height() - text.height - 8, text.width + 12, text.height + 8};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 160);
-    SDL_RenderFillRect(renderer_, &box);
-    const SDL_Rect where{box.x + 6, box.y + 4, text.width, text.height};
-    SDL_SetTextureColorMod(text.texture, 255, 255, 120);
-    SDL_SetTextureAlphaMod(text.texture, 255);
-    SDL_RenderCopy(renderer_, text.texture, nullptr, &where);
+    drawOverlayLine(statsLine_, 18, Edge::Bottom, SDL_Color{0, 0, 0, 160}, SDL_Color{255, 255, 120, 255});
 }
 
 void SdlRenderer::drawNotice() {
-    constexpr int kPixelSize = 16;
-    const TextTextureCache::Line text = text_.get(notice_, "", kPixelSize);
+    drawOverlayLine(notice_, 16, Edge::Top, SDL_Color{120, 0, 0, 200}, SDL_Color{255, 255, 255, 255});
+}
+
+void SdlRenderer::drawOverlayLine(const std::string& line, int pixelSize, Edge edge, SDL_Color back, SDL_Color ink) {
+    const TextTextureCache::Line text = text_.get(line, "", pixelSize);
     if (text.texture == nullptr) {
         return;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipKnown_ = false;
-    const SDL_Rect box{0, 0, canvas_->width(), text.height + 8};
-    SDL_SetRenderDrawColor(renderer_, 120, 0, 0, 200);
+    // The top line spans the frame; the bottom one is as wide as its text, in the lower-left corner.
+    const SDL_Rect box = edge == Edge::Top
+                             ? SDL_Rect{0, 0, canvas_->width(), text.height + 8}
+                             : SDL_Rect{0, canvas_->height() - text.height - 8, text.width + 12, text.height + 8};
+    SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, back.a);
     SDL_RenderFillRect(renderer_, &box);
-    const SDL_Rect where{6, 4, text.width, text.height};
-    SDL_SetTextureColorMod(text.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(text.texture, 255);
+    const SDL_Rect where{box.x + 6, box.y + 4, text.width, text.height};
+    SDL_SetTextureColorMod(text.texture, ink.r, ink.g, ink.b);
+    SDL_SetTextureAlphaMod(text.texture, ink.a);
     SDL_RenderCopy(renderer_, text.texture, nullptr, &where);
 }
 

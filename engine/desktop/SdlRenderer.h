@@ -71,8 +71,10 @@ private:
     void useTarget(SDL_Texture* target);
     void useClip(const SDL_Rect& clip);
     bool ensureScratch();
+    enum class Edge { Top, Bottom };
     void drawStats();
     void drawNotice();
+    void drawOverlayLine(const std::string& line, int pixelSize, Edge edge, SDL_Color back, SDL_Color ink);
 
     FrameCanvas* canvas_;
     SDL_Renderer* renderer_;
