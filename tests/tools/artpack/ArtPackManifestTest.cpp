@@ -218,7 +218,7 @@ TEST(ArtPackManifest, GivesTheSizesTheLayoutDependsOn) {
         {"btn_shop_off.png", 260, 80},
         {"btn_retry.png", 260, 80},
         {"btn_ready_start.png", 260, 80},
-        {"btn_moreapp_off.png", 110, 110},
+        {"btn_moreapp_off.png", 80, 80},
         {"btn_sound_off.png", 110, 110},
         {"btn_recipe_off.png", 100, 90},
         {"btn_reset_off.png", 100, 90},
