@@ -167,7 +167,7 @@ TEST(ArtPackManifest, GivesTheSizesTheLayoutDependsOn) {
         {"cloth_03.png", 640, 740},
         {"btn_finish_off.png", 160, 100},
         {"frame_recipe.png", 560, 220},
-        {"head_ttl_ranking.png", 120, 30},
+        {"head_ttl_ranking.png", 76, 22},
         {"btn_achievement.png", 80, 80},
         {"top_txt.png", 440, 80},
         {"icon_point.png", 30, 30},
