@@ -2,6 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
 
 #include <functional>
@@ -14,7 +15,7 @@ class Sprite;
 } // namespace engine
 class SmartButton;
 
-// The pieces every popup page is built from, named so that tests and tree dumps can find them.
+// The pieces popup pages are built from; the named ones can be found by tests and tree dumps.
 namespace PageParts {
 
 // A sprite of a loaded sprite frame added to the parent.
@@ -27,5 +28,15 @@ SmartButton* addButton(engine::Node* parent, const std::string& frame, const eng
 engine::Label* addLabel(engine::Node* parent, const std::string& text, const std::string& font, float size,
                         const engine::Color4B& color, const engine::Vec2& position, int z,
                         const std::string& name = "");
+
+// The pattern (one %02d or %d) filled with the index: "thum_box_%02d.png" with 2 is "thum_box_02.png".
+std::string numbered(const char* pattern, int index);
+// A sprite of a loaded sprite frame at an anchor, left unnamed.
+engine::Sprite* addAnchoredSprite(engine::Node* parent, const std::string& frame, engine::Vec2 position, int z,
+                                  engine::Vec2 anchor = {0.5f, 0.5f});
+// A TrueType label at an anchor; an empty area sizes it to its text.
+engine::Label* addAnchoredLabel(engine::Node* parent, const std::string& text, const std::string& font, float size,
+                                engine::Color3B color, engine::Vec2 position, int z, engine::Vec2 anchor = {0.5f, 0.5f},
+                                engine::Size area = {});
 
 } // namespace PageParts

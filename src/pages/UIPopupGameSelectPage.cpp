@@ -1,6 +1,6 @@
 #include "pages/UIPopupGameSelectPage.h"
 
-#include "pages/PopupParts.h"
+#include "pages/PageParts.h"
 #include "pages/PopupList.h"
 
 #include "app/Game.h"
@@ -46,8 +46,8 @@ SmartButton* frameButton(const std::string& normal, const std::string& pressed, 
 
 } // namespace
 
-using PopupParts::addSprite;
-using PopupParts::numbered;
+using PageParts::addAnchoredSprite;
+using PageParts::numbered;
 
 UIPopupGameSelectPage* UIPopupGameSelectPage::create(Callback close, Callback play, IndexCallback box,
                                                      IndexCallback cloth, Callback shop) {
@@ -72,7 +72,7 @@ void UIPopupGameSelectPage::setup(Callback close, Callback play, IndexCallback b
     shop_ = std::move(shop);
     engine::Node* base = getBaseNode();
 
-    addSprite(base, "ttl_ready.png", {-145, 285}, 5);
+    addAnchoredSprite(base, "ttl_ready.png", {-145, 285}, 5);
 
     engine::Vec2 tabPlace{90, 280};
     for (int tab = 0; tab < TAB_COUNT; ++tab) {
@@ -98,10 +98,11 @@ void UIPopupGameSelectPage::setup(Callback close, Callback play, IndexCallback b
     base->addChild(shopButton_, kControlZ);
 
     const int points = gameManager_ != nullptr ? gameManager_->getCoin() : 0;
-    pointLabel_ = PopupParts::addLabel(base, std::to_string(points) + "pt", Game::FONT_HELVETICA, 24, kPointColor,
-                                      shopButton_->getPosition() + engine::Vec2{60, -45}, kContentZ, {1, 0.5f});
+    pointLabel_ =
+        PageParts::addAnchoredLabel(base, std::to_string(points) + "pt", Game::FONT_HELVETICA, 24, kPointColor,
+                                    shopButton_->getPosition() + engine::Vec2{60, -45}, kContentZ, {1, 0.5f});
     pointLabel_->setName("points");
-    pointIcon_ = addSprite(base, "icon_point.png", {}, kContentZ, {1, 0.5f});
+    pointIcon_ = addAnchoredSprite(base, "icon_point.png", {}, kContentZ, {1, 0.5f});
     placePointIcon();
 
     const engine::Vec2 checkPlace = startButton_->getPosition() + engine::Vec2{190, 5};
@@ -151,7 +152,7 @@ void UIPopupGameSelectPage::createTabPage(Tab tab) {
     page->setName(tab == BOX_TAB ? "boxTab" : "clothTab");
     getBaseNode()->addChild(page, kContentZ);
     tabPages_[tab] = page;
-    addSprite(page, kTabs[tab].title, {0, 180}, kContentZ);
+    addAnchoredSprite(page, kTabs[tab].title, {0, 180}, kContentZ);
 
     const std::vector<int> items = ownedItems(tab);
     const int selected = selectedItem(tab);
@@ -170,11 +171,11 @@ void UIPopupGameSelectPage::createTabPage(Tab tab) {
         panel->addChild(button, 2010);
         rowButtons_[tab].push_back(button);
 
-        engine::Sprite* frame = addSprite(panel, "frame_start.png", center, kContentZ);
+        engine::Sprite* frame = addAnchoredSprite(panel, "frame_start.png", center, kContentZ);
         const engine::Size frameSize = frame->getContentSize();
         const engine::Vec2 frameCenter{frameSize.width / 2, frameSize.height / 2};
-        addSprite(frame, numbered(kTabs[tab].thumbnail, item), frameCenter + engine::Vec2{-140, 0}, 0);
-        addSprite(frame, numbered(kTabs[tab].namePlate, item), frameCenter + engine::Vec2{60, 0}, 0);
+        addAnchoredSprite(frame, numbered(kTabs[tab].thumbnail, item), frameCenter + engine::Vec2{-140, 0}, 0);
+        addAnchoredSprite(frame, numbered(kTabs[tab].namePlate, item), frameCenter + engine::Vec2{60, 0}, 0);
     }
     page->addChild(list.view, kControlZ);
 }

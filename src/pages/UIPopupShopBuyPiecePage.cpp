@@ -1,6 +1,6 @@
 #include "pages/UIPopupShopBuyPiecePage.h"
 
-#include "pages/PopupParts.h"
+#include "pages/PageParts.h"
 
 #include "app/Game.h"
 #include "engine/core/Actions.h"
@@ -25,9 +25,9 @@ constexpr float kGap = 5.0f;
 
 } // namespace
 
-using PopupParts::addLabel;
-using PopupParts::addSprite;
-using PopupParts::numbered;
+using PageParts::addAnchoredLabel;
+using PageParts::addAnchoredSprite;
+using PageParts::numbered;
 
 UIPopupShopBuyPiecePage* UIPopupShopBuyPiecePage::create(int index, Callback close, BuyCallback buy) {
     auto* page = engine::createAutoreleased<UIPopupShopBuyPiecePage>();
@@ -52,7 +52,7 @@ void UIPopupShopBuyPiecePage::setup(int index, Callback close, BuyCallback buy) 
     index_ = index;
     engine::Node* base = getBaseNode();
 
-    addSprite(base, "ttl_shop.png", {-100, 200}, 5);
+    addAnchoredSprite(base, "ttl_shop.png", {-100, 200}, 5);
 
     const bool buying = isBuyingForm();
     if (buying) {
@@ -68,16 +68,16 @@ void UIPopupShopBuyPiecePage::setup(int index, Callback close, BuyCallback buy) 
     button_->setName(buying ? "buy" : "back");
     base->addChild(button_, kContentZ);
 
-    foodSprite_ = addSprite(base, numbered(buying ? "food_s_dark%02d.png" : "food_s_%02d.png", index), {0, 35},
-                            kContentZ, {0.5f, 0});
+    foodSprite_ = addAnchoredSprite(base, numbered(buying ? "food_s_dark%02d.png" : "food_s_%02d.png", index), {0, 35},
+                                    kContentZ, {0.5f, 0});
     foodSprite_->setName("food");
-    engine::Sprite* name =
-        addSprite(base, numbered(buying ? "ttl_food_dark_%02d.png" : "ttl_food_%02d.png", index), {0, 10}, kContentZ);
+    engine::Sprite* name = addAnchoredSprite(
+        base, numbered(buying ? "ttl_food_dark_%02d.png" : "ttl_food_%02d.png", index), {0, 10}, kContentZ);
 
     const PieceData* data = pieceManager_ != nullptr ? pieceManager_->getPieceData(index) : nullptr;
     engine::Label* description =
-        addLabel(base, data != nullptr ? data->getDescription() : std::string(), Game::getTxtFontName(), 17, kTextColor,
-                 name->getPosition() + engine::Vec2{0, -65}, kContentZ, {0.5f, 0.5f}, {420, 75});
+        addAnchoredLabel(base, data != nullptr ? data->getDescription() : std::string(), Game::getTxtFontName(), 17,
+                         kTextColor, name->getPosition() + engine::Vec2{0, -65}, kContentZ, {0.5f, 0.5f}, {420, 75});
     description->setAlignment(engine::TextHAlignment::Left, engine::TextVAlignment::Top);
     description->setName("description");
 
@@ -86,8 +86,8 @@ void UIPopupShopBuyPiecePage::setup(int index, Callback close, BuyCallback buy) 
         const int price = data != nullptr ? data->getPrice() : 0;
         if (points < price) {
             button_->setEnabled(false);
-            addLabel(base, LocaleManager::getInstance().getString(CANNOT_BUY_TEXT), Game::getTxtFontName(), 18,
-                     kShortColor, button_->getPosition() + engine::Vec2{0, 60}, kContentZ)
+            addAnchoredLabel(base, LocaleManager::getInstance().getString(CANNOT_BUY_TEXT), Game::getTxtFontName(), 18,
+                             kShortColor, button_->getPosition() + engine::Vec2{0, 60}, kContentZ)
                 ->setName("short");
         } else {
             addPriceLine(points, price);
@@ -101,23 +101,25 @@ void UIPopupShopBuyPiecePage::setup(int index, Callback close, BuyCallback buy) 
 void UIPopupShopBuyPiecePage::addPriceLine(int points, int price) {
     engine::Node* base = getBaseNode();
     const std::string font = Game::getTxtFontName();
-    engine::Sprite* arrow = addSprite(base, "arrow_shop.png", button_->getPosition() + engine::Vec2{20, 65}, kContentZ);
+    engine::Sprite* arrow =
+        addAnchoredSprite(base, "arrow_shop.png", button_->getPosition() + engine::Vec2{20, 65}, kContentZ);
     const engine::Vec2 middle = arrow->getPosition();
 
-    engine::Label* left = addLabel(base, std::to_string(points - price), Game::FONT_HELVETICA, 25, kLeftColor,
-                                   middle + engine::Vec2{25, 0}, kContentZ, {0, 0.5f});
+    engine::Label* left = addAnchoredLabel(base, std::to_string(points - price), Game::FONT_HELVETICA, 25, kLeftColor,
+                                           middle + engine::Vec2{25, 0}, kContentZ, {0, 0.5f});
     left->setName("left");
-    addLabel(base, "pt", font, 17, kTextColor, {left->getPositionX() + left->getContentSize().width + kGap, middle.y},
-             kContentZ, {0, 0.5f});
+    addAnchoredLabel(base, "pt", font, 17, kTextColor,
+                     {left->getPositionX() + left->getContentSize().width + kGap, middle.y}, kContentZ, {0, 0.5f});
 
     engine::Label* unit =
-        addLabel(base, "pt", font, 17, kTextColor, middle + engine::Vec2{-25, 0}, kContentZ, {1, 0.5f});
+        addAnchoredLabel(base, "pt", font, 17, kTextColor, middle + engine::Vec2{-25, 0}, kContentZ, {1, 0.5f});
     engine::Label* current =
-        addLabel(base, std::to_string(points), Game::FONT_HELVETICA, 25, kTextColor,
-                 {unit->getPositionX() - unit->getContentSize().width - kGap, middle.y}, kContentZ, {1, 0.5f});
+        addAnchoredLabel(base, std::to_string(points), Game::FONT_HELVETICA, 25, kTextColor,
+                         {unit->getPositionX() - unit->getContentSize().width - kGap, middle.y}, kContentZ, {1, 0.5f});
     current->setName("points");
-    addSprite(base, "icon_point.png", {current->getPositionX() - current->getContentSize().width - kGap, middle.y},
-              kContentZ, {1, 0.5f});
+    addAnchoredSprite(base, "icon_point.png",
+                      {current->getPositionX() - current->getContentSize().width - kGap, middle.y}, kContentZ,
+                      {1, 0.5f});
 }
 
 void UIPopupShopBuyPiecePage::buyBtnCallback(engine::Ref*) {

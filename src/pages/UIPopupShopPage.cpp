@@ -1,6 +1,6 @@
 #include "pages/UIPopupShopPage.h"
 
-#include "pages/PopupParts.h"
+#include "pages/PageParts.h"
 #include "pages/PopupList.h"
 #include "pages/UIPopupShopBuyPiecePage.h"
 
@@ -23,9 +23,9 @@
 #include <string>
 
 using GameConstant::ItemType;
-using PopupParts::addLabel;
-using PopupParts::addSprite;
-using PopupParts::numbered;
+using PageParts::addAnchoredLabel;
+using PageParts::addAnchoredSprite;
+using PageParts::numbered;
 
 namespace {
 
@@ -132,7 +132,7 @@ void UIPopupShopPage::setup(Callback close, BoughtCallback bought) {
     setBgBtnOpacity(0);
     engine::Node* base = getBaseNode();
 
-    addSprite(base, "ttl_shop.png", {-145, 285}, 5);
+    addAnchoredSprite(base, "ttl_shop.png", {-145, 285}, 5);
     for (const TabLook& look : kTabs) {
         SmartButton* button = frameButton(look.normal, look.selected, look.selected);
         button->setPosition(look.button);
@@ -144,10 +144,10 @@ void UIPopupShopPage::setup(Callback close, BoughtCallback bought) {
 
     const int points = gameManager_ != nullptr ? gameManager_->getCoin() : 0;
     pointLabel_ =
-        addLabel(base, std::to_string(points) + " pt", Game::FONT_HELVETICA, 28, kPointColor,
-                 tabButtons_[GameConstant::PIECE]->getPosition() + engine::Vec2{30, -88}, kContentZ, {1, 0.5f});
+        addAnchoredLabel(base, std::to_string(points) + " pt", Game::FONT_HELVETICA, 28, kPointColor,
+                         tabButtons_[GameConstant::PIECE]->getPosition() + engine::Vec2{30, -88}, kContentZ, {1, 0.5f});
     pointLabel_->setName("points");
-    pointIcon_ = addSprite(base, "icon_point.png", {}, kContentZ, {1, 0.5f});
+    pointIcon_ = addAnchoredSprite(base, "icon_point.png", {}, kContentZ, {1, 0.5f});
     placePointIcon();
 
     menuBtnCallback(tabButtons_[GameConstant::LUNCH_BOX]);
@@ -206,12 +206,12 @@ void UIPopupShopPage::createTabPage(ItemType tab) {
     getBaseNode()->addChild(page, kContentZ);
     tabPages_[tab] = page;
     const TabLook& look = lookOf(tab);
-    engine::Sprite* title = addSprite(page, look.title, {0, 190}, kContentZ);
+    engine::Sprite* title = addAnchoredSprite(page, look.title, {0, 190}, kContentZ);
 
     const bool foods = tab == GameConstant::PIECE;
     if (foods) {
-        addLabel(page, LocaleManager::getInstance().getString(FOODS_TEXT), Game::getTxtFontName(), 18, kCaptionColor,
-                 title->getPosition() + engine::Vec2{-245, -30}, kContentZ, {0, 0.5f});
+        addAnchoredLabel(page, LocaleManager::getInstance().getString(FOODS_TEXT), Game::getTxtFontName(), 18,
+                         kCaptionColor, title->getPosition() + engine::Vec2{-245, -30}, kContentZ, {0, 0.5f});
     }
     PopupList list =
         PopupList::create(foods ? kFoodView : kItemView, foods ? kFoodRow : kItemRow, look.rows, kListCorner);
@@ -230,17 +230,17 @@ void UIPopupShopPage::addItemRow(ItemType tab, engine::Node* panel, int index) {
     const TabLook& look = lookOf(tab);
     const engine::Vec2 center{kItemRow.width / 2, kItemRow.height / 2};
     const engine::Vec2 frame = center + engine::Vec2{-190, 0};
-    addSprite(panel, "frame_shop.png", frame, kContentZ);
-    addSprite(panel, "frame_shop_base.png", frame, kContentZ);
-    addSprite(panel, numbered(look.thumbnail, index), frame, kMarkZ);
+    addAnchoredSprite(panel, "frame_shop.png", frame, kContentZ);
+    addAnchoredSprite(panel, "frame_shop_base.png", frame, kContentZ);
+    addAnchoredSprite(panel, numbered(look.thumbnail, index), frame, kMarkZ);
 
     const bool topping = tab == GameConstant::TOPPING;
-    engine::Sprite* plate = addSprite(panel, numbered(look.namePlate, index),
-                                      frame + engine::Vec2{55, topping ? 20.0f : 0.0f}, kContentZ, {0, 0.5f});
+    engine::Sprite* plate = addAnchoredSprite(panel, numbered(look.namePlate, index),
+                                              frame + engine::Vec2{55, topping ? 20.0f : 0.0f}, kContentZ, {0, 0.5f});
     if (topping) {
         const ToppingData* data = toppingManager_ != nullptr ? toppingManager_->getToppingData(index) : nullptr;
-        addLabel(panel, data != nullptr ? data->getDescription() : std::string(), Game::getTxtFontName(), 16,
-                 kTextColor, plate->getPosition() + engine::Vec2{0, -35}, kContentZ, {0, 0.5f}, {260, 45});
+        addAnchoredLabel(panel, data != nullptr ? data->getDescription() : std::string(), Game::getTxtFontName(), 16,
+                         kTextColor, plate->getPosition() + engine::Vec2{0, -35}, kContentZ, {0, 0.5f}, {260, 45});
     } else if (plate->getContentSize().width > 0) {
         plate->setScale(260 / plate->getContentSize().width);
     }
@@ -252,13 +252,13 @@ void UIPopupShopPage::addItemRow(ItemType tab, engine::Node* panel, int index) {
                                                     : shopManager_->getToppingIndexList(false);
     }
     if (!contains(notOwned, index)) {
-        addSprite(panel, "bought.png", frame + engine::Vec2{375, 0}, kContentZ)->setName("bought");
+        addAnchoredSprite(panel, "bought.png", frame + engine::Vec2{375, 0}, kContentZ)->setName("bought");
         return;
     }
     const int price = priceOf(tab, index);
-    engine::Sprite* pointFrame = addSprite(panel, "frame_point.png", frame + engine::Vec2{375, 35}, kContentZ);
-    addLabel(panel, std::to_string(price) + "pt", Game::FONT_HELVETICA, 18, kPriceColor,
-             pointFrame->getPosition() + engine::Vec2{40, 0}, kMarkZ, {1, 0.5f});
+    engine::Sprite* pointFrame = addAnchoredSprite(panel, "frame_point.png", frame + engine::Vec2{375, 35}, kContentZ);
+    addAnchoredLabel(panel, std::to_string(price) + "pt", Game::FONT_HELVETICA, 18, kPriceColor,
+                     pointFrame->getPosition() + engine::Vec2{40, 0}, kMarkZ, {1, 0.5f});
     SmartButton* buy = frameButton("btn_buy_off.png", "btn_buy_off.png", "btn_buy_dark_off.png");
     buy->setPosition(pointFrame->getPosition() + engine::Vec2{0, -50});
     buy->setTag(price);
@@ -283,12 +283,13 @@ void UIPopupShopPage::addFoodRow(engine::Node* panel, int level) {
 
     const std::string first =
         reached ? numbered("food_s_%02d.png", foods[0]) : numbered("food_s_dark%02d.png", foods[0]);
-    engine::Sprite* firstFood = addSprite(panel, first, center + engine::Vec2{-160, 0}, kContentZ);
+    engine::Sprite* firstFood = addAnchoredSprite(panel, first, center + engine::Vec2{-160, 0}, kContentZ);
     firstFood->setScale(kFoodScale);
-    engine::Sprite* mark = addSprite(panel, "txt_select.png", firstFood->getPosition() + engine::Vec2{0, 53}, kMarkZ);
+    engine::Sprite* mark =
+        addAnchoredSprite(panel, "txt_select.png", firstFood->getPosition() + engine::Vec2{0, 53}, kMarkZ);
     mark->setName("selected");
     engine::Sprite* arrow =
-        addSprite(panel, "arrow_shop.png", firstFood->getPosition() + engine::Vec2{70, 0}, kContentZ);
+        addAnchoredSprite(panel, "arrow_shop.png", firstFood->getPosition() + engine::Vec2{70, 0}, kContentZ);
 
     const float offsets[] = {90, 240};
     for (size_t choice = 1; choice < foods.size() && choice <= 2; ++choice) {
@@ -300,8 +301,8 @@ void UIPopupShopPage::addFoodRow(engine::Node* panel, int level) {
 void UIPopupShopPage::addFoodChoice(engine::Node* panel, engine::Vec2 place, int food, bool reached, engine::Node* mark,
                                     int current) {
     if (pieceManager_->hasBoughtPiece(food)) {
-        addSprite(panel, numbered("food_s_%02d.png", food), place, kContentZ)->setScale(kFoodScale);
-        engine::Sprite* bought = addSprite(panel, "bought.png", place + engine::Vec2{0, -45}, kMarkZ);
+        addAnchoredSprite(panel, numbered("food_s_%02d.png", food), place, kContentZ)->setScale(kFoodScale);
+        engine::Sprite* bought = addAnchoredSprite(panel, "bought.png", place + engine::Vec2{0, -45}, kMarkZ);
         bought->setName("bought");
         if (food == current) {
             mark->setPositionX(bought->getPositionX());
@@ -317,11 +318,11 @@ void UIPopupShopPage::addFoodChoice(engine::Node* panel, engine::Vec2 place, int
     panel->addChild(buy, kContentZ);
     const engine::Size size = buy->getContentSize();
     const engine::Vec2 middle{size.width / 2, size.height / 2};
-    addSprite(buy, numbered("food_s_dark%02d.png", food), middle, kContentZ)->setScale(kFoodScale);
+    addAnchoredSprite(buy, numbered("food_s_dark%02d.png", food), middle, kContentZ)->setScale(kFoodScale);
     if (reached) {
-        engine::Sprite* frame = addSprite(buy, "frame_food_dark.png", middle, kMarkZ);
-        addLabel(buy, std::to_string(priceOf(GameConstant::PIECE, food)) + "pt", Game::FONT_HELVETICA, 18, kPriceColor,
-                 frame->getPosition() + engine::Vec2{40, -50}, 2010, {1, 0.5f});
+        engine::Sprite* frame = addAnchoredSprite(buy, "frame_food_dark.png", middle, kMarkZ);
+        addAnchoredLabel(buy, std::to_string(priceOf(GameConstant::PIECE, food)) + "pt", Game::FONT_HELVETICA, 18,
+                         kPriceColor, frame->getPosition() + engine::Vec2{40, -50}, 2010, {1, 0.5f});
     }
 }
 
@@ -446,8 +447,8 @@ void UIPopupShopPage::buyItem(ItemType type, int index) {
     }
 
     const int spent = -price;
-    engine::Label* flying = addLabel(getBaseNode(), (spent >= 0 ? "+" : "") + std::to_string(spent),
-                                     Game::FONT_HELVETICA, 28, kCaptionColor, {}, kMarkZ, {1, 0.5f});
+    engine::Label* flying = addAnchoredLabel(getBaseNode(), (spent >= 0 ? "+" : "") + std::to_string(spent),
+                                             Game::FONT_HELVETICA, 28, kCaptionColor, {}, kMarkZ, {1, 0.5f});
     flying->setName("spent");
     Game::moveUpNode(flying, pointLabel_->getPosition() + engine::Vec2{-35, 0}, false);
     refresh();
