@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/DrawList.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
@@ -59,6 +60,15 @@ protected:
     std::vector<std::string> errors_;
 };
 
+// The width a PNG's header gives (big-endian, after the signature and the IHDR chunk's length and type).
+int pngWidth(const std::string& file) {
+    const std::vector<uint8_t> bytes = engine::FileUtils::getInstance().getDataFromFile(file);
+    if (bytes.size() < 24) {
+        return -1;
+    }
+    return (bytes[16] << 24) | (bytes[17] << 16) | (bytes[18] << 8) | bytes[19];
+}
+
 } // namespace
 
 // A registered sheet costs its header only; the pixels arrive with the first frame that shows them.
@@ -71,7 +81,7 @@ TEST_F(DecodeOnFirstDrawTest, ASheetsTextureIsDecodedWhenFirstDrawnNotWhenRegist
     const engine::Texture2D* sheet = textures.getTextureForKey("artworks/Game/plist/ui_top.png");
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isDecodePending());
-    EXPECT_EQ(sheet->getPixelsWide(), 812);
+    EXPECT_EQ(sheet->getPixelsWide(), pngWidth("artworks/Game/plist/ui_top.png")) << "the size from the header";
 
     const std::string file = writeBluePng(display_.tempDir() + "blue.png", 8, 8);
     engine::Texture2D* blue = textures.addImage(file);
