@@ -110,12 +110,10 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
             }
             shotTaken = true;
         }
-        if (showMissing) {
+        if (showMissing && host.missingFileCount() != missingShown) {
             const std::vector<std::string> missing = host.missingFiles();
-            if (missing.size() != missingShown) {
-                host.renderer().setNotice(missingFilesNotice(missing));
-                missingShown = missing.size();
-            }
+            host.renderer().setNotice(missingFilesNotice(missing));
+            missingShown = host.missingFileCount();
         }
         frame(host, options, frameSeconds, input);
         if (headless) {

@@ -137,6 +137,12 @@ std::vector<std::string> DesktopHost::missingFiles() const {
     return {missing.begin(), missing.end()};
 }
 
+size_t DesktopHost::missingFileCount() const {
+    return TextureCache::getInstance().getMissingFiles().size() +
+           SpriteFrameCache::getInstance().getMissingSheets().size() +
+           (audio_ != nullptr ? audio_->missingFiles().size() : 0);
+}
+
 void DesktopHost::finishFrame() {
     canvas_->present();
     if (audio_ != nullptr) {

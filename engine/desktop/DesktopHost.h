@@ -66,6 +66,8 @@ public:
     int unwrittenScreenshots();
     // Pictures, sprite sheets and sounds the game asked for and did not find, in name order.
     std::vector<std::string> missingFiles() const;
+    // The three lists' lengths added up, without building the list: it changes whenever a file joins.
+    size_t missingFileCount() const;
 
 private:
     DesktopHost() = default;
