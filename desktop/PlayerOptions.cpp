@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 namespace {
 
 // From a 1 x 1 test frame up to a large tablet's.
 constexpr int kMaxFrameSide = 4096;
 constexpr double kMaxAfter = 3600.0;
+constexpr long kMaxGames = 100000;
 
 bool parseFrame(const std::string& text, engine::Size& frame) {
     const size_t x = text.find('x');
@@ -29,17 +32,150 @@ bool parseFrame(const std::string& text, engine::Size& frame) {
     return true;
 }
 
-bool parseSpeed(const std::string& text, double& speed) {
+bool parseNumber(const std::string& text, double low, double high, double& number) {
     char* end = nullptr;
-    speed = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0' && std::isfinite(speed) && speed >= GameSpeed::kMin &&
-           speed <= GameSpeed::kMax;
+    number = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && std::isfinite(number) && number >= low && number <= high;
 }
 
-bool parseSeconds(const std::string& text, double& seconds) {
+bool parseCount(const std::string& text, long low, long high, long& count) {
     char* end = nullptr;
-    seconds = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0' && std::isfinite(seconds) && seconds >= 0 && seconds <= kMaxAfter;
+    count = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && count >= low && count <= high;
+}
+
+// "a, b or c"
+std::string listed(const std::vector<const char*>& choices) {
+    std::string text;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        text += (i == 0 ? "" : (i + 1 == choices.size() ? " or " : ", ")) + std::string(choices[i]);
+    }
+    return text;
+}
+
+// A value the option refuses: "NAME takes WHAT, not "VALUE"".
+bool refuse(const char* name, const std::string& what, const std::string& value, std::string& error) {
+    error = std::string(name) + " takes " + what + ", not \"" + value + "\"";
+    return false;
+}
+
+// What the options seen so far ask, beyond the options themselves.
+struct Parse {
+    PlayerOptions& options;
+    bool headlessAsked = false;
+    bool speedAsked = false;
+};
+
+// Applies one option's value (empty for a switch); false with the reason in error.
+using Apply = std::function<bool(const std::string& value, Parse& parse, std::string& error)>;
+
+struct Option {
+    const char* name;
+    bool takesValue;
+    Apply apply;
+};
+
+Option flag(const char* name, bool PlayerOptions::*field, bool value = true) {
+    return {name, false, [field, value](const std::string&, Parse& parse, std::string&) {
+                (parse.options.*field) = value;
+                return true;
+            }};
+}
+
+Option text(const char* name, std::string PlayerOptions::*field) {
+    return {name, true, [field](const std::string& value, Parse& parse, std::string&) {
+                parse.options.*field = value;
+                return true;
+            }};
+}
+
+Option choice(const char* name, std::string PlayerOptions::*field, std::vector<const char*> choices) {
+    return {name, true, [name, field, choices](const std::string& value, Parse& parse, std::string& error) {
+                for (const char* allowed : choices) {
+                    if (value == allowed) {
+                        parse.options.*field = value;
+                        return true;
+                    }
+                }
+                return refuse(name, listed(choices), value, error);
+            }};
+}
+
+const std::vector<Option>& optionTable() {
+    static const std::vector<Option> table{
+        {"--frame", true,
+         [](const std::string& value, Parse& parse, std::string& error) {
+             return parseFrame(value, parse.options.frame) ||
+                    refuse("--frame", "WIDTHxHEIGHT, each 1.." + std::to_string(kMaxFrameSide), value, error);
+         }},
+        {"--after", true,
+         [](const std::string& value, Parse& parse, std::string& error) {
+             return parseNumber(value, 0, kMaxAfter, parse.options.after) ||
+                    refuse("--after", "seconds from 0 to 3600", value, error);
+         }},
+        text("--screenshot", &PlayerOptions::screenshot),
+        text("--script", &PlayerOptions::script),
+        {"--assets", true,
+         [](const std::string& value, Parse& parse, std::string&) {
+             parse.options.assetRoots.push_back(value);
+             return true;
+         }},
+        text("--manifest", &PlayerOptions::manifest),
+        text("--writable", &PlayerOptions::writablePath),
+        choice("--ads", &PlayerOptions::ads, {"normal", "fail", "none"}),
+        {"--server", true,
+         [](const std::string& value, Parse& parse, std::string& error) {
+             if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+                 return refuse("--server", "an http:// or https:// address", value, error);
+             }
+             parse.options.server = value;
+             return true;
+         }},
+        text("--tour", &PlayerOptions::tour),
+        choice("--lang", &PlayerOptions::tourLanguage, {"en", "ja", "zh", "sh", "all"}),
+        choice("--scene", &PlayerOptions::scene, {"game"}),
+        {"--headless", false,
+         [](const std::string&, Parse& parse, std::string&) {
+             parse.headlessAsked = true;
+             return true;
+         }},
+        flag("--gallery", &PlayerOptions::gallery),
+        flag("--toolkit", &PlayerOptions::toolkit),
+        flag("--board", &PlayerOptions::board),
+        flag("--autoplay", &PlayerOptions::autoplay),
+        {"--games", true,
+         [](const std::string& value, Parse& parse, std::string& error) {
+             long games = 0;
+             if (!parseCount(value, 1, kMaxGames, games)) {
+                 return refuse("--games", "a count from 1 to 100000", value, error);
+             }
+             parse.options.games = static_cast<int>(games);
+             return true;
+         }},
+        {"--speed", true,
+         [](const std::string& value, Parse& parse, std::string& error) {
+             parse.speedAsked = true;
+             return parseNumber(value, GameSpeed::kMin, GameSpeed::kMax, parse.options.speed) ||
+                    refuse("--speed", "a factor from 0.25 to 16", value, error);
+         }},
+        flag("--bench", &PlayerOptions::bench),
+        flag("--memory-check", &PlayerOptions::memoryCheck),
+        flag("--stats", &PlayerOptions::stats),
+        flag("--software", &PlayerOptions::softwareRenderer),
+        flag("--mute", &PlayerOptions::audio, false),
+        flag("--help", &PlayerOptions::help),
+        flag("-h", &PlayerOptions::help),
+    };
+    return table;
+}
+
+const Option* findOption(const std::string& name) {
+    for (const Option& option : optionTable()) {
+        if (name == option.name) {
+            return &option;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -81,113 +217,28 @@ const char* playerUsage() {
 bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable, PlayerOptions& options,
                         std::string& error) {
     options = PlayerOptions{};
-    bool headlessAsked = false;
-    bool speedAsked = false;
+    Parse parse{options};
     for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        const bool takesValue = option == "--frame" || option == "--screenshot" || option == "--after" ||
-                                option == "--script" || option == "--assets" || option == "--manifest" ||
-                                option == "--writable" || option == "--ads" || option == "--server" ||
-                                option == "--scene" || option == "--tour" || option == "--lang" ||
-                                option == "--games" || option == "--speed";
-        if (takesValue && i + 1 >= argc) {
-            error = option + " needs a value";
+        const std::string name = argv[i];
+        const Option* option = findOption(name);
+        if (option == nullptr) {
+            error = "unknown option " + name;
             return false;
         }
-        const std::string value = takesValue ? argv[++i] : "";
-        if (option == "--frame") {
-            if (!parseFrame(value, options.frame)) {
-                error =
-                    "--frame takes WIDTHxHEIGHT, each 1.." + std::to_string(kMaxFrameSide) + ", not \"" + value + "\"";
-                return false;
-            }
-        } else if (option == "--after") {
-            if (!parseSeconds(value, options.after)) {
-                error = "--after takes seconds from 0 to 3600, not \"" + value + "\"";
-                return false;
-            }
-        } else if (option == "--screenshot") {
-            options.screenshot = value;
-        } else if (option == "--script") {
-            options.script = value;
-        } else if (option == "--assets") {
-            options.assetRoots.push_back(value);
-        } else if (option == "--manifest") {
-            options.manifest = value;
-        } else if (option == "--writable") {
-            options.writablePath = value;
-        } else if (option == "--ads") {
-            if (value != "normal" && value != "fail" && value != "none") {
-                error = "--ads takes normal, fail or none, not \"" + value + "\"";
-                return false;
-            }
-            options.ads = value;
-        } else if (option == "--server") {
-            if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
-                error = "--server takes an http:// or https:// address, not \"" + value + "\"";
-                return false;
-            }
-            options.server = value;
-        } else if (option == "--tour") {
-            options.tour = value;
-        } else if (option == "--lang") {
-            if (value != "en" && value != "ja" && value != "zh" && value != "sh" && value != "all") {
-                error = "--lang takes en, ja, zh, sh or all, not \"" + value + "\"";
-                return false;
-            }
-            options.tourLanguage = value;
-        } else if (option == "--scene") {
-            if (value != "game") {
-                error = "--scene takes game, not \"" + value + "\"";
-                return false;
-            }
-            options.scene = value;
-        } else if (option == "--headless") {
-            headlessAsked = true;
-        } else if (option == "--gallery") {
-            options.gallery = true;
-        } else if (option == "--toolkit") {
-            options.toolkit = true;
-        } else if (option == "--board") {
-            options.board = true;
-        } else if (option == "--autoplay") {
-            options.autoplay = true;
-        } else if (option == "--games") {
-            char* end = nullptr;
-            const long games = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || games < 1 || games > 100000) {
-                error = "--games takes a count from 1 to 100000, not \"" + value + "\"";
-                return false;
-            }
-            options.games = static_cast<int>(games);
-        } else if (option == "--speed") {
-            if (!parseSpeed(value, options.speed)) {
-                error = "--speed takes a factor from 0.25 to 16, not \"" + value + "\"";
-                return false;
-            }
-            speedAsked = true;
-        } else if (option == "--bench") {
-            options.bench = true;
-        } else if (option == "--memory-check") {
-            options.memoryCheck = true;
-        } else if (option == "--stats") {
-            options.stats = true;
-        } else if (option == "--software") {
-            options.softwareRenderer = true;
-        } else if (option == "--mute") {
-            options.audio = false;
-        } else if (option == "--help" || option == "-h") {
-            options.help = true;
-        } else {
-            error = "unknown option " + option;
+        if (option->takesValue && i + 1 >= argc) {
+            error = name + " needs a value";
+            return false;
+        }
+        const std::string value = option->takesValue ? argv[++i] : "";
+        if (!option->apply(value, parse, error)) {
             return false;
         }
     }
-    if (speedAsked && !options.autoplay) {
+    if (parse.speedAsked && !options.autoplay) {
         error = "--speed needs --autoplay";
         return false;
     }
     options.headless =
-        headlessAsked || !options.tour.empty() || options.bench || options.memoryCheck || !displayAvailable;
+        parse.headlessAsked || !options.tour.empty() || options.bench || options.memoryCheck || !displayAvailable;
     return true;
 }
