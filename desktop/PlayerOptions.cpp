@@ -13,6 +13,8 @@ namespace {
 constexpr int kMaxFrameSide = 4096;
 constexpr double kMaxAfter = 3600.0;
 constexpr long kMaxGames = 100000;
+constexpr long kMaxSeed = 4294967295;
+constexpr double kMaxMinutes = 10000;
 
 bool parseFrame(const std::string& text, engine::Size& frame) {
     const size_t x = text.find('x');
@@ -158,6 +160,37 @@ const std::vector<Option>& optionTable() {
              return parseNumber(value, GameSpeed::kMin, GameSpeed::kMax, parse.options.speed) ||
                     refuse("--speed", "a factor from 0.25 to 16", value, error);
          }},
+        flag("--explore", &PlayerOptions::explore),
+        {"--seed", true,
+         [](const std::string& value, Parse& parse, std::string& error) {
+             long seed = 0;
+             if (!parseCount(value, 0, kMaxSeed, seed)) {
+                 return refuse("--seed", "a number from 0 to " + std::to_string(kMaxSeed), value, error);
+             }
+             parse.options.seed = static_cast<unsigned>(seed);
+             return true;
+         }},
+        {"--minutes", true,
+         [](const std::string& value, Parse& parse, std::string& error) {
+             return parseNumber(value, 0, kMaxMinutes, parse.options.minutes) ||
+                    refuse("--minutes", "game minutes from 0 to 10000", value, error);
+         }},
+        {"--replay", true,
+         [](const std::string& value, Parse& parse, std::string&) {
+             parse.options.replay = value;
+             parse.options.explore = true;
+             return true;
+         }},
+        {"--resume", true,
+         [](const std::string& value, Parse& parse, std::string& error) {
+             long line = 0;
+             if (!parseCount(value, 1, kMaxGames * 1000, line)) {
+                 return refuse("--resume", "a line of the step log", value, error);
+             }
+             parse.options.resume = static_cast<size_t>(line);
+             return true;
+         }},
+        flag("--verbose", &PlayerOptions::verbose),
         flag("--bench", &PlayerOptions::bench),
         flag("--memory-check", &PlayerOptions::memoryCheck),
         flag("--stats", &PlayerOptions::stats),
@@ -195,8 +228,15 @@ const char* playerUsage() {
            "  --autoplay         the game played through its screens by the simulator's greedy player\n"
            "                     (with --board: the board demo)\n"
            "  --games N          with --autoplay --headless: a soak of N games, figures on stdout\n"
-           "  --speed X          with --autoplay: X times the game time per frame, 0.25 to 16 (default 1);\n"
+           "  --speed X          with --autoplay or --explore: X times the game time per frame, 0.25 to 16 (default "
+           "1);\n"
            "                     headless X fixed 1/60 s steps per drawn frame\n"
+           "  --explore          headless: seeded random steps through every screen, checking for dead\n"
+           "                     ends, lost progress, missing pictures and text out of its area\n"
+           "  --seed N           the explorer's (and autoplay's) seed (default 1)\n"
+           "  --minutes M        with --explore: game minutes to explore (default 5)\n"
+           "  --replay FILE      the steps of an explorer's log again, exactly\n"
+           "  --verbose          with --explore: the census at each new game\n"
            "  --tour DIR         headless: every screen the taps reach as a PNG in DIR, and a contact sheet\n"
            "  --lang LANG        the tour's language: en, ja, zh, sh or all (default all)\n"
            "  --bench            frame times headless on the gallery, on 300 animated sprites and over a\n"
@@ -234,11 +274,11 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
             return false;
         }
     }
-    if (parse.speedAsked && !options.autoplay) {
-        error = "--speed needs --autoplay";
+    if (parse.speedAsked && !options.autoplay && !options.explore) {
+        error = "--speed needs --autoplay or --explore";
         return false;
     }
-    options.headless =
-        parse.headlessAsked || !options.tour.empty() || options.bench || options.memoryCheck || !displayAvailable;
+    options.headless = parse.headlessAsked || !options.tour.empty() || options.bench || options.memoryCheck ||
+                       options.explore || !displayAvailable;
     return true;
 }

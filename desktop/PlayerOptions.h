@@ -26,6 +26,13 @@ struct PlayerOptions {
     // With autoplay: game time per frame as a multiple of the frame's time (see GameSpeed).
     double speed = 1;
     unsigned seed = 1;
+    // --explore: seeded random steps through the game for --minutes of game time (see Explore.h);
+    // --replay FILE plays a step log again. --resume LINE is the player's own, after a restart.
+    bool explore = false;
+    double minutes = 5;
+    std::string replay;
+    size_t resume = 0;
+    bool verbose = false;
     // A first scene of the game itself: "game" starts a game at once.
     std::string scene;
     // --tour DIR: every reachable screen written as a PNG into DIR, in one language or "all".

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "desktop/AutoplaySoak.h"
+#include "desktop/Explore.h"
 #include "desktop/Launch.h"
 #include "desktop/MemoryCheck.h"
 #include "desktop/PlayerLoop.h"
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
     }
     if (!options.tour.empty()) {
         return runTour(options, *host);
+    }
+    if (options.explore) {
+        return runExplore(options, *host, argc, argv);
     }
     if (!launch(options, *host, error)) {
         std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());

@@ -36,6 +36,8 @@ public:
     AdStandIn& operator=(const AdStandIn&) = delete;
 
     Mode mode() const { return mode_; }
+    // From now on; what is already showing plays to its end.
+    void setMode(Mode mode) { mode_ = mode; }
 
     // Position and size in design units; the strip is centred on (x, y).
     void createBanner(const std::string& network, int id, float x, float y, float width, float height);

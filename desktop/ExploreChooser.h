@@ -1,0 +1,52 @@
+#pragma once
+
+#include "desktop/ExploreRandom.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Picks the explorer's next step by a seeded draw from what the screen offers, as step-log lines
+// (see ExploreHands; "restart", "ads MODE" and "fault MODE" are the explorer's own). A tap on a
+// button carries the button's name after a "#", for the coverage report.
+class ExploreChooser {
+public:
+    struct Choices {
+        bool server = false;
+    };
+
+    // Taps so far per button (by tapKey), which the next button tap leans away from.
+    using Taps = std::map<std::string, int>;
+
+    ExploreChooser(ExploreRandom& random, Choices choices, const Taps& taps)
+        : random_(random), choices_(choices), taps_(taps) {}
+
+    // The key of a button's tap line on a screen in the taps.
+    static std::string tapKey(const std::string& screen, const std::string& tapLine);
+
+    // A step of free exploration, then a short wait (often a frame or two, so that a tap can land
+    // while a slide still runs).
+    std::vector<std::string> explore();
+    // A step toward the title or a board in play: a swipe the board allows, a visible button or the
+    // back key, then a second for what it started to finish.
+    std::vector<std::string> recover();
+    // The way on was found: the next recovery starts afresh.
+    void endRecovery();
+
+private:
+    std::vector<std::string> tapButton(bool anyButton);
+    std::vector<std::string> swipe(bool movableOnly);
+    std::vector<std::string> randomTap();
+    std::vector<std::string> drag();
+    std::vector<std::string> pinch();
+    std::vector<std::string> language();
+    std::string waitAfterStep();
+
+    ExploreRandom& random_;
+    Choices choices_;
+    const Taps& taps_;
+    // The language switch through the menu takes three taps, each once the page before is up.
+    int languageStage_ = 0;
+    int recoveryTurn_ = 0;
+    std::map<std::string, int> recoveryTries_;
+};

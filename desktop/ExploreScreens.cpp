@@ -1,0 +1,279 @@
+#include "desktop/ExploreScreens.h"
+
+#include "app/Game.h"
+#include "board/UIHeaderNode.h"
+#include "desktop/TourInput.h"
+#include "desktop/standin/DesktopJavaSide.h"
+#include "model/BlockPuzzleManager.h"
+#include "model/GameManager.h"
+#include "pages/UIPopupAchievementPage.h"
+#include "pages/UIPopupGameMenuPage.h"
+#include "pages/UIPopupGameResultPage.h"
+#include "pages/UIPopupGameSelectPage.h"
+#include "pages/UIPopupGameSelectPiecePage.h"
+#include "pages/UIPopupLangSelectPage.h"
+#include "pages/UIPopupMenuPage.h"
+#include "pages/UIPopupShopBuyPiecePage.h"
+#include "pages/UIPopupShopPage.h"
+#include "pages/UIPopupToppingPage.h"
+#include "pages/UIPopupToppingResetPage.h"
+#include "scenes/GameScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/SplashScene.h"
+#include "scenes/TitleScene.h"
+#include "ui/SmartButton.h"
+#include "ui/UIDialogNode.h"
+#include "ui/UIPopupPage.h"
+
+#include "engine/core/Button.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+
+#include <cmath>
+#include <functional>
+#include <typeinfo>
+
+using TourInput::isShown;
+using TourInput::running;
+
+namespace ExploreScreens {
+
+namespace {
+
+BlockPuzzleManager* board() {
+    Game* hub = Game::getInstance();
+    GameManager* manager = hub != nullptr ? hub->getGameManager() : nullptr;
+    return manager != nullptr ? manager->getBlockPuzzleManager() : nullptr;
+}
+
+DesktopJavaSide* standIn() {
+    return dynamic_cast<DesktopJavaSide*>(&CommonFunction::getInstance());
+}
+
+bool adUp() {
+    DesktopJavaSide* side = standIn();
+    return side != nullptr && side->ads().placeholder() != nullptr;
+}
+
+std::string shopName(const UIPopupShopPage& shop) {
+    if (isShown(shop.getBuyFoodPage())) {
+        return "shop-buy-food";
+    }
+    if (isShown(shop.getDialog())) {
+        return "shop-buy-dialog";
+    }
+    switch (shop.getTab()) {
+    case GameConstant::LUNCH_MAT:
+        return "shop-cloths";
+    case GameConstant::TOPPING:
+        return "shop-toppings";
+    case GameConstant::PIECE:
+        return "shop-foods";
+    default:
+        return "shop-boxes";
+    }
+}
+
+std::string titleName(const TitleScene& title) {
+    if (isShown(title.getShopPage())) {
+        return shopName(*title.getShopPage());
+    }
+    if (isShown(title.getLangSelectPage())) {
+        return "language";
+    }
+    if (isShown(title.getMenuPage())) {
+        return "menu";
+    }
+    if (isShown(title.getAchievementPage())) {
+        return "achievement";
+    }
+    if (const UIPopupGameSelectPage* select = title.getGameSelectPage(); isShown(select)) {
+        return select->getTab() == UIPopupGameSelectPage::CLOTH_TAB ? "game-select-cloths" : "game-select";
+    }
+    return "title";
+}
+
+std::string toppingName(const GameScene& game, const UIPopupToppingPage& toppings) {
+    if (isShown(toppings.getResetPage())) {
+        return "topping-reset";
+    }
+    if (isShown(toppings.getDialog())) {
+        return "topping-dialog";
+    }
+    return isShown(game.getDialog()) ? "topping-place" : "topping";
+}
+
+std::string gameName(const GameScene& game) {
+    if (adUp()) {
+        return isShown(game.getContinuePage()) ? "continue-ad" : "ad";
+    }
+    if (isShown(game.getShopPage())) {
+        return shopName(*game.getShopPage());
+    }
+    if (isShown(game.getReviewPage())) {
+        return "review";
+    }
+    if (isShown(game.getAchievementPage())) {
+        return "achievement";
+    }
+    if (isShown(game.getResultPage())) {
+        return "result";
+    }
+    if (const UIPopupToppingPage* toppings = game.getToppingPage(); isShown(toppings)) {
+        return toppingName(game, *toppings);
+    }
+    if (isShown(game.getNextButton())) {
+        return "finish";
+    }
+    if (isShown(game.getContinuePage())) {
+        return "continue";
+    }
+    if (isShown(game.getBuyFoodPage())) {
+        return "buy-food";
+    }
+    if (isShown(game.getFoodSelectPage())) {
+        return "food-select";
+    }
+    if (isShown(game.getRecipePanel())) {
+        return "recipe";
+    }
+    if (isShown(game.getMenuPage())) {
+        return "game-menu";
+    }
+    if (isShown(game.getDialog())) {
+        return "dialog";
+    }
+    if (isShown(game.getTutorialSprite())) {
+        return "tutorial";
+    }
+    const BlockPuzzleManager* puzzle = board();
+    return puzzle != nullptr && puzzle->getGameStatus() == GameConstant::END ? "finish-animation" : "game";
+}
+
+void eachNode(engine::Node* node, const std::function<void(engine::Node&)>& visit) {
+    if (node == nullptr) {
+        return;
+    }
+    visit(*node);
+    for (engine::Node* child : node->getChildren()) {
+        eachNode(child, visit);
+    }
+    if (auto* widget = dynamic_cast<engine::Widget*>(node)) {
+        for (engine::Node* child : widget->getProtectedChildren()) {
+            eachNode(child, visit);
+        }
+    }
+}
+
+uint64_t mix(uint64_t hash, uint64_t value) {
+    return (hash ^ value) * 0x100000001b3ULL;
+}
+
+uint64_t mix(uint64_t hash, const std::string& text) {
+    for (const char c : text) {
+        hash = mix(hash, static_cast<unsigned char>(c));
+    }
+    return mix(hash, 0xff);
+}
+
+} // namespace
+
+std::string screenName() {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (scene == nullptr) {
+        return "none";
+    }
+    if (running<SplashScene>() != nullptr) {
+        return "splash";
+    }
+    if (running<LoadingScene>() != nullptr) {
+        return "loading";
+    }
+    if (const TitleScene* title = running<TitleScene>()) {
+        return adUp() ? "ad" : titleName(*title);
+    }
+    if (const GameScene* game = running<GameScene>()) {
+        return gameName(*game);
+    }
+    return typeid(*scene).name();
+}
+
+std::vector<VisibleButton> visibleButtons() {
+    std::vector<VisibleButton> buttons;
+    eachNode(engine::Director::getInstance().getRunningScene(), [&buttons](engine::Node& node) {
+        auto* button = dynamic_cast<engine::Button*>(&node);
+        if (button == nullptr || !isShown(button) || !button->isEnabled() || !button->isTouchEnabled()) {
+            return;
+        }
+        const engine::Size size = button->getContentSize();
+        std::string name = button->getName();
+        if (name.empty() && button->getParent() != nullptr) {
+            name = button->getParent()->getName();
+        }
+        buttons.push_back(
+            {button, button->convertToWorldSpace({size.width / 2, size.height / 2}), name.empty() ? "unnamed" : name});
+    });
+    return buttons;
+}
+
+std::vector<int> boardLevels() {
+    const BlockPuzzleManager* puzzle = running<GameScene>() != nullptr ? board() : nullptr;
+    if (puzzle == nullptr) {
+        return {};
+    }
+    const BlockPuzzleManager::LevelGrid grid = puzzle->getLevelGrid();
+    return {grid.begin(), grid.end()};
+}
+
+uint64_t fingerprint() {
+    uint64_t hash = mix(0xcbf29ce484222325ULL, screenName());
+    for (const VisibleButton& button : visibleButtons()) {
+        hash = mix(hash, button.name);
+        hash = mix(hash, static_cast<uint64_t>(std::lround(button.centre.x)));
+        hash = mix(hash, static_cast<uint64_t>(std::lround(button.centre.y)));
+    }
+    for (const int level : boardLevels()) {
+        hash = mix(hash, static_cast<uint64_t>(level));
+    }
+    if (const BlockPuzzleManager* puzzle = board()) {
+        hash = mix(hash, static_cast<uint64_t>(puzzle->getScore()));
+    }
+    return mix(hash, adUp() ? 1 : 0);
+}
+
+std::vector<int> movableDirections() {
+    BlockPuzzleManager* puzzle = running<GameScene>() != nullptr ? board() : nullptr;
+    std::vector<int> directions;
+    if (puzzle == nullptr) {
+        return directions;
+    }
+    for (const GameConstant::MoveDirection direction :
+         {GameConstant::LEFT, GameConstant::DOWN, GameConstant::RIGHT, GameConstant::UP}) {
+        if (puzzle->move(direction, true)) {
+            directions.push_back(direction);
+        }
+    }
+    return directions;
+}
+
+bool boardCentre(engine::Vec2& centre) {
+    const GameScene* game = running<GameScene>();
+    if (game == nullptr) {
+        return false;
+    }
+    centre = game->getBoardPosition();
+    return true;
+}
+
+bool atTitle() {
+    return running<TitleScene>() != nullptr;
+}
+
+bool boardInPlay() {
+    const BlockPuzzleManager* puzzle = running<GameScene>() != nullptr ? board() : nullptr;
+    return puzzle != nullptr && puzzle->getGameStatus() != GameConstant::END &&
+           puzzle->getGameStatus() != GameConstant::NONE;
+}
+
+} // namespace ExploreScreens

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/core/Vec2.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class Node;
+} // namespace engine
+
+// What the explorer sees of the running game, as a player's eyes would: which screen is up (by the
+// tour's names), which buttons a finger could press, and a fingerprint of everything a player can act
+// on, which stands still on a screen that ignores its input.
+namespace ExploreScreens {
+
+// The tour's name of the screen in front, or the scene's kind when the tour has no name for it.
+std::string screenName();
+
+struct VisibleButton {
+    const engine::Button* button;
+    engine::Vec2 centre;
+    // The button's name, else its parent's, else "unnamed".
+    std::string name;
+};
+
+// Every button in the running scene that is shown, enabled and touch-enabled, in scene-graph order.
+std::vector<VisibleButton> visibleButtons();
+
+// The screen, its buttons and their places, the board's cells and score and the stand-in's ad:
+// changes whenever a step changes anything the player could act on, and only then (looping
+// decorations leave it alone).
+uint64_t fingerprint();
+
+// The board's levels in row-major order, 0 for an empty cell; empty without a board.
+std::vector<int> boardLevels();
+
+// Directions (GameConstant::MoveDirection) the board would move in now; empty without a game scene.
+std::vector<int> movableDirections();
+
+// Where a swipe on the board starts; false without a game scene.
+bool boardCentre(engine::Vec2& centre);
+
+bool atTitle();
+// A game scene whose board is in play (not over), which a swipe could move.
+bool boardInPlay();
+
+} // namespace ExploreScreens
