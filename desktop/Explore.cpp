@@ -38,7 +38,7 @@ constexpr double kFrame = 1.0 / 60.0;
 // Game time in which nothing a player could act on changes before the explorer looks for a way on.
 constexpr double kQuietSeconds = 10;
 // Steps toward the title or a board in play before a screen counts as a dead end.
-constexpr int kRecoverySteps = 40;
+constexpr int kRecoverySteps = 80;
 // A screen's texts are checked once it has stood this long: pages slide in for 0.3 s.
 constexpr int kSettledFrames = 30;
 constexpr const char* kLogName = "explore.log";

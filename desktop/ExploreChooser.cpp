@@ -229,23 +229,24 @@ std::vector<std::string> ExploreChooser::explore() {
     return lines;
 }
 
-// In turn: a button not yet tried (in scene-graph order), a swipe the board allows, the back key.
+// In turn: the least tried button, topmost first (the last drawn), a swipe the board allows, the
+// back key.
 std::vector<std::string> ExploreChooser::recover() {
     languageStage_ = 0;
     std::vector<std::string> lines;
     const int turn = recoveryTurn_++;
-    if (turn % 3 == 1 && ExploreScreens::boardInPlay() && !ExploreScreens::movableDirections().empty()) {
+    if (turn % 4 == 2 && ExploreScreens::boardInPlay() && !ExploreScreens::movableDirections().empty()) {
         lines = swipe(true);
-    } else if (turn % 3 == 2) {
+    } else if (turn % 4 == 3) {
         lines = {"back"};
     } else {
         const std::vector<ExploreScreens::VisibleButton> buttons = ExploreScreens::visibleButtons();
         const ExploreScreens::VisibleButton* least = nullptr;
         int leastTries = 0;
-        for (const ExploreScreens::VisibleButton& button : buttons) {
-            const int tries = recoveryTries_[tapLine(button)];
+        for (auto button = buttons.rbegin(); button != buttons.rend(); ++button) {
+            const int tries = recoveryTries_[tapLine(*button)];
             if (least == nullptr || tries < leastTries) {
-                least = &button;
+                least = &*button;
                 leastTries = tries;
             }
         }

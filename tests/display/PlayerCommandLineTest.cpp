@@ -164,7 +164,8 @@ TEST(PlayerOptionsTest, SpeedGoesWithAutoplayWithinItsRange) {
         {{"--autoplay", "--speed", "nan"}, 0, "--speed takes a factor from 0.25 to 16, not \"nan\""},
         {{"--autoplay", "--speed", ""}, 0, "--speed takes a factor from 0.25 to 16, not \"\""},
         {{"--autoplay", "--speed"}, 0, "--speed needs a value"},
-        {{"--speed", "2"}, 0, "--speed needs --autoplay"},
+        {{"--speed", "2"}, 0, "--speed needs --autoplay or --explore"},
+        {{"--explore", "--speed", "4"}, 4, ""},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"kobaru-desktop"};
