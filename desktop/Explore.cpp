@@ -105,6 +105,7 @@ private:
 
     std::string screen_;
     int screenFrames_ = 0;
+    bool censusDue_ = false;
     std::string textsChecked_;
     std::vector<Census> censuses_;
     std::map<std::string, int> screens_;
@@ -321,14 +322,18 @@ void Explorer::boundary() {
 
 void Explorer::observe() {
     const std::string screen = ExploreScreens::screenName();
-    if (screen == "loading" && screen_ == screen && screenFrames_ == kSettledFrames &&
-        !engine::Director::getInstance().isInTransition()) {
-        takeCensus();
-    }
     if (screen != screen_) {
+        if (options_.verbose) {
+            std::printf("explore: %.1f s: %s\n", gameTime_, screen.c_str());
+        }
         screen_ = screen;
         screenFrames_ = 0;
+        censusDue_ = screen == "loading";
         ++screens_[screen];
+    }
+    if (censusDue_ && screenFrames_ >= kSettledFrames && !engine::Director::getInstance().isInTransition()) {
+        censusDue_ = false;
+        takeCensus();
     }
     std::string missing;
     if (missingPictures(missing)) {

@@ -23,10 +23,32 @@ constexpr int kSwipeMoves = 10;
 constexpr int kSettleFrames = 60;
 
 // Relative odds of each kind of step.
-enum Kind { Button, RandomTap, Swipe, Drag, Pinch, Back, Background, Stall, Language, Restart, Ads, Fault, KindCount };
-constexpr std::array<int, KindCount> kWeights{400, 80, 300, 50, 30, 50, 20, 30, 30, 3, 20, 10};
-// On a board in play most steps are swipes, so that games come to their end.
+enum Kind {
+    Button,
+    RandomTap,
+    Swipe,
+    Drag,
+    Pinch,
+    Back,
+    Background,
+    Stall,
+    Language,
+    Restart,
+    Ads,
+    Fault,
+    Hurried,
+    KindCount
+};
+constexpr std::array<int, KindCount> kWeights{400, 80, 300, 50, 30, 50, 20, 30, 30, 3, 20, 10, 0};
+// On a board in play most steps are swipes, so that games come to their end; in a game played
+// through (drawn at each new game, half the time) nearly all are, and some taps come hurried, while
+// the pieces still slide.
 constexpr int kSwipeWeightInPlay = 1200;
+constexpr int kSwipeWeightPlayedThrough = 3000;
+constexpr int kHurriedWeightPlayedThrough = 100;
+// Near its end (a nearly full board) a player played through taps about at once.
+constexpr int kHurriedWeightNearTheEnd = 3000;
+constexpr int kNearlyFullBoard = 15;
 
 engine::Vec2 stroke(int direction) {
     switch (direction) {
@@ -158,13 +180,77 @@ std::vector<std::string> ExploreChooser::language() {
     return tapButton(false);
 }
 
+// The pages a tap during play opens over the board.
+bool ExploreChooser::isPlayPopup(const std::string& screen) {
+    static const char* const kPopups[] = {"recipe", "food-select", "buy-food", "game-menu", "achievement", "dialog"};
+    for (const char* popup : kPopups) {
+        if (screen == popup) {
+            return true;
+        }
+    }
+    return screen.rfind("shop-", 0) == 0;
+}
+
+// The way back to the board a player takes, so that a game played through goes on: a tap beside the
+// recipe panel, the topmost page's close button, or a dialog's left button
+// (cancel; its two buttons are the last drawn).
+std::vector<std::string> ExploreChooser::closePopup() {
+    engine::Vec2 board;
+    if (ExploreScreens::screenName() == "recipe" && ExploreScreens::boardCentre(board)) {
+        return {ExploreHands::tap({board.x, Game::SCREEN_SIZE.height * 0.9f}), ExploreHands::wait(kSettleFrames / 2)};
+    }
+    const std::vector<ExploreScreens::VisibleButton> buttons = ExploreScreens::visibleButtons();
+    for (auto button = buttons.rbegin(); button != buttons.rend(); ++button) {
+        if (button->name == "close") {
+            return {tapLine(*button), ExploreHands::wait(kSettleFrames / 2)};
+        }
+    }
+    if (buttons.size() < 2) {
+        return {"back", waitAfterStep()};
+    }
+    const ExploreScreens::VisibleButton& last = buttons.back();
+    const ExploreScreens::VisibleButton& before = buttons[buttons.size() - 2];
+    return {tapLine(last.centre.x < before.centre.x ? last : before), ExploreHands::wait(kSettleFrames / 2)};
+}
+
 std::vector<std::string> ExploreChooser::explore() {
     if (languageStage_ != 0) {
         return language();
     }
-    const bool inPlay = ExploreScreens::screenName() == "game" && ExploreScreens::boardInPlay();
-    const auto weight = [this, inPlay](int kind) {
+    const std::string screen = ExploreScreens::screenName();
+    if (screen == "loading" && lastScreen_ != "loading") {
+        playThrough_ = random_.uniform() < 0.5;
+    }
+    lastScreen_ = screen;
+    const bool inPlay = screen == "game" && ExploreScreens::boardInPlay();
+    const bool playedThrough = inPlay && playThrough_;
+    if (playThrough_ && !inPlay && isPlayPopup(screen)) {
+        return closePopup();
+    }
+    const bool nearTheEnd = playedThrough && ExploreScreens::pieceCount() >= kNearlyFullBoard;
+    const auto weight = [this, inPlay, playedThrough, nearTheEnd](int kind) {
         if (kind == Fault && !choices_.server) {
+            return 0;
+        }
+        if (playedThrough) {
+            // Nothing that could land on a button by chance, but the hurried taps.
+            switch (kind) {
+            case Swipe:
+                return kSwipeWeightPlayedThrough;
+            case Hurried:
+                return nearTheEnd ? kHurriedWeightNearTheEnd : kHurriedWeightPlayedThrough;
+            case Back:
+            case Background:
+            case Stall:
+            case Restart:
+            case Ads:
+            case Fault:
+                return kWeights[kind];
+            default:
+                return 0;
+            }
+        }
+        if (kind == Hurried) {
             return 0;
         }
         return kind == Swipe && inPlay ? kSwipeWeightInPlay : kWeights[kind];
@@ -212,6 +298,14 @@ std::vector<std::string> ExploreChooser::explore() {
     }
     case Language:
         return language();
+    case Hurried: {
+        // A swipe, and a button tapped at once after it.
+        lines = swipe(false);
+        lines.push_back(ExploreHands::wait(random_.below(2)));
+        const std::vector<std::string> tap = tapButton(false);
+        lines.insert(lines.end(), tap.begin(), tap.end());
+        break;
+    }
     case Restart:
         return {"restart"};
     case Ads: {

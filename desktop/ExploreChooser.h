@@ -41,12 +41,17 @@ private:
     std::vector<std::string> pinch();
     std::vector<std::string> language();
     std::string waitAfterStep();
+    static bool isPlayPopup(const std::string& screen);
+    std::vector<std::string> closePopup();
 
     ExploreRandom& random_;
     Choices choices_;
     const Taps& taps_;
     // The language switch through the menu takes three taps, each once the page before is up.
     int languageStage_ = 0;
+    // This game is played through: swipes and hurried taps on the board in play, nothing else.
+    bool playThrough_ = false;
+    std::string lastScreen_;
     int recoveryTurn_ = 0;
     std::map<std::string, int> recoveryTries_;
 };

@@ -242,6 +242,11 @@ uint64_t fingerprint() {
     return mix(hash, adUp() ? 1 : 0);
 }
 
+int pieceCount() {
+    const BlockPuzzleManager* puzzle = running<GameScene>() != nullptr ? board() : nullptr;
+    return puzzle != nullptr ? puzzle->getPieceCount() : 0;
+}
+
 std::vector<int> movableDirections() {
     BlockPuzzleManager* puzzle = running<GameScene>() != nullptr ? board() : nullptr;
     std::vector<int> directions;

@@ -37,6 +37,9 @@ uint64_t fingerprint();
 // The board's levels in row-major order, 0 for an empty cell; empty without a board.
 std::vector<int> boardLevels();
 
+// Pieces on the board; 0 without a game scene.
+int pieceCount();
+
 // Directions (GameConstant::MoveDirection) the board would move in now; empty without a game scene.
 std::vector<int> movableDirections();
 

@@ -236,7 +236,7 @@ const char* playerUsage() {
            "  --seed N           the explorer's (and autoplay's) seed (default 1)\n"
            "  --minutes M        with --explore: game minutes to explore (default 5)\n"
            "  --replay FILE      the steps of an explorer's log again, exactly\n"
-           "  --verbose          with --explore: the census at each new game\n"
+           "  --verbose          with --explore: each screen as it comes, and the census at each new game\n"
            "  --tour DIR         headless: every screen the taps reach as a PNG in DIR, and a contact sheet\n"
            "  --lang LANG        the tour's language: en, ja, zh, sh or all (default all)\n"
            "  --bench            frame times headless on the gallery, on 300 animated sprites and over a\n"
