@@ -22,6 +22,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,7 @@ constexpr int kRecoverySteps = 80;
 // A screen's texts are checked once it has stood this long: pages slide in for 0.3 s.
 constexpr int kSettledFrames = 30;
 constexpr const char* kLogName = "explore.log";
+constexpr size_t kWarmingGames = 2;
 
 struct Census {
     size_t nodes = 0;
@@ -108,6 +110,7 @@ private:
     bool censusDue_ = false;
     std::string textsChecked_;
     std::vector<Census> censuses_;
+    Census level_;
     std::map<std::string, int> screens_;
     std::map<std::string, int> buttons_;
 };
@@ -486,17 +489,23 @@ void Explorer::checkTexts(const std::string& screen) {
     }
 }
 
-// At each new game's loading scene: the first one warms the caches; every later one in this player
-// must hold as many live nodes as the second did.
+// At each new game's loading scene: the first two warm the caches and set the level (the stand-in's
+// notes and banners come and go); no later one may hold more live nodes or textures than that.
 void Explorer::takeCensus() {
     const Census now{engine::Node::getLiveCount(), engine::TextureCache::getInstance().getTextureCount()};
     censuses_.push_back(now);
     if (options_.verbose) {
         std::printf("explore: at loading %zu: %zu nodes, %zu textures\n", censuses_.size(), now.nodes, now.textures);
     }
-    if (censuses_.size() > 2 && now.nodes != censuses_[1].nodes) {
-        fail("at a new game's loading scene " + std::to_string(now.nodes) + " live nodes, not " +
-             std::to_string(censuses_[1].nodes) + " as before");
+    if (censuses_.size() <= kWarmingGames) {
+        level_.nodes = std::max(level_.nodes, now.nodes);
+        level_.textures = std::max(level_.textures, now.textures);
+        return;
+    }
+    if (now.nodes > level_.nodes || now.textures > level_.textures) {
+        fail("at a new game's loading scene " + std::to_string(now.nodes) + " live nodes and " +
+             std::to_string(now.textures) + " textures, above the level of " + std::to_string(level_.nodes) + " and " +
+             std::to_string(level_.textures));
     }
 }
 
