@@ -54,7 +54,7 @@ class Explorer {
 public:
     Explorer(const PlayerOptions& options, engine::DesktopHost& host, int argc, char** argv)
         : options_(options), host_(host), argc_(argc), argv_(argv), random_(options.seed), hands_(host),
-          chooser_(random_, {!options.server.empty()}, taps_), seed_(options.seed) {}
+          chooser_(random_, taps_), seed_(options.seed) {}
 
     int run();
 
@@ -413,8 +413,6 @@ void Explorer::execute(const std::string& line) {
                                 : mode == "none" ? AdStandIn::Mode::None
                                                  : AdStandIn::Mode::Normal);
         }
-    } else if (kind == "fault") {
-        // The development server runs in a process of its own; the explorer only notes the wish.
     } else {
         if (kind == "drag") {
             swipeSent_ = true;

@@ -8,8 +8,8 @@ class DesktopHost;
 
 // --explore --seed S --minutes M: the launched game played headless by seeded random steps (taps on
 // visible buttons and anywhere, swipes, drags, pinches, the back key, trips to the background, frame
-// stalls, language switches through the menu, ad networks that fail or have nothing, development-
-// server faults, and kills of the whole player, which starts again on the same save and goes on).
+// stalls, language switches through the menu, ad networks that fail or have nothing, and kills of
+// the whole player, which starts again on the same save and goes on).
 // Every step goes to a log that --replay FILE plays again exactly.
 //
 // Checked all the time: the save parses and its progress only moves as the rules allow, no picture

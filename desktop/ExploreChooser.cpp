@@ -35,11 +35,10 @@ enum Kind {
     Language,
     Restart,
     Ads,
-    Fault,
     Hurried,
     KindCount
 };
-constexpr std::array<int, KindCount> kWeights{400, 80, 300, 50, 30, 50, 20, 30, 30, 3, 20, 10, 0};
+constexpr std::array<int, KindCount> kWeights{400, 80, 300, 50, 30, 50, 20, 30, 30, 3, 20, 0};
 // On a board in play most steps are swipes, so that games come to their end; in a game played
 // through (drawn at each new game, half the time) nearly all are, and some taps come hurried, while
 // the pieces still slide.
@@ -229,9 +228,6 @@ std::vector<std::string> ExploreChooser::explore() {
     }
     const bool nearTheEnd = playedThrough && ExploreScreens::pieceCount() >= kNearlyFullBoard;
     const auto weight = [this, inPlay, playedThrough, nearTheEnd](int kind) {
-        if (kind == Fault && !choices_.server) {
-            return 0;
-        }
         if (playedThrough) {
             // Nothing that could land on a button by chance, but the hurried taps.
             switch (kind) {
@@ -244,7 +240,6 @@ std::vector<std::string> ExploreChooser::explore() {
             case Stall:
             case Restart:
             case Ads:
-            case Fault:
                 return kWeights[kind];
             default:
                 return 0;
@@ -311,11 +306,6 @@ std::vector<std::string> ExploreChooser::explore() {
     case Ads: {
         static const char* const kModes[] = {"normal", "fail", "none"};
         lines = {std::string("ads ") + kModes[random_.below(3)]};
-        break;
-    }
-    default: {
-        static const char* const kFaults[] = {"none", "status", "truncated", "garbage", "silent", "huge"};
-        lines = {std::string("fault ") + kFaults[random_.below(6)]};
         break;
     }
     }

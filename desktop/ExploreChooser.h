@@ -7,19 +7,14 @@
 #include <vector>
 
 // Picks the explorer's next step by a seeded draw from what the screen offers, as step-log lines
-// (see ExploreHands; "restart", "ads MODE" and "fault MODE" are the explorer's own). A tap on a
+// (see ExploreHands; "restart" and "ads MODE" are the explorer's own). A tap on a
 // button carries the button's name after a "#", for the coverage report.
 class ExploreChooser {
 public:
-    struct Choices {
-        bool server = false;
-    };
-
     // Taps so far per button (by tapKey), which the next button tap leans away from.
     using Taps = std::map<std::string, int>;
 
-    ExploreChooser(ExploreRandom& random, Choices choices, const Taps& taps)
-        : random_(random), choices_(choices), taps_(taps) {}
+    ExploreChooser(ExploreRandom& random, const Taps& taps) : random_(random), taps_(taps) {}
 
     // The key of a button's tap line on a screen in the taps.
     static std::string tapKey(const std::string& screen, const std::string& tapLine);
@@ -45,7 +40,6 @@ private:
     std::vector<std::string> closePopup();
 
     ExploreRandom& random_;
-    Choices choices_;
     const Taps& taps_;
     // The language switch through the menu takes three taps, each once the page before is up.
     int languageStage_ = 0;
