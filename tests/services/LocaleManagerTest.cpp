@@ -225,9 +225,11 @@ TEST(DeviceLanguage, MapsDeviceLocalesToLanguageCodes) {
         int code;
     };
     const Case cases[] = {
-        {"en_US.UTF-8", 0}, {"ja_JP.UTF-8", 10}, {"zh_TW", 1}, {"zh_HK", 1}, {"zh-CN", 2}, {"zh_CN.GB2312", 2},
-        {"zh", 1},          {"de_DE@euro", 5},   {"ko", 9},    {"fi_FI", 0}, {"C", 0},     {"", 0},
-        {"PT_br", 12},
+        {"en_US.UTF-8", 0},  {"ja_JP.UTF-8", 10}, {"zh_TW", 1}, {"zh_HK", 1},
+        {"zh-CN", 2},        {"zh_CN.GB2312", 2}, {"zh", 1},    {"de_DE@euro", 5},
+        {"ko", 9},           {"fi_FI", 0},        {"C", 0},     {"", 0},
+        {"PT_br", 12},       {"zh_SG.UTF-8", 2},  {"zh_MY", 2}, {"zh_cn", 2},
+        {"zh_TW@stroke", 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DeviceLanguage::codeForLocaleName(c.locale), c.code) << c.locale;
@@ -240,10 +242,39 @@ TEST(DeviceLanguage, MapsAndroidLanguageTagsToLanguageCodes) {
         int code;
     };
     const Case cases[] = {
-        {"ja-JP", 10},       {"ja", 10},        {"en-US", 0}, {"zh-CN", 2},      {"zh-Hans-CN", 2},
-        {"zh_CN_#Hans", 2},  {"zh-Hant-TW", 1}, {"zh-TW", 1}, {"zh-HK", 1},      {"zh-Hans", 1},
-        {"zh-Hans-SG", 1},   {"zh-cn", 2},      {"de-DE", 5}, {"es-419", 6},     {"nb-NO", 14},
-        {"fr-CA-x-priv", 3}, {"und", 0},        {"", 0},      {"sr-Latn-RS", 0}, {"zh-CHN", 1},
+        {"ja-JP", 10},
+        {"ja", 10},
+        {"en-US", 0},
+        {"zh-CN", 2},
+        {"zh-Hans-CN", 2},
+        {"zh_CN_#Hans", 2},
+        {"zh-Hant-TW", 1},
+        {"zh-TW", 1},
+        {"zh-HK", 1},
+        {"zh-cn", 2},
+        {"de-DE", 5},
+        {"es-419", 6},
+        {"nb-NO", 14},
+        {"fr-CA-x-priv", 3},
+        {"und", 0},
+        {"", 0},
+        {"sr-Latn-RS", 0},
+        {"zh-CHN", 1},
+        // The script decides first, then the region: Singapore and Malaysia write simplified.
+        {"zh-Hans", 2},
+        {"zh-Hans-SG", 2},
+        {"zh-Hans-MY", 2},
+        {"zh-SG", 2},
+        {"zh_SG", 2},
+        {"zh-MY", 2},
+        {"zh-Hant", 1},
+        {"zh-Hant-CN", 1},
+        {"zh_CN_#Hant", 1},
+        {"zh-hans-tw", 2},
+        {"zh-Hant-SG", 1},
+        {"zh-MO", 1},
+        {"zh", 1},
+        {"zh-x-hans", 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DeviceLanguage::codeForLanguageTag(c.tag), c.code) << c.tag;
