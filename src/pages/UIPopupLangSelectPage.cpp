@@ -15,6 +15,7 @@ namespace {
 constexpr int kTitleZ = 5;
 constexpr int kContentZ = 2000;
 constexpr float kButtonStep = 75;
+constexpr float kFrameMargin = 25;
 
 // Real art made before English could be chosen has no English button; the game draws one of the
 // other buttons' size then, with the language's name on a plain plate.
@@ -86,6 +87,7 @@ void UIPopupLangSelectPage::setup(Callback close, ChangeCallback change) {
                    {"btn_simple.png", CHINESE_SIMPLIFIED, 100 + kButtonStep, "simplified"},
                    {"btn_original.png", CHINESE_TRADITIONAL, 100 + 2 * kButtonStep, "traditional"},
                    {kEnglishImage, ENGLISH, 100 + 3 * kButtonStep, "english"}};
+    SmartButton* last = nullptr;
     for (const auto& choice : choices) {
         const int code = choice.code;
         auto onClick = [this, code](engine::Ref* sender) {
@@ -93,12 +95,29 @@ void UIPopupLangSelectPage::setup(Callback close, ChangeCallback change) {
         };
         const engine::Vec2 position = caption - engine::Vec2{0, choice.below};
         if (code == ENGLISH && engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kEnglishImage) == nullptr) {
-            addDrawnButton(base, LocaleManager::getInstance().getString("TEXT_LANGUAGES", {0}, "English"), position,
-                           kContentZ, std::move(onClick), choice.name);
+            last = addDrawnButton(base, LocaleManager::getInstance().getString("TEXT_LANGUAGES", {0}, "English"),
+                                  position, kContentZ, std::move(onClick), choice.name);
         } else {
-            PageParts::addButton(base, choice.image, position, kContentZ, std::move(onClick), choice.name);
+            last = PageParts::addButton(base, choice.image, position, kContentZ, std::move(onClick), choice.name);
         }
     }
+    reachBelow(last->getPositionY() - last->getContentSize().height / 2 - kFrameMargin);
+}
+
+// The small frame was drawn for three languages: it grows downwards, its top and the close button
+// where they were, until the fourth button sits inside it.
+void UIPopupLangSelectPage::reachBelow(float bottom) {
+    engine::Node* frame = getBaseNode()->getChildByName("frame");
+    if (frame == nullptr) {
+        return;
+    }
+    const float height = frame->getContentSize().height;
+    const float top = frame->getPositionY() + height / 2;
+    if (height <= 0 || top - height <= bottom) {
+        return;
+    }
+    frame->setScaleY((top - bottom) / height);
+    frame->setPositionY((top + bottom) / 2);
 }
 
 void UIPopupLangSelectPage::switchBtnCallback(engine::Ref*, int code) {

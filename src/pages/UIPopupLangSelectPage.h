@@ -25,5 +25,7 @@ public:
     void switchBtnCallback(engine::Ref* sender, int code);
 
 private:
+    void reachBelow(float bottom);
+
     ChangeCallback change_;
 };

@@ -86,6 +86,11 @@ TEST_F(LangSelectPageTest, TheEnglishButtonLeadsBackToEnglishForGood) {
     EXPECT_EQ(LocaleManager::getInstance().getLanguage(), ENGLISH);
     EXPECT_NE(sheetOfWordedFrame().find("lang_ja"), std::string::npos) << "English keeps the Japanese sheet";
     EXPECT_NE(engine::SpriteFrameCache::getInstance().getSpriteFrameByName("btn_en_off.png"), nullptr);
+    const engine::Rect frame = fixture.find("frame", page)->getBoundingBox();
+    const engine::Rect english = fixture.find("english", page)->getBoundingBox();
+    const engine::Rect close = fixture.find("close", page)->getBoundingBox();
+    EXPECT_LE(frame.getMinY(), english.getMinY() - 20) << "the frame holds the fourth button";
+    EXPECT_GT(frame.getMaxY(), close.getMinY()) << "and still reaches the close button";
     EXPECT_NO_MISSING_ASSETS(fixture.rig());
 
     fixture.toolkit.sandbox().restart();
