@@ -263,6 +263,18 @@ private:
         if (!formatText(pattern, picture.index, picture.text)) {
             return fail(where + ": a text may only hold one %02d or %d, for the index");
         }
+        if (const rapidjson::Value* byLanguage = member(entry, "textByLanguage")) {
+            if (!byLanguage->IsObject()) {
+                return fail(where + ": textByLanguage maps language sheet tags to texts");
+            }
+            for (const auto& language : byLanguage->GetObject()) {
+                std::string words;
+                if (!language.value.IsString() || !formatText(language.value.GetString(), picture.index, words)) {
+                    return fail(where + ": textByLanguage maps language sheet tags to texts");
+                }
+                picture.languageTexts[language.name.GetString()] = words;
+            }
+        }
         if (picture.kind == "digits" && !isCharacterMap(picture)) {
             return fail(where + ": a character map needs printable ASCII characters and a width they divide");
         }
