@@ -268,11 +268,17 @@ private:
                 return fail(where + ": textByLanguage maps language sheet tags to texts");
             }
             for (const auto& language : byLanguage->GetObject()) {
-                std::string words;
-                if (!language.value.IsString() || !formatText(language.value.GetString(), picture.index, words)) {
-                    return fail(where + ": textByLanguage maps language sheet tags to texts");
+                // One text, or one per index like "texts".
+                const rapidjson::Value* words = &language.value;
+                if (words->IsArray()) {
+                    words =
+                        position >= 0 && static_cast<size_t>(position) < words->Size() ? &(*words)[position] : nullptr;
                 }
-                picture.languageTexts[language.name.GetString()] = words;
+                std::string text;
+                if (words == nullptr || !words->IsString() || !formatText(words->GetString(), picture.index, text)) {
+                    return fail(where + ": textByLanguage maps language sheet tags to a text or one text per index");
+                }
+                picture.languageTexts[language.name.GetString()] = text;
             }
         }
         if (picture.kind == "digits" && !isCharacterMap(picture)) {
