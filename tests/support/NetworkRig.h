@@ -47,9 +47,9 @@ public:
 
     DevServer& server() { return server_; }
     // Every service at a loopback port that refuses connections.
-    void pointAtRefusingPort(int port) {
-        ServiceAddresses::install(ServiceAddresses::get().pointedAt("http://127.0.0.1:" + std::to_string(port)));
-    }
+    void pointAtRefusingPort(int port) { pointAt("http://127.0.0.1:" + std::to_string(port)); }
+    // Every service at another server ("http://127.0.0.1:PORT"), a hostile one of the test's own.
+    void pointAt(const std::string& server) { ServiceAddresses::install(ServiceAddresses::get().pointedAt(server)); }
 
     size_t sentCount() const { return client_->sent; }
     size_t answeredCount() const { return client_->answered; }
