@@ -5,7 +5,7 @@
 #include "engine/core/Texture2D.h"
 #include "engine/core/UrlOpener.h"
 #include "platform/AdsCrossPromotion.h"
-#include "platform/CrossPromotionList.h"
+#include "platform/HouseAdAppList.h"
 #include "platform/LinkPolicy.h"
 #include "support/LoopbackServer.h"
 #include "support/NetworkRig.h"
@@ -39,21 +39,21 @@ TEST(LinkPolicy, OpensOnlyWebAndStoreLinksAndFetchesOnlyWebImages) {
     }
 }
 
-TEST(CrossPromotionList, ReadsTheThreeAppsInOrderAndRotatesWithTheLaunchCount) {
-    const auto three = CrossPromotionList::parse(R"({"App1":{"img":"a","URL":"1"},"App2":{"img":"b","URL":"2"},
-                                                     "App3":{"img":"c","URL":"3"},"App4":{"img":"d","URL":"4"}})");
+TEST(CrossPromotionAppList, ReadsTheThreeAppsInOrderAndRotatesWithTheLaunchCount) {
+    const auto three = HouseAdAppList::parse(R"({"App1":{"img":"a","URL":"1"},"App2":{"img":"b","URL":"2"},
+                                                 "App3":{"img":"c","URL":"3"},"App4":{"img":"d","URL":"4"}})");
     ASSERT_EQ(three.size(), 3u);
-    EXPECT_EQ(CrossPromotionList::pick(three, 1)->link, "1");
-    EXPECT_EQ(CrossPromotionList::pick(three, 3)->link, "3");
-    EXPECT_EQ(CrossPromotionList::pick(three, 4)->link, "1");
+    EXPECT_EQ(three[HouseAdAppList::pick(1, three.size())].link, "1");
+    EXPECT_EQ(three[HouseAdAppList::pick(3, three.size())].link, "3");
+    EXPECT_EQ(three[HouseAdAppList::pick(4, three.size())].link, "1");
 
-    const auto two = CrossPromotionList::parse(R"({"App1":{"img":"a","URL":"1"},"App3":{"img":7}})");
-    ASSERT_EQ(two.size(), 2u);
-    EXPECT_EQ(CrossPromotionList::pick(two, 2)->imageUrl, "") << "the third member, its image not a text";
-    EXPECT_EQ(CrossPromotionList::pick(two, 2)->link, "");
+    const auto two = HouseAdAppList::parse(R"({"App1":{"img":"a","URL":"1"},"App2":[],"App3":{"img":7}})");
+    ASSERT_EQ(two.size(), 2u) << "an entry that is no object is skipped";
+    EXPECT_EQ(two[1].image, "") << "the third member, its image not a text";
+    EXPECT_EQ(two[1].link, "");
 
     for (const char* body : {"", "[]", "{}", "<html>", R"({"app1":{}})"}) {
-        EXPECT_EQ(CrossPromotionList::pick(CrossPromotionList::parse(body), 1), nullptr) << body;
+        EXPECT_TRUE(HouseAdAppList::parse(body).empty()) << body;
     }
 }
 
@@ -101,20 +101,20 @@ constexpr engine::Vec2 kOnClose{40 + 490, 152 + 725};
 
 TEST_F(CrossPromotionTest, FromTheListToTheOpenedLinkOverTheRunningScene) {
     NetworkRig network;
-    std::vector<CrossPromotionEntry> entries;
+    std::vector<HouseAdAppList::App> entries;
     engine::HttpRequest listRequest;
     listRequest.url =
         ServiceAddresses::get().houseAdBase + "ad/top/banner.php?os=android&pn=com.velmora.kobaru&cat=3&l=en";
     listRequest.tag = "CrossPromotionAdJson";
     engine::HttpClient::getInstance().send(listRequest, [&](const engine::HttpResponse& response) {
         ASSERT_TRUE(response.succeeded);
-        entries = CrossPromotionList::parse(response.body);
+        entries = HouseAdAppList::parse(response.body);
     });
     ASSERT_TRUE(network.settle());
-    const CrossPromotionEntry* entry = CrossPromotionList::pick(entries, 2);
-    ASSERT_NE(entry, nullptr);
+    ASSERT_FALSE(entries.empty());
+    const HouseAdAppList::App* entry = &entries[HouseAdAppList::pick(2, entries.size())];
 
-    AdsCrossPromotion promotion(entry->imageUrl, entry->link, hooks());
+    AdsCrossPromotion promotion(entry->image, entry->link, hooks());
     ASSERT_TRUE(network.settle());
     const auto received = network.server().received();
     ASSERT_EQ(received.size(), 2u);
