@@ -3,6 +3,7 @@
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/Texture2D.h"
+#include "engine/core/TextureLoader.h"
 #include "engine/core/UrlOpener.h"
 #include "platform/AdsCrossPromotion.h"
 #include "platform/HouseAdAppList.h"
@@ -13,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -203,6 +206,68 @@ TEST_F(CrossPromotionTest, NoDialogWithoutAWebImageABackdropOrAnImageThatArrived
         EXPECT_EQ(promotion.getLayer(), nullptr) << "a body that is no image";
     }
     EXPECT_TRUE(log.empty());
+}
+
+// The headless loader's header reading, counted, with a decoder for worker threads that notes where it ran.
+class CountingLoader : public engine::HeadlessTextureLoader {
+public:
+    static inline std::atomic<int> decodes{0};
+    static inline std::atomic<bool> decodedOnTheMainThread{false};
+    static inline std::thread::id mainThread;
+
+    bool decode(const std::vector<uint8_t>& bytes, engine::Image& image) override {
+        ++decodes;
+        decodedOnTheMainThread = true;
+        return HeadlessTextureLoader::decode(bytes, image);
+    }
+    BytesDecoder bytesDecoder() const override {
+        return [](const std::vector<uint8_t>& bytes, engine::Image& image) {
+            ++decodes;
+            decodedOnTheMainThread = decodedOnTheMainThread || std::this_thread::get_id() == mainThread;
+            return engine::readPngSize(bytes.data(), bytes.size(), image.width, image.height);
+        };
+    }
+};
+
+// A PNG signature and header claiming width x height, and no pixels: a few bytes asking for gigabytes.
+std::string pngHeader(uint32_t width, uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const uint32_t value : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes += static_cast<char>((value >> shift) & 0xff);
+        }
+    }
+    return bytes + std::string("\x08\x06\0\0\0", 5) + std::string(1000, '\0');
+}
+
+TEST_F(CrossPromotionTest, AnImageTooLargeByItsHeaderIsAFailedDownloadAndOthersDecodeOffTheMainThread) {
+    struct Case {
+        uint32_t width;
+        uint32_t height;
+        bool shown;
+    };
+    for (const Case& c : {Case{8192, 8192, false}, Case{16384, 16384, false}, Case{32768, 1, false},
+                          Case{2049, 16, false}, Case{16, 2049, false}, Case{2048, 1537, false}, Case{2048, 1536, true},
+                          Case{1536, 2048, true}, Case{1, 1, true}}) {
+        engine::TextureLoader::install(std::make_unique<CountingLoader>());
+        CountingLoader::decodes = 0;
+        CountingLoader::decodedOnTheMainThread = false;
+        CountingLoader::mainThread = std::this_thread::get_id();
+        NetworkRig network;
+        LoopbackServer hostile;
+        hostile.serve("/promo.png", {200, pngHeader(c.width, c.height), "image/png", {}});
+        auto promotion =
+            std::make_unique<AdsCrossPromotion>(hostile.url("/promo.png"), "https://www.example.com/a", hooks());
+        ASSERT_TRUE(network.settle());
+        ASSERT_TRUE(NetworkRig::runUntil([&] { return !promotion->isDecoding(); }));
+        const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        EXPECT_EQ(promotion->getLayer() != nullptr, c.shown) << size;
+        EXPECT_EQ(CountingLoader::decodes, c.shown ? 1 : 0) << size << ": refused by the header, never decoded";
+        EXPECT_FALSE(CountingLoader::decodedOnTheMainThread) << size;
+        promotion.reset();
+        rig.step();
+    }
+    EXPECT_EQ(tapsBelow, 0);
 }
 
 TEST(CrossPromotionBackdrop, ALocalizedFileWithoutTheBackdropKeyMakesNoDialog) {
