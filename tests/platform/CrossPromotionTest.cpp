@@ -10,6 +10,7 @@
 #include "platform/LinkPolicy.h"
 #include "support/LoopbackServer.h"
 #include "support/NetworkRig.h"
+#include "support/PngHeader.h"
 #include "support/SceneRig.h"
 
 #include <gtest/gtest.h>
@@ -228,17 +229,6 @@ public:
         };
     }
 };
-
-// A PNG signature and header claiming width x height, and no pixels: a few bytes asking for gigabytes.
-std::string pngHeader(uint32_t width, uint32_t height) {
-    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (const uint32_t value : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            bytes += static_cast<char>((value >> shift) & 0xff);
-        }
-    }
-    return bytes + std::string("\x08\x06\0\0\0", 5) + std::string(1000, '\0');
-}
 
 TEST_F(CrossPromotionTest, AnImageTooLargeByItsHeaderIsAFailedDownloadAndOthersDecodeOffTheMainThread) {
     struct Case {
