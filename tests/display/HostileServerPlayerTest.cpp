@@ -64,8 +64,9 @@ protected:
 };
 
 TEST_F(HostileServerPlayer, AMillionBracketsFromEveryServiceStillReachTheTitleAndKeepTheDeviceNumber) {
-    DisplayHost display;
+    // The servers outlive the player's client, so that no open connection holds their stop.
     LoopbackServer hostile;
+    DisplayHost display;
     const std::string brackets(1000000, '[');
     for (const char* path : {kReportPath, "/date", kAppListPath, "/getCurrentTime.php"}) {
         hostile.serve(path, {200, brackets, "application/json", {}});
@@ -77,9 +78,9 @@ TEST_F(HostileServerPlayer, AMillionBracketsFromEveryServiceStillReachTheTitleAn
 }
 
 TEST_F(HostileServerPlayer, ANegativeNumberARedirectAwayAndAHugeImageChangeNothingAndShowNoDialog) {
-    DisplayHost display;
     LoopbackServer hostile;
     LoopbackServer elsewhere;
+    DisplayHost display;
     hostile.serve(kReportPath, {200, R"({"USERID":-5,"DIALOGAD":1})", "application/json", {}});
     hostile.serve("/date", {307, "", "text/plain", {{"Location", elsewhere.url("/date")}}});
     const std::string image = hostile.url("/promo.png");

@@ -243,8 +243,9 @@ TEST_F(CrossPromotionTest, AnImageTooLargeByItsHeaderIsAFailedDownloadAndOthersD
         CountingLoader::decodes = 0;
         CountingLoader::decodedOnTheMainThread = false;
         CountingLoader::mainThread = std::this_thread::get_id();
-        NetworkRig network;
+        // The server outlives the client, so that no open connection holds its stop.
         LoopbackServer hostile;
+        NetworkRig network;
         hostile.serve("/promo.png", {200, pngHeader(c.width, c.height), "image/png", {}});
         auto promotion =
             std::make_unique<AdsCrossPromotion>(hostile.url("/promo.png"), "https://www.example.com/a", hooks());

@@ -47,10 +47,11 @@ protected:
         return plova;
     }
 
+    // The server outlives the client, so that no open connection holds its stop.
+    LoopbackServer hostile;
     SceneRig rig;
     DeviceJavaSide javaSide;
     NetworkRig network;
-    LoopbackServer hostile;
 };
 
 TEST_F(HostileServerTest, AReportReplyNestedAMillionDeepOrWithoutAPositiveNumberKeepsTheStoredOne) {

@@ -21,6 +21,7 @@ constexpr const char* kHost = "127.0.0.1";
 constexpr size_t kServerThreads = 32;
 // A held request answers by itself after this, so a test that forgets to release cannot hang.
 constexpr auto kLongestHold = std::chrono::seconds(60);
+constexpr time_t kKeepAliveSeconds = 1;
 constexpr size_t kTruncatedAnnounced = 1000;
 constexpr size_t kTruncatedSent = 100;
 
@@ -124,6 +125,8 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
         return new httplib::ThreadPool(kServerThreads);
     };
     impl_->routes();
+    // A connection left open by a client still alive holds the server's stop for this long.
+    impl_->server.set_keep_alive_timeout(kKeepAliveSeconds);
     impl_->port = impl_->server.bind_to_any_port(kHost);
     if (impl_->port > 0 && !impl_->thread.start()) {
         impl_->port = -1;

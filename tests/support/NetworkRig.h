@@ -38,8 +38,9 @@ public:
         ServiceAddresses::install(addresses.pointedAt(server_.address()));
     }
     ~NetworkRig() {
-        server_.stop();
+        // The client first: a connection it keeps open would hold the server's stop for seconds.
         engine::HttpClient::reset();
+        server_.stop();
         engine::MainThreadQueue::getInstance().clear();
     }
     NetworkRig(const NetworkRig&) = delete;
