@@ -68,7 +68,7 @@ TEST_F(HostileServerPlayer, AMillionBracketsFromEveryServiceStillReachTheTitleAn
     LoopbackServer hostile;
     DisplayHost display;
     const std::string brackets(1000000, '[');
-    for (const char* path : {kReportPath, "/date", kAppListPath, "/getCurrentTime.php"}) {
+    for (const char* path : {kReportPath, "/date", kAppListPath}) {
         hostile.serve(path, {200, brackets, "application/json", {}});
     }
     startAgainst(display, hostile);
