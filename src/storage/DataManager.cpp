@@ -170,8 +170,9 @@ std::string DataManager::loadDataSwitch(const std::string& key, const std::strin
 
 bool DataManager::saveDataLocal(const std::string& key, const std::string& text, bool encrypt) {
     settings_.setStringForKey(key, encrypt ? DataEncryptor::getInstance().encrypt(text, storeKey()) : text);
-    if (!settings_.flush()) {
-        engine::Log::error(kTag, "saving %s did not reach the disk", key.c_str());
+    if (!settings_.requestFlush()) {
+        engine::Log::error(kTag, "saving %s: the settings file cannot be written now; kept and tried again later",
+                           key.c_str());
         return false;
     }
     return true;

@@ -136,9 +136,12 @@ TEST_F(DataManagerTest, TheStoreKeyDefaultsToTheKeyOfExistingSaves) {
     EXPECT_EQ(store.loadData("KEY_GAME_COIN", 0, true), 1);
 }
 
-TEST_F(DataManagerTest, AFailedFlushIsReportedToTheCaller) {
+TEST_F(DataManagerTest, AFailedWriteIsReportedToTheNextSave) {
     settings.setFilePath(directory.file("missing/directory/settings.txt"));
-    EXPECT_FALSE(store.saveData("KEY_GAME_COIN", 10, true));
+    store.saveData("KEY_GAME_COIN", 10, true);
+    EXPECT_FALSE(settings.waitForWrites());
+    EXPECT_FALSE(store.saveData("KEY_GAME_COIN", 20, true));
+    EXPECT_EQ(store.loadData("KEY_GAME_COIN", 0, true), 20) << "kept in memory";
 }
 
 TEST_F(DataManagerTest, CloudSavesSendTheWholeDocument) {
