@@ -154,6 +154,7 @@ void GameManager::shuffleBlockPuzzle() {
 }
 
 void GameManager::finishBlockPuzzle() {
+    const DataManager::Batch oneWrite;
     const int32_t score = board_->getScore();
     if (score > highestScore_) {
         highestScore_ = score;
@@ -218,6 +219,7 @@ void GameManager::addCoin(int delta) {
 }
 
 void GameManager::buyItem(ItemType type, int index) {
+    const DataManager::Batch oneWrite;
     const int price = shopManager_->buyItem(type, index);
     if (price != 0) {
         addCoin(-price);
@@ -225,6 +227,7 @@ void GameManager::buyItem(ItemType type, int index) {
 }
 
 void GameManager::receiveAchievement(int index) {
+    const DataManager::Batch oneWrite;
     addCoin(achievementManager_->receiveReward(index));
 }
 
