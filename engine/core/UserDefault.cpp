@@ -66,6 +66,7 @@ void UserDefault::setFilePath(const std::string& path) {
     entries_.clear();
     loaded_ = false;
     protectFile_ = false;
+    copyOfFileKept_ = false;
     failed_ = false;
     writtenUpTo_ = changes_;
 }
@@ -84,6 +85,7 @@ void UserDefault::reset() {
     entries_.clear();
     loaded_ = false;
     protectFile_ = false;
+    copyOfFileKept_ = false;
     backgroundWrites_ = kThreadsAvailable;
     writeWanted_ = false;
     failed_ = false;
@@ -128,6 +130,7 @@ void UserDefault::load() {
     case FileLayer::ReadResult::NotRegular:
     case FileLayer::ReadResult::TooLarge:
         moveAside(path, result);
+        copyOfFileKept_ = true;
         return;
     case FileLayer::ReadResult::Ok:
         break;
@@ -136,6 +139,7 @@ void UserDefault::load() {
     entries_ = std::move(parsed.entries);
     if (!parsed.intact) {
         keepDamagedCopy(path, contents);
+        copyOfFileKept_ = true;
     }
 }
 
@@ -145,18 +149,23 @@ void UserDefault::removeStaleTemporaries(const std::string& path) {
     }
 }
 
-void UserDefault::keepDamagedCopy(const std::string& path, const std::string& contents) {
-    std::string copy;
-    for (int attempt = 0; attempt < kNameAttempts && copy.empty(); ++attempt) {
+std::string UserDefault::createDamagedCopy(const std::string& path, const std::string& contents) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = SettingsSiblings::nextDamagedCopyName(path);
         const FileLayer::CreateResult created = files().createSynced(name, contents);
         if (created == FileLayer::CreateResult::Failed) {
             break;
         }
         if (created == FileLayer::CreateResult::Created) {
-            copy = name;
+            pruneDamagedCopies(path);
+            return name;
         }
     }
+    return {};
+}
+
+void UserDefault::keepDamagedCopy(const std::string& path, const std::string& contents) {
+    const std::string copy = createDamagedCopy(path, contents);
     protectFile_ = copy.empty();
     if (protectFile_) {
         Log::error(kTag,
@@ -167,7 +176,31 @@ void UserDefault::keepDamagedCopy(const std::string& path, const std::string& co
     }
     Log::error(kTag, "settings file %s is damaged: recovered %zu entries; the original is kept as %s", path.c_str(),
                entries_.size(), copy.c_str());
-    pruneDamagedCopies(path);
+}
+
+void UserDefault::keepCopyOfFile(const std::string& why) {
+    ensureLoaded();
+    if (copyOfFileKept_) {
+        return;
+    }
+    copyOfFileKept_ = true;
+    const std::string path = getFilePath();
+    std::string contents;
+    const FileLayer::ReadResult read = files().read(path, contents);
+    if (read == FileLayer::ReadResult::Missing) {
+        return;
+    }
+    const std::string copy = read == FileLayer::ReadResult::Ok ? createDamagedCopy(path, contents) : std::string();
+    std::lock_guard<std::mutex> lock(mutex_);
+    protectFile_ = copy.empty();
+    if (protectFile_) {
+        Log::error(kTag,
+                   "settings file %s: %s; could not keep a copy, so the file is left as it is and nothing will be "
+                   "saved",
+                   path.c_str(), why.c_str());
+        return;
+    }
+    Log::error(kTag, "settings file %s: %s; the file as it was is kept as %s", path.c_str(), why.c_str(), copy.c_str());
 }
 
 void UserDefault::moveAside(const std::string& path, FileLayer::ReadResult why) {
@@ -187,8 +220,10 @@ void UserDefault::moveAside(const std::string& path, FileLayer::ReadResult why) 
 }
 
 void UserDefault::pruneDamagedCopies(const std::string& path) {
+    // The oldest copy stays with the newest: when damage recurs, it is the one likely to hold the
+    // progress from before the trouble began.
     const std::vector<std::string> copies = SettingsSiblings::damagedCopies(path);
-    for (size_t i = 0; i + kKeptDamagedCopies < copies.size(); ++i) {
+    for (size_t i = 1; i + kKeptDamagedCopies - 1 < copies.size(); ++i) {
         files().remove(copies[i]);
     }
 }

@@ -19,10 +19,11 @@ namespace engine {
 // flush() writes a new temporary file of a random name beside the settings file (never an entry that
 // is already there), syncs it, renames it over the old one and syncs the directory, so after a crash at
 // any instant the file holds either every value of the last completed flush or every value of the one
-// before. A file that cannot be used is set aside as "<file>.damaged-<n>" (the newest kKeptDamagedCopies
-// stay) and the game starts from the entries that could be recovered: a damaged file is copied, one that
-// cannot be read even on a second try, or is no regular file, or is over FileLayer::kReadLimit, is moved.
-// When that fails the file is left untouched and flush() refuses to replace it.
+// before. A file that cannot be used is set aside as "<file>.damaged-<n>" (the oldest copy and the newest
+// kKeptDamagedCopies - 1 stay) and the game starts from the entries that could be recovered: a damaged
+// file is copied, one that cannot be read even on a second try, or is no regular file (a symbolic link
+// is moved as the link itself, never followed), or is over FileLayer::kReadLimit, is moved. When that
+// fails the file is left untouched and flush() refuses to replace it.
 //
 // requestFlush() hands the write to a writer thread and returns at once, so that no frame waits for
 // the disk: every read sees the new value immediately, the writer writes a snapshot of the whole map
@@ -79,6 +80,11 @@ public:
         Batch& operator=(const Batch&) = delete;
     };
 
+    // Sets a copy of the file as it is on disk aside, once per loaded file, before anything is written
+    // over it: for a file whose structure is intact but whose values the caller cannot use. `why` goes
+    // into the log line.
+    void keepCopyOfFile(const std::string& why);
+
     // Every entry as stored text, for support tools.
     const SettingsFormat::Entries& entries();
 
@@ -102,6 +108,8 @@ private:
     void load();
     void removeStaleTemporaries(const std::string& path);
     void keepDamagedCopy(const std::string& path, const std::string& contents);
+    // The name of the new copy, or "" when none could be made.
+    std::string createDamagedCopy(const std::string& path, const std::string& contents);
     void moveAside(const std::string& path, FileLayer::ReadResult why);
     void pruneDamagedCopies(const std::string& path);
     FileLayer& files() const;
@@ -122,6 +130,7 @@ private:
     bool loaded_ = false;
     // An unusable file that could not be set aside stays where it is and is never replaced.
     bool protectFile_ = false;
+    bool copyOfFileKept_ = false;
 
     std::mutex mutex_;
     std::condition_variable wake_;     // the writer: a write is wanted, a batch ended, or stop

@@ -184,7 +184,15 @@ std::string DataManager::loadDataLocal(const std::string& key, const std::string
     if (!encrypt || stored == defaultText) {
         return stored;
     }
-    return DataEncryptor::getInstance().decrypt(stored, storeKey());
+    const DataEncryptor& cipher = DataEncryptor::getInstance();
+    std::string plain = cipher.decrypt(stored, storeKey());
+    if (plain.empty() && stored != cipher.encrypt("", storeKey())) {
+        // The value is lost to the game, but the file may still be mended by hand: keep it as it is
+        // before a save writes over the value.
+        engine::Log::error(kTag, "the stored value of %s does not decrypt", key.c_str());
+        settings_.keepCopyOfFile("the value of " + key + " does not decrypt");
+    }
+    return plain;
 }
 
 bool DataManager::saveDataCloud(const std::string& key, const std::string& text) {
