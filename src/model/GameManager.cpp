@@ -4,6 +4,7 @@
 #include "model/GameServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/UserDefault.h"
 #include "storage/DataManager.h"
 
 #include <algorithm>
@@ -41,6 +42,9 @@ GameManager::~GameManager() {
     if (services_) {
         services_->setGameCenterListener(nullptr);
     }
+    if (initialised_) {
+        engine::UserDefault::getInstance().setWriteFailureHandler(nullptr);
+    }
 }
 
 void GameManager::init() {
@@ -63,7 +67,16 @@ void GameManager::init() {
     if (services_) {
         services_->setGameCenterListener(this);
     }
+    engine::UserDefault::getInstance().setWriteFailureHandler([this] { noticeSaveFailure(); });
     initialised_ = true;
+}
+
+void GameManager::noticeSaveFailure() {
+    // Once a run: the saves go on being retried, and play goes on.
+    if (!saveFailureNoticed_) {
+        saveFailureNoticed_ = true;
+        showNoticeMsg(SAVE_FAILED, 0);
+    }
 }
 
 void GameManager::reloadData() {
