@@ -335,13 +335,15 @@ void UserDefault::writeOnce(std::unique_lock<std::mutex>& lock) {
     const bool refused = protectFile_;
     const std::string path = getFilePath();
     FileLayer& layer = files();
-    const std::string bytes = refused ? std::string() : SettingsFormat::serialize(entries_);
+    if (!refused) {
+        SettingsFormat::serialize(entries_, snapshot_);
+    }
     lock.unlock();
     bool written = false;
     if (refused) {
         Log::error(kTag, "flush refused: %s could not be set aside and is kept as it is", path.c_str());
     } else {
-        written = layer.replaceSynced(path, bytes);
+        written = layer.replaceSynced(path, snapshot_);
         if (!written) {
             Log::error(kTag, "flush failed: cannot replace %s durably; kept in memory and tried again later",
                        path.c_str());

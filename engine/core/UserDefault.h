@@ -147,6 +147,7 @@ private:
     uint64_t writesStarted_ = 0;
     uint64_t writesFinished_ = 0;
     std::function<void()> failureHandler_;
+    std::string snapshot_; // the bytes of the write in progress; only one write runs at a time
 };
 
 } // namespace engine
