@@ -238,12 +238,16 @@ bool UserDefault::requestFlush() {
     ensureLoaded();
     std::unique_lock<std::mutex> lock(mutex_);
     const bool lastWriteSucceeded = !failed_;
+    // A write already wanted has woken the writer (or the batch's end will): no second wake-up.
+    const bool alreadyWanted = writeWanted_;
     writeWanted_ = true;
     if (batchDepth_ > 0) {
         return lastWriteSucceeded;
     }
     if (startWriter(lock)) {
-        wake_.notify_one();
+        if (!alreadyWanted) {
+            wake_.notify_one();
+        }
         return lastWriteSucceeded;
     }
     writeOnce(lock);
