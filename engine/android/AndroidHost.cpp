@@ -18,6 +18,7 @@
 #include "engine/gles/GlesTextureLoader.h"
 #include "engine/text/FreeTypeFonts.h"
 #include "engine/text/FreeTypeTextMetrics.h"
+#include "engine/text/SystemFontFolder.h"
 
 #include <EGL/egl.h>
 
@@ -69,8 +70,12 @@ AndroidHost& AndroidHost::getInstance() {
     return *host;
 }
 
-AndroidHost::AndroidHost() = default;
+AndroidHost::AndroidHost() : systemFontFolder_(SystemFontFolder::kAndroidFolder) {}
 AndroidHost::~AndroidHost() = default;
+
+void AndroidHost::setSystemFontFolder(std::string folder) {
+    systemFontFolder_ = std::move(folder);
+}
 
 void AndroidHost::setAppHooks(AppHooks hooks) {
     hooks_ = std::move(hooks);
@@ -94,6 +99,8 @@ bool AndroidHost::init(const HostConfig& config) {
     installAssets();
     // Labels are laid out with the faces they are drawn with, from the first scene on.
     fonts_ = std::make_unique<FreeTypeFonts>();
+    // A font the APK does not ship comes from the phone's own fonts, by the texts' language.
+    fonts_->resolver().setSystemFontFolder(systemFontFolder_);
     TextMetrics::install(std::make_unique<FreeTypeTextMetrics>(*fonts_));
     // The app's Java side plays the sounds; without its audio class the game stays silent.
     if (auto audio = JavaAudioEngine::create(HostNatives::environment())) {
@@ -368,6 +375,7 @@ void AndroidHost::reset() {
     }
     hooks_ = AppHooks{};
     config_ = HostConfig{};
+    systemFontFolder_ = SystemFontFolder::kAndroidFolder;
     initialized_ = false;
     launched_ = false;
     paused_ = false;

@@ -64,6 +64,9 @@ public:
     static AndroidHost& getInstance();
 
     void setAppHooks(AppHooks hooks);
+    // Where the phone's installed fonts are (Android's /system/fonts unless a test says otherwise);
+    // taken at the next init.
+    void setSystemFontFolder(std::string folder);
 
     // False (logged) for a frame without pixels or an empty files folder; a second init before
     // shutdown only takes the new frame size. An APK that cannot be opened is logged and the assets
@@ -110,6 +113,7 @@ private:
 
     AppHooks hooks_;
     HostConfig config_;
+    std::string systemFontFolder_;
     std::unique_ptr<FreeTypeFonts> fonts_;
     std::unique_ptr<GlesRenderer> renderer_;
     bool initialized_ = false;
