@@ -29,6 +29,10 @@ TextureLoader::FileDecoder GlesTextureLoader::fileDecoder() const {
     return decodeFileRgba;
 }
 
+TextureLoader::BytesDecoder GlesTextureLoader::bytesDecoder() const {
+    return PngCodec::decode;
+}
+
 std::optional<TextureLoader::Loaded> GlesTextureLoader::uploadDecodedFile(const std::string& fullPath,
                                                                           const Image& image) {
     // Only the file's name is kept: a lost context decodes it again.
@@ -77,10 +81,14 @@ std::optional<TextureLoader::Loaded> GlesTextureLoader::loadImage(const Image& i
     return loaded;
 }
 
-size_t GlesTextureLoader::reloadAfterContextLoss() {
+void GlesTextureLoader::forgetAll() {
     for (GlesTexture* texture : set_->live) {
         texture->forget();
     }
+}
+
+size_t GlesTextureLoader::reloadAfterContextLoss() {
+    forgetAll();
     size_t reloaded = 0;
     for (GlesTexture* texture : set_->live) {
         if (!texture->file().empty()) {

@@ -19,11 +19,14 @@ public:
     bool decode(const std::vector<uint8_t>& bytes, Image& image) override;
     std::optional<Loaded> loadImage(const Image& image) override;
     FileDecoder fileDecoder() const override;
+    BytesDecoder bytesDecoder() const override;
     std::optional<Loaded> uploadDecodedFile(const std::string& fullPath, const Image& image) override;
 
     // The context went away with every texture in it; a new one is current. Uploads every texture
     // still alive again and returns how many came back.
     size_t reloadAfterContextLoss();
+    // The context is gone and none replaces it yet: no texture may delete its old GL name.
+    void forgetAll();
     size_t liveTextureCount() const { return set_->live.size(); }
 
 private:

@@ -5,13 +5,15 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace engine {
 
 // The network client: libcurl's multi interface on one worker thread for every request. Redirects are
-// followed (up to 5, http and https only), TLS peers and host names are verified, and a reply larger
-// than the body limit fails. Replies reach their callbacks through the main-thread queue.
+// followed up to 5 times and only within the request's scheme, host and port (any other is a failed
+// reply), TLS peers and host names are verified, and a reply larger than the body limit fails. Replies reach their
+// callbacks through the main-thread queue.
 //
 // Destroying the client aborts every transfer, joins the worker and drops replies not yet delivered,
 // so no callback runs after it is gone.
@@ -23,6 +25,9 @@ public:
         size_t maxBodyBytes = 4 * 1024 * 1024;
         // Further requests to a host wait for a free connection, as a browser's do.
         long maxConnectionsPerHost = 6;
+        // The trusted authorities as PEM (CertificateStore); empty: libcurl's own store. With a
+        // bundle, peers are verified against it alone.
+        std::string certificateAuthorities;
     };
 
     // Null, logged, when libcurl cannot start.

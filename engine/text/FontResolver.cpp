@@ -4,7 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextLanguage.h"
 
+#include "engine/text/SystemFontFolder.h"
+
+#ifndef __ANDROID__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <iterator>
 
@@ -17,7 +21,14 @@ constexpr const char* kDefaultPattern = "sans-serif";
 } // namespace
 
 FontResolver::~FontResolver() {
+#ifndef __ANDROID__
     FcFini();
+#endif
+}
+
+void FontResolver::setSystemFontFolder(const std::string& folder) {
+    systemFolder_ = folder;
+    resolved_.clear();
 }
 
 void FontResolver::setStandIn(const std::string& fontName, const std::string& pattern, const std::string& language) {
@@ -41,6 +52,9 @@ const FontFace& FontResolver::resolve(const std::string& fontName, const std::st
     const std::string shipped = fontName.empty() ? "" : FileUtils::getInstance().fullPathForFilename(fontName);
     if (!shipped.empty()) {
         face.file = shipped;
+    } else if (!systemFolder_.empty() && !(face = SystemFontFolder(systemFolder_).find(language)).empty()) {
+        Log::info(kTag, "system font %s (face %d) stands in for %s in \"%s\"", face.file.c_str(), face.index,
+                  fontName.c_str(), language.c_str());
     } else {
         auto standIn = standIns_.find(key);
         const bool ownStandIn = standIn != standIns_.end() && !language.empty();
@@ -61,6 +75,9 @@ const FontFace& FontResolver::resolve(const std::string& fontName, const std::st
 
 FontFace FontResolver::findInstalled(const std::string& pattern) {
     FontFace face;
+#ifdef __ANDROID__
+    (void)pattern;
+#else
     FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (query == nullptr) {
         return face;
@@ -78,6 +95,7 @@ FontFace FontResolver::findInstalled(const std::string& pattern) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(query);
+#endif
     return face;
 }
 
