@@ -10,9 +10,9 @@
 #include "model/GameRandom.h"
 #include "pages/PageSlots.h"
 #include "pages/UIPopupAchievementPage.h"
+#include "pages/UIPopupGameMenuPage.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupGameSelectPiecePage.h"
-#include "pages/UIPopupGameMenuPage.h"
 #include "pages/UIPopupShopPage.h"
 #include "pages/UIPopupToppingPage.h"
 #include "platform/CommonFunction.h"
@@ -108,6 +108,20 @@ void GameScene::closePlayPopups() {
     if (recipePanel_ != nullptr) {
         recipePanel_->stopAllActions();
         recipePanel_->setVisible(false);
+    }
+    // The recipe panel's full-screen catcher: left up, it would cover the board after a continue.
+    dummyButton_->setVisible(tutorialSprite_ != nullptr);
+    if (shopPage_ != nullptr) {
+        shopPage_->hideToTop(true, SLIDE_SECONDS);
+        shopPage_ = nullptr;
+    }
+    if (menuPage_ != nullptr) {
+        menuPage_->hideToTop(true, SLIDE_SECONDS);
+        menuPage_ = nullptr;
+    }
+    if (achievementPage_ != nullptr) {
+        achievementPage_->hideToTop(true, SLIDE_SECONDS);
+        achievementPage_ = nullptr;
     }
 }
 

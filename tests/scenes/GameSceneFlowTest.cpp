@@ -4,13 +4,16 @@
 #include "model/ShopManager.h"
 #include "pages/PageSlots.h"
 #include "pages/UIPopupAchievementPage.h"
-#include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupGameMenuPage.h"
+#include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupShopPage.h"
 #include "services/AudioManager.h"
 #include "ui/UIDialogNode.h"
 
 #include "engine/core/Button.h"
+
+#include <functional>
+#include <utility>
 
 using namespace GameConstant;
 
@@ -224,3 +227,107 @@ TEST_F(GameSceneFlow, TheMenusShopBuysWithThePointsAndClosingRefreshesTheMenu) {
     EXPECT_EQ(scene->getShopPage(), nullptr);
     EXPECT_NE(scene->getMenuPage(), nullptr) << "the menu stays under the shop";
 }
+
+namespace {
+
+// One Left from the end: only the top row moves (1 + 1), and whatever lands in the freed corner
+// has no partner. The two 7s keep a shuffle possible, so the end offers a continue.
+const BlockPuzzleManager::LevelGrid kOneMoveFromTheEnd{1, 1, 5, 6, 7, 8, 9, 10, 11, 3, 4, 7, 5, 6, 8, 9};
+
+struct OpenDuringTheLastMove {
+    const char* popup;
+    std::function<void(GameSceneRig&, GameScene&)> open;
+};
+
+void PrintTo(const OpenDuringTheLastMove& opened, std::ostream* out) {
+    *out << opened.popup;
+}
+
+class GameSceneEndUnderAPopup : public GameSceneFlow, public ::testing::WithParamInterface<OpenDuringTheLastMove> {
+protected:
+    // Every food of the board already reached, so that no new-food notice hangs over the recipe panel.
+    void SetUp() override {
+        DataManager::getInstance().saveData("KEY_GAME_HIGHEST_NUM_LEVEL", 11, true);
+        game.manager().reloadData();
+        GameSceneFlow::SetUp();
+    }
+};
+
+const OpenDuringTheLastMove kPopups[] = {
+    {"RecipePanel",
+     [](GameSceneRig& game, GameScene& scene) {
+         game.tapNode(scene.getRecipeButton());
+     }},
+    {"FoodSelectPage",
+     [](GameSceneRig& game, GameScene& scene) {
+         game.tapNode(scene.getRecipeButton());
+         game.rig().advance(0.3);
+         game.tapNode(scene.getRecipeFoodButton(1));
+         EXPECT_NE(scene.getFoodSelectPage(), nullptr);
+     }},
+    {"GameMenu",
+     [](GameSceneRig& game, GameScene& scene) {
+         game.tapNode(scene.getHeader()->getMenuButton());
+     }},
+    {"AchievementPage",
+     [](GameSceneRig& game, GameScene& scene) {
+         game.tapNode(scene.getHeader()->getAchievementButton());
+     }},
+    {"ResetDialog",
+     [](GameSceneRig& game, GameScene& scene) {
+         game.tapNode(scene.getResetButton());
+     }},
+    {"FinishDialog",
+     [](GameSceneRig& game, GameScene& scene) {
+         game.tapNode(scene.getFinishButton());
+     }},
+};
+
+} // namespace
+
+TEST_P(GameSceneEndUnderAPopup, LeavesTheBoardPlayableAfterAContinue) {
+    game.board().placeLevels(kOneMoveFromTheEnd);
+    for (int cell = 0; cell < BOARD_CELL_COUNT; ++cell) {
+        scene->getBoardView()->putPiece(cell / BOARD_SIZE, cell % BOARD_SIZE, kOneMoveFromTheEnd[cell], false);
+    }
+    game.settle();
+    game.waitForBanners();
+    game.key(engine::KeyCode::ArrowLeft);
+    GetParam().open(game, *scene); // while the last move slides
+    game.rig().advance(0.6);
+    ASSERT_TRUE(game.manager().isEndGame());
+    ASSERT_EQ(continueOffers, 1);
+    game.rig().advance(0.35);
+    continuePage->callbacks[1](nullptr); // the video was watched
+    game.rig().advance(0.35);
+    game.settle();
+    ASSERT_FALSE(game.manager().isEndGame());
+
+    // The header, a finger and the keys all answer again (a move may end the game: the board is full).
+    game.waitForBanners();
+    game.tapNode(scene->getHeader()->getMenuButton());
+    game.rig().advance(0.35);
+    ASSERT_NE(scene->getMenuPage(), nullptr) << "the header opens nothing";
+    scene->menuCloseBtnCallback(nullptr);
+    game.rig().advance(0.35);
+    const engine::Vec2 board = scene->getBoardPosition();
+    const std::pair<MoveDirection, engine::Vec2> drags[] = {
+        {LEFT, {-300, 0}}, {RIGHT, {300, 0}}, {UP, {0, 300}}, {DOWN, {0, -300}}};
+    const auto before = game.board().getLevelGrid();
+    for (const auto& [direction, along] : drags) {
+        if (game.board().move(direction, true)) {
+            game.rig().drag(board - along * 0.5f, board + along * 0.5f);
+            break;
+        }
+    }
+    game.settle();
+    ASSERT_NE(game.board().getLevelGrid(), before) << "no swipe moves the board";
+    if (!game.manager().isEndGame()) {
+        const auto swiped = game.board().getLevelGrid();
+        ASSERT_TRUE(game.swipeAny());
+        EXPECT_NE(game.board().getLevelGrid(), swiped) << "no arrow key moves the board";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenWhileTheLastMoveSlides, GameSceneEndUnderAPopup, ::testing::ValuesIn(kPopups),
+                         [](const auto& info) { return std::string(info.param.popup); });
