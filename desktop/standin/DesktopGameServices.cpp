@@ -107,12 +107,13 @@ void DesktopGameServices::requestPlayerCenteredScores(const std::string& leaderb
     rapidjson::StringBuffer text;
     rapidjson::Writer<rapidjson::StringBuffer> json(text);
     json.StartArray();
-    if (const auto newest = leaderboard_.latest(leaderboard, since); newest && maxResults > 0) {
+    // The lone player's row: the best of the span, which no other player can outrank.
+    if (const auto best = leaderboard_.best(leaderboard, since); best && maxResults > 0) {
         json.StartObject();
         json.Key("rank");
-        json.Int(leaderboard_.rankOf(*newest, since));
+        json.Int(1);
         json.Key("score");
-        json.Int64(newest->score);
+        json.Int64(*best);
         json.Key("playerId");
         json.String(PLAYER_ID);
         json.EndObject();
@@ -125,11 +126,12 @@ void DesktopGameServices::requestPlayerCenteredScores(const std::string& leaderb
 }
 
 void DesktopGameServices::showLeaderboard(const std::string& leaderboard) {
-    const auto scores = leaderboard_.top(leaderboard, 10);
-    engine::Log::info(kTag, "leaderboard %s: %zu scores", leaderboard.c_str(), scores.size());
-    for (size_t i = 0; i < scores.size(); ++i) {
-        engine::Log::info(kTag, "%2zu. %ld", i + 1, scores[i]);
+    const auto best = leaderboard_.best(leaderboard, std::numeric_limits<std::time_t>::min());
+    if (!best) {
+        engine::Log::info(kTag, "leaderboard %s: no score yet", leaderboard.c_str());
+        return;
     }
+    engine::Log::info(kTag, "leaderboard %s: 1. %s %ld", leaderboard.c_str(), PLAYER_ID, *best);
 }
 
 void DesktopGameServices::showAllLeaderboards() {
