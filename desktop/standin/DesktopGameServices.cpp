@@ -1,5 +1,7 @@
 #include "desktop/standin/DesktopGameServices.h"
 
+#include "desktop/standin/DesktopJavaSide.h"
+
 #include "engine/core/FileLayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
@@ -127,11 +129,10 @@ void DesktopGameServices::requestPlayerCenteredScores(const std::string& leaderb
 
 void DesktopGameServices::showLeaderboard(const std::string& leaderboard) {
     const auto best = leaderboard_.best(leaderboard, std::numeric_limits<std::time_t>::min());
-    if (!best) {
-        engine::Log::info(kTag, "leaderboard %s: no score yet", leaderboard.c_str());
-        return;
-    }
-    engine::Log::info(kTag, "leaderboard %s: 1. %s %ld", leaderboard.c_str(), PLAYER_ID, *best);
+    // What the real services' own leaderboard screen would show, as a note.
+    DesktopJavaSide::note(best ? "Leaderboard " + leaderboard + " (desktop stand-in)\n1. " + PLAYER_ID + "  " +
+                                     std::to_string(*best)
+                               : "Leaderboard " + leaderboard + " (desktop stand-in)\nno score yet");
 }
 
 void DesktopGameServices::showAllLeaderboards() {
