@@ -109,6 +109,20 @@ void GameScene::closePlayPopups() {
         recipePanel_->stopAllActions();
         recipePanel_->setVisible(false);
     }
+    // The recipe panel's full-screen catcher: left up, it would cover the board after a continue.
+    dummyButton_->setVisible(tutorialSprite_ != nullptr);
+    if (shopPage_ != nullptr) {
+        shopPage_->hideToTop(true, SLIDE_SECONDS);
+        shopPage_ = nullptr;
+    }
+    if (menuPage_ != nullptr) {
+        menuPage_->hideToTop(true, SLIDE_SECONDS);
+        menuPage_ = nullptr;
+    }
+    if (achievementPage_ != nullptr) {
+        achievementPage_->hideToTop(true, SLIDE_SECONDS);
+        achievementPage_ = nullptr;
+    }
 }
 
 // --- Recipe panel and food select
