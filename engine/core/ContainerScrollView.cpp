@@ -303,7 +303,11 @@ void ContainerScrollView::visitContent(DrawContext& context, const AffineTransfo
 }
 
 std::string ContainerScrollView::describe() const {
-    return "ContainerScrollView " + Node::describe();
+    return describeAs("ContainerScrollView");
+}
+
+std::string ContainerScrollView::describeAs(const std::string& kind) const {
+    return kind + " " + Node::describe();
 }
 
 } // namespace engine

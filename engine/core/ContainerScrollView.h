@@ -84,6 +84,8 @@ protected:
     // The limits while bouncing: the offsets widened by INSET_RATIO of the view.
     void updateInsets();
     Rect viewRectInWorld() const;
+    // A subclass's description: its kind before the node's own line.
+    std::string describeAs(const std::string& kind) const;
     void visitContent(DrawContext& context, const AffineTransform& world, bool dirty,
                       const Color4B& displayed) override;
 

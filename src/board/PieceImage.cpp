@@ -199,8 +199,7 @@ void PieceImage::setIsPlayAnimation(bool play, bool loop) {
         animation_->runAction(engine::repeatForever(engine::sequence({engine::delay(pause), engine::animate(frames)})));
     } else {
         stopPieceSound();
-        const char* sound =
-            SOUND_SFX_PIECE_LIST[static_cast<size_t>(GameRandom::next()) % SOUND_SFX_PIECE_LIST.size()];
+        const char* sound = SOUND_SFX_PIECE_LIST[static_cast<size_t>(GameRandom::next()) % SOUND_SFX_PIECE_LIST.size()];
         soundId_ = AudioManager::getInstance().playSfx(sound, true);
         engine::Sprite* animation = animation_;
         animation_->runAction(engine::sequence({engine::animate(frames), engine::call([this, animation] {

@@ -9,13 +9,12 @@
 #include "model/GameManager.h"
 #include "model/GameRandom.h"
 #include "pages/PageSlots.h"
-#include "pages/UIPopupAchievementPage.h"
+#include "pages/UIPopupGameMenuPage.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupGameSelectPiecePage.h"
-#include "pages/UIPopupGameMenuPage.h"
-#include "pages/UIPopupShopPage.h"
 #include "pages/UIPopupToppingPage.h"
 #include "platform/CommonFunction.h"
+#include "scenes/HeaderPages.h"
 #include "scenes/SceneFlow.h"
 #include "scenes/SceneSettings.h"
 #include "services/AudioManager.h"
@@ -333,42 +332,17 @@ void GameScene::menuBuyBtnCallback(engine::Ref*) {
 
 // The shop from the menu or the result page; from the result page the header goes too.
 void GameScene::openShop(bool fromResult) {
-    if (shopPage_ != nullptr) {
-        return;
-    }
-    shopPage_ =
-        UIPopupShopPage::create([this](engine::Ref* sender) { shopCloseBtnCallback(sender); },
-                                [this](GameConstant::ItemType type, int index) { shopBuyBtnCallback(type, index); });
-    if (shopPage_ == nullptr) {
-        engine::Log::warn(kTag, "the shop page could not be made");
-        return;
-    }
-    if (fromResult) {
+    if (headerPages_->openShop(PAGE_Z) && fromResult) {
         header_->setVisible(false);
     }
-    placePage(shopPage_, PAGE_Z);
-    shopPage_->showFromTop(SLIDE_SECONDS);
 }
 
 void GameScene::shopBuyBtnCallback(GameConstant::ItemType type, int index) {
-    gameManager_->buyItem(type, index);
-    if (shopPage_ != nullptr) {
-        shopPage_->buyItem(type, index);
-    }
+    headerPages_->buy(type, index);
 }
 
 void GameScene::shopCloseBtnCallback(engine::Ref*) {
-    if (shopPage_ == nullptr) {
-        return;
-    }
-    shopPage_->hideToTop(true, SLIDE_SECONDS);
-    shopPage_ = nullptr;
-    if (menuPage_ != nullptr) {
-        menuPage_->refresh();
-    } else if (resultPage_ != nullptr) {
-        resultPage_->refresh();
-        header_->runAction(engine::sequence({engine::delay(SLIDE_SECONDS), engine::show()}));
-    }
+    headerPages_->closeShop();
 }
 
 void GameScene::menuTopBtnCallback(engine::Ref* sender) {
@@ -376,47 +350,19 @@ void GameScene::menuTopBtnCallback(engine::Ref* sender) {
 }
 
 void GameScene::menuSoundBtnCallback(engine::Ref*) {
-    AudioManager& audio = AudioManager::getInstance();
-    if (audio.getAudio()) {
-        audio.stopAll();
-        audio.setAudio(false);
-        return;
-    }
-    audio.setAudio(true);
-    playButtonSound();
-    audio.playBgm(GAME_MUSIC, true);
+    HeaderPages::toggleSound(GAME_MUSIC);
 }
 
 void GameScene::headerAchievementBtnCallback(engine::Ref*) {
-    if (achievementPage_ != nullptr) {
-        return;
-    }
-    setRestAnimation(false);
-    achievementPage_ =
-        UIPopupAchievementPage::create([this](engine::Ref* sender) { achievementCloseBtnCallback(sender); },
-                                       [this](int index) { achievementReceiveBtnCallback(index); });
-    if (achievementPage_ == nullptr) {
-        restAnimationOnUnlessOver();
-        return;
-    }
-    placePage(achievementPage_, header_->getLocalZOrder() + 10);
-    achievementPage_->showFromTop(SLIDE_SECONDS);
+    headerPages_->openAchievement(header_->getLocalZOrder() + 10);
 }
 
 void GameScene::achievementCloseBtnCallback(engine::Ref*) {
-    if (achievementPage_ != nullptr) {
-        achievementPage_->hideToTop(true, SLIDE_SECONDS);
-        achievementPage_ = nullptr;
-    }
-    restAnimationOnUnlessOver();
+    headerPages_->closeAchievement();
 }
 
 void GameScene::achievementReceiveBtnCallback(int index) {
-    gameManager_->receiveAchievement(index);
-    header_->refreshNewIcon();
-    if (resultPage_ != nullptr) {
-        resultPage_->refresh();
-    }
+    headerPages_->receiveAchievement(index);
 }
 
 // --- Continue offer

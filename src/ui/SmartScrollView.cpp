@@ -32,9 +32,6 @@ bool SmartScrollView::init() {
 }
 
 bool SmartScrollView::initWithViewSize(const engine::Size& viewSize, engine::Node* container) {
-    if (!Node::init()) {
-        return false;
-    }
     if (container == nullptr) {
         container = engine::Node::create();
         container->setIgnoreAnchorPointForPosition(false);
@@ -167,5 +164,5 @@ void SmartScrollView::deaccelerateScrolling(float) {
 }
 
 std::string SmartScrollView::describe() const {
-    return "SmartScrollView " + Node::describe();
+    return describeAs("SmartScrollView");
 }
