@@ -1,18 +1,15 @@
 #include "pages/UIPopupLangSelectPage.h"
 
 #include "pages/PageParts.h"
+#include "pages/PageStyle.h"
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
 #include "ui/SmartButton.h"
 
 #include "engine/core/SpriteFrameCache.h"
 
-namespace {
-
-constexpr int kTitleZ = 5;
-constexpr int kContentZ = 2000;
-
-} // namespace
+using PageStyle::kContentZ;
+using PageStyle::kTitleZ;
 
 UIPopupLangSelectPage* UIPopupLangSelectPage::create(Callback close, ChangeCallback change) {
     auto* page = engine::createAutoreleased<UIPopupLangSelectPage>();
