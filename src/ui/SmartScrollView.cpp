@@ -1,7 +1,5 @@
 #include "ui/SmartScrollView.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr int kReservedTouches = 15;
