@@ -39,6 +39,9 @@ void installDesktopPlatform(const PlayerOptions& options, engine::DesktopHost& h
     standIn.ads = adMode(options.ads);
     standIn.packageName = KOBARU_PACKAGE_NAME;
     standIn.packageVersion = KOBARU_PACKAGE_VERSION;
+    standIn.quit = [&host] {
+        host.requestQuit();
+    };
     DesktopJavaSide& javaSide = DesktopJavaSide::install(standIn);
     Game::setPluginFactory(desktopPlugins);
     notificationKey() = std::make_unique<engine::SdlKeyWatch>(SDLK_n, [&javaSide] { javaSide.listNotifications(); });

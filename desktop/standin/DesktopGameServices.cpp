@@ -1,5 +1,7 @@
 #include "desktop/standin/DesktopGameServices.h"
 
+#include "desktop/standin/DesktopJavaSide.h"
+
 #include "engine/core/FileLayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
@@ -107,12 +109,13 @@ void DesktopGameServices::requestPlayerCenteredScores(const std::string& leaderb
     rapidjson::StringBuffer text;
     rapidjson::Writer<rapidjson::StringBuffer> json(text);
     json.StartArray();
-    if (const auto newest = leaderboard_.latest(leaderboard, since); newest && maxResults > 0) {
+    // The lone player's row: the best of the span, which no other player can outrank.
+    if (const auto best = leaderboard_.best(leaderboard, since); best && maxResults > 0) {
         json.StartObject();
         json.Key("rank");
-        json.Int(leaderboard_.rankOf(*newest, since));
+        json.Int(1);
         json.Key("score");
-        json.Int64(newest->score);
+        json.Int64(*best);
         json.Key("playerId");
         json.String(PLAYER_ID);
         json.EndObject();
@@ -125,11 +128,11 @@ void DesktopGameServices::requestPlayerCenteredScores(const std::string& leaderb
 }
 
 void DesktopGameServices::showLeaderboard(const std::string& leaderboard) {
-    const auto scores = leaderboard_.top(leaderboard, 10);
-    engine::Log::info(kTag, "leaderboard %s: %zu scores", leaderboard.c_str(), scores.size());
-    for (size_t i = 0; i < scores.size(); ++i) {
-        engine::Log::info(kTag, "%2zu. %ld", i + 1, scores[i]);
-    }
+    const auto best = leaderboard_.best(leaderboard, std::numeric_limits<std::time_t>::min());
+    // What the real services' own leaderboard screen would show, as a note.
+    DesktopJavaSide::note(best ? "Leaderboard " + leaderboard + " (desktop stand-in)\n1. " + PLAYER_ID + "  " +
+                                     std::to_string(*best)
+                               : "Leaderboard " + leaderboard + " (desktop stand-in)\nno score yet");
 }
 
 void DesktopGameServices::showAllLeaderboards() {

@@ -12,8 +12,9 @@
 #include <string>
 
 // Game services that work offline on a desktop: one local player, always able to sign in; submitted
-// scores kept in "leaderboard.txt" of the given directory, so that the player-centred query answers
-// with the rank of the newest score among all scores submitted on this machine; saved games as
+// scores kept in "leaderboard.txt" of the given directory, and the board, as real game services keep
+// it, one best row per player: the player-centred query answers with the player's best of the time
+// span at rank 1, from the first start after a score on; saved games as
 // "saved_game_<name>" files beside it. Achievements last for the run only.
 //
 // Like a real plug-in it answers later: every answer is posted to the main-thread queue, and an

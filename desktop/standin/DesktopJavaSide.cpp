@@ -1,5 +1,7 @@
 #include "desktop/standin/DesktopJavaSide.h"
 
+#include "desktop/standin/QuitDialog.h"
+
 #include "platform/UrlEncoding.h"
 
 #include "engine/core/Actions.h"
@@ -25,6 +27,8 @@ constexpr const char* kFont = "sans-serif";
 constexpr int kWebViewZ = 5;
 constexpr int kSpinnerZ = 20;
 constexpr int kNotificationListZ = 30;
+constexpr int kQuitDialogZ = 40;
+constexpr int kNoteZ = 50;
 constexpr float kSpinnerTurnSeconds = 1.0f;
 constexpr engine::Color4B kPanelColor{20, 20, 30, 210};
 constexpr engine::Color4B kSpinnerColor{255, 255, 255, 255};
@@ -211,6 +215,33 @@ void DesktopJavaSide::listNotifications() {
                                        engine::removeSelf()}));
 }
 
+void DesktopJavaSide::showNote(const std::string& text) {
+    engine::Log::info(kTag, "note: %s", text.c_str());
+    if (note_ != nullptr) {
+        note_->removeFromParent();
+    }
+    const engine::Rect area = StandInOverlay::visibleArea();
+    note_ = panel(text, {area.size.width * 0.9f, 120}, area.getMidX(), area.getMinY() + 260);
+    note_->setName("note");
+    overlay_.root()->addChild(note_, kNoteZ);
+    const std::shared_ptr<bool> alive = alive_;
+    engine::Node* shown = note_;
+    shown->runAction(engine::sequence({engine::delay(NOTE_SECONDS), engine::call([this, alive, shown] {
+                                           if (*alive && note_ == shown) {
+                                               note_ = nullptr;
+                                           }
+                                       }),
+                                       engine::removeSelf()}));
+}
+
+void DesktopJavaSide::note(const std::string& text) {
+    if (installed()) {
+        installed()->showNote(text);
+    } else {
+        engine::Log::info(kTag, "note: %s", text.c_str());
+    }
+}
+
 void DesktopJavaSide::initGameShare() {}
 
 void DesktopJavaSide::setGameShareInfo(const std::string& title, const std::string& text, const std::string& url,
@@ -220,8 +251,11 @@ void DesktopJavaSide::setGameShareInfo(const std::string& title, const std::stri
 
 void DesktopJavaSide::share(const std::string& target) {
     lastShareFolder_ = writeShareFolder(engine::FileUtils::getInstance().getWritablePath(), target, shareInfo_);
-    if (!lastShareFolder_.empty()) {
+    if (lastShareFolder_.empty()) {
+        showNote("The " + target + " share failed");
+    } else {
         engine::Log::info(kTag, "share (%s) written to %s", target.c_str(), lastShareFolder_.c_str());
+        showNote("Shared to " + target + " (desktop stand-in): text and picture in\n" + lastShareFolder_);
     }
     reportShare(!lastShareFolder_.empty());
 }
@@ -341,7 +375,23 @@ void DesktopJavaSide::showYomobVideo() {
 }
 
 void DesktopJavaSide::showAIDDialog() {
-    engine::Log::info(kTag, "the Java side would show its own dialog for the back key here");
+    engine::Node* open = overlay_.root()->getChildByName(QuitDialog::NAME);
+    if (open != nullptr && open->isVisible()) {
+        // The back key on the Java side's dialog dismisses it.
+        open->setVisible(false);
+        open->runAction(engine::removeSelf());
+        return;
+    }
+    overlay_.follow();
+    QuitDialog::open(overlay_.root(), kQuitDialogZ, [this, alive = alive_] {
+        if (!*alive) {
+            return;
+        }
+        engine::Log::info(kTag, "quit chosen on the back key's dialog");
+        if (options_.quit) {
+            options_.quit();
+        }
+    });
 }
 
 void DesktopJavaSide::initImobile(const std::string&, const std::string&) {}

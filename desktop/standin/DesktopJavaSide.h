@@ -9,6 +9,7 @@
 
 #include "engine/core/Ref.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,7 +28,10 @@ class WebView;
 //   ads          AdStandIn: banners, interstitials and rewarded videos, per mode
 //   web view     in-app pages as a full-screen web-view placeholder (the back key closes it through
 //                hideWebView); other pages through the URL opener
-//   dialogs      showAlert as a message box naming both buttons and the address
+//   dialogs      showAlert as a message box naming both buttons and the address; the back key's
+//                dialog (showAIDDialog) as QuitDialog, whose Quit runs Options::quit, and closed by
+//                the back key again
+//   notes        share, tweet and the leaderboard end in a short note on screen
 // Everything it draws lies on an overlay above every scene. Reports reach the same targets as the
 // Java side's natives, on the main thread.
 class DesktopJavaSide final : public CommonFunction {
@@ -36,9 +40,12 @@ public:
         AdStandIn::Mode ads = AdStandIn::Mode::Normal;
         std::string packageName;
         std::string packageVersion;
+        // What the quit dialog's Quit does: the player ends.
+        std::function<void()> quit;
     };
 
     static constexpr float NOTIFICATION_LIST_SECONDS = 4.0f;
+    static constexpr float NOTE_SECONDS = 2.5f;
     static constexpr const char* SHARE_RESULT_KEY = "GameShareResult";
 
     explicit DesktopJavaSide(const Options& options);
@@ -129,6 +136,11 @@ public:
 
     // The player's N key.
     void listNotifications();
+    // A short line on screen for NOTE_SECONDS (a newer one replaces it), as the Java side's own
+    // screens would show that something happened; logged too.
+    void showNote(const std::string& text);
+    // The installed stand-in's note; only logged when none is installed.
+    static void note(const std::string& text);
 
     const NotificationBook& notifications() const { return notifications_; }
     AdStandIn& ads() { return *ads_; }
@@ -150,6 +162,7 @@ private:
     std::string lastShareFolder_;
     engine::Node* spinner_ = nullptr;
     engine::Node* notificationList_ = nullptr;
+    engine::Node* note_ = nullptr;
     engine::RefPtr<engine::WebView> webView_;
     std::string preloadedUrl_;
     std::shared_ptr<bool> alive_;

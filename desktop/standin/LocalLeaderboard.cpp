@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
 #include <sstream>
 
 namespace {
@@ -103,33 +102,4 @@ std::optional<long> LocalLeaderboard::best(const std::string& leaderboard, std::
         }
     }
     return highest;
-}
-
-std::optional<LocalLeaderboard::Entry> LocalLeaderboard::latest(const std::string& leaderboard,
-                                                                std::time_t since) const {
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-        if (it->leaderboard == leaderboard && it->time >= since) {
-            return *it;
-        }
-    }
-    return std::nullopt;
-}
-
-int LocalLeaderboard::rankOf(const Entry& entry, std::time_t since) const {
-    const auto higher = std::count_if(entries_.begin(), entries_.end(), [&](const Entry& other) {
-        return other.leaderboard == entry.leaderboard && other.time >= since && other.score > entry.score;
-    });
-    return static_cast<int>(higher) + 1;
-}
-
-std::vector<long> LocalLeaderboard::top(const std::string& leaderboard, size_t count) const {
-    std::vector<long> scores;
-    for (const Entry& entry : entries_) {
-        if (entry.leaderboard == leaderboard) {
-            scores.push_back(entry.score);
-        }
-    }
-    std::sort(scores.begin(), scores.end(), std::greater<>());
-    scores.resize(std::min(count, scores.size()));
-    return scores;
 }

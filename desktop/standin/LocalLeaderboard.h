@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-// Scores submitted on this device, for a game-services stand-in that works offline. Kept in a small
-// text file, one line per submission, rewritten whole (through a temporary file and a rename) on
-// every submission:
+// Scores submitted on this device, for a game-services stand-in that works offline. Every line is
+// kept, so that a day's or a week's best can still be told; the board itself, as real game services
+// keep it, holds one row per player: the best. Kept in a small text file, one line per submission, rewritten whole
+// (through a temporary file and a rename) on every submission:
 //
 //     <seconds since the epoch> TAB <score> TAB <leaderboard name>
 //
@@ -34,13 +35,9 @@ public:
     // False (and nothing kept) when the name cannot be stored or the file cannot be written.
     bool add(const std::string& leaderboard, long score, std::time_t time);
 
-    // Over the submissions to the leaderboard made at or after `since`:
+    // The best of the submissions to the leaderboard made at or after `since`: every submission is
+    // the one local player's, so this is the player's one row of the board.
     std::optional<long> best(const std::string& leaderboard, std::time_t since) const;
-    // The newest one, and its rank among them (1 + how many scored higher).
-    std::optional<Entry> latest(const std::string& leaderboard, std::time_t since) const;
-    int rankOf(const Entry& entry, std::time_t since) const;
-    // The highest scores first.
-    std::vector<long> top(const std::string& leaderboard, size_t count) const;
 
     const std::vector<Entry>& entries() const { return entries_; }
 

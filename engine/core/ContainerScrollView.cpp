@@ -23,13 +23,7 @@ ContainerScrollView* ContainerScrollView::create() {
 }
 
 ContainerScrollView* ContainerScrollView::create(const Size& viewSize, Node* container) {
-    auto* view = new (std::nothrow) ContainerScrollView();
-    if (view != nullptr && view->initWithViewSize(viewSize, container)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return createWithViewSize<ContainerScrollView>(viewSize, container);
 }
 
 bool ContainerScrollView::init() {
@@ -219,38 +213,50 @@ void ContainerScrollView::onTouchMoved(const Touch& touch) {
         }
     }
     if (touches_.size() == 1 && dragging_) {
-        const Vec2 point = convertToNodeSpace(touch.location);
-        Vec2 move = point - touchPoint_;
-        const float distance = direction_ == Direction::Vertical     ? move.y
-                               : direction_ == Direction::Horizontal ? move.x
-                                                                     : std::hypot(move.x, move.y);
-        if (!touchMoved_ && std::fabs(toInches(distance)) < MOVE_INCH) {
-            return;
-        }
-        if (!touchMoved_) {
-            move = {};
-        }
-        touchPoint_ = point;
-        touchMoved_ = true;
-        if (direction_ == Direction::Vertical) {
-            move.x = 0;
-        } else if (direction_ == Direction::Horizontal) {
-            move.y = 0;
-        }
-        scrollDistance_ = move;
-        setContentOffset(container_->getPosition() + move);
-    } else if (touches_.size() == 2 && !dragging_ && touchLength_ > 0) {
-        const float length = distanceBetween(container_->convertToNodeSpace(touches_[0].location),
-                                             container_->convertToNodeSpace(touches_[1].location));
-        setZoomScale(getZoomScale() * length / touchLength_);
+        drag(touch);
+    } else if (touches_.size() == 2 && !dragging_) {
+        pinch();
     }
+}
+
+void ContainerScrollView::drag(const Touch& touch) {
+    const Vec2 point = convertToNodeSpace(touch.location);
+    const Vec2 step = point - touchPoint_;
+    const float distance = direction_ == Direction::Vertical     ? step.y
+                           : direction_ == Direction::Horizontal ? step.x
+                                                                 : std::hypot(step.x, step.y);
+    if (!touchMoved_ && std::fabs(toInches(distance)) < MOVE_INCH) {
+        return;
+    }
+    Vec2 move = touchMoved_ ? dragMove(step) : Vec2{};
+    touchPoint_ = point;
+    touchMoved_ = true;
+    if (direction_ == Direction::Vertical) {
+        move.x = 0;
+    } else if (direction_ == Direction::Horizontal) {
+        move.y = 0;
+    }
+    scrollDistance_ = move;
+    setContentOffset(container_->getPosition() + move);
+}
+
+void ContainerScrollView::pinch() {
+    // Two fingers that came down on one point give no scale to compare against.
+    if (!(touchLength_ > 0)) {
+        return;
+    }
+    const float length = distanceBetween(container_->convertToNodeSpace(touches_[0].location),
+                                         container_->convertToNodeSpace(touches_[1].location));
+    setZoomScale(getZoomScale() * length / touchLength_);
 }
 
 void ContainerScrollView::onTouchEnded(const Touch& touch) {
     if (!isVisibleInTree() || !hasTouch(touch.id)) {
         return;
     }
-    if (touches_.size() == 1 && touchMoved_) {
+    const bool dragEnds = touches_.size() == 1 && touchMoved_;
+    const bool pinchEnds = touches_.size() == 2 && !dragging_ && momentumAfterPinch();
+    if (dragEnds || pinchEnds) {
         scheduleMomentum();
     }
     removeTouch(touch.id);
@@ -280,15 +286,16 @@ void ContainerScrollView::deaccelerateScrolling(float) {
         return;
     }
     container_->setPosition(container_->getPosition() + scrollDistance_);
-    const Vec2 high = bounceable_ ? maxInset_ : maxContainerOffset();
-    const Vec2 low = bounceable_ ? minInset_ : minContainerOffset();
+    const bool bouncing = bounceable_ && elasticMomentum();
+    const Vec2 high = bouncing ? maxInset_ : maxContainerOffset();
+    const Vec2 low = bouncing ? minInset_ : minContainerOffset();
     const Vec2 position = container_->getPosition();
     scrollDistance_ = scrollDistance_ * DECELERATION;
     setContentOffset(position);
     if ((std::fabs(scrollDistance_.x) <= STOP_DISTANCE && std::fabs(scrollDistance_.y) <= STOP_DISTANCE) ||
         position.y >= high.y || position.y <= low.y || position.x >= high.x || position.x <= low.x) {
         unschedule(MOMENTUM_KEY);
-        relocateContainer(true);
+        relocateContainer(elasticMomentum());
     }
 }
 
@@ -303,7 +310,11 @@ void ContainerScrollView::visitContent(DrawContext& context, const AffineTransfo
 }
 
 std::string ContainerScrollView::describe() const {
-    return "ContainerScrollView " + Node::describe();
+    return describeAs("ContainerScrollView");
+}
+
+std::string ContainerScrollView::describeAs(const std::string& kind) const {
+    return kind + " " + Node::describe();
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Touch.h"
 #include "engine/core/TouchTarget.h"
 
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -76,6 +77,26 @@ protected:
     void onTouchMoved(const Touch& touch) override;
     void onTouchEnded(const Touch& touch) override;
     void onTouchCancelled(const Touch& touch) override;
+    // An autoreleased view of a subclass, or null when its initWithViewSize fails.
+    template <typename View> static View* createWithViewSize(const Size& viewSize, Node* container) {
+        auto* view = new (std::nothrow) View();
+        if (view != nullptr && view->initWithViewSize(viewSize, container)) {
+            view->autorelease();
+            return view;
+        }
+        delete view;
+        return nullptr;
+    }
+
+    // One finger moving after the start threshold; the first step only takes up the slack.
+    virtual void drag(const Touch& touch);
+    // How far a drag step moves the container: as far as the finger, unless a subclass slows it.
+    virtual Vec2 dragMove(Vec2 step) const { return step; }
+    void pinch();
+    // Whether momentum may run into the insets and ends by animating the container back inside.
+    virtual bool elasticMomentum() const { return true; }
+    // Whether lifting a finger of a pinch starts momentum too.
+    virtual bool momentumAfterPinch() const { return false; }
     // One frame of momentum, scheduled by a release after a drag.
     virtual void deaccelerateScrolling(float dt);
     void scheduleMomentum();
@@ -84,6 +105,8 @@ protected:
     // The limits while bouncing: the offsets widened by INSET_RATIO of the view.
     void updateInsets();
     Rect viewRectInWorld() const;
+    // A subclass's description: its kind before the node's own line.
+    std::string describeAs(const std::string& kind) const;
     void visitContent(DrawContext& context, const AffineTransform& world, bool dirty,
                       const Color4B& displayed) override;
 

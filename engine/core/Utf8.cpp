@@ -7,10 +7,11 @@ size_t Utf8::sequenceLength(std::string_view text, size_t at) {
         return 0;
     }
     const auto lead = static_cast<unsigned char>(text[at]);
-    size_t length = 0;
     if (lead < 0x80) {
         return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
+    }
+    size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -40,6 +42,109 @@ bool finite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
+using Step = InputScript::Step;
+using Kind = InputScript::Kind;
+using Refusal = std::optional<std::string>;
+
+// tap, down, move and up: a point; a tap is a down and, a frame later, an up.
+Refusal readPointer(const std::string& command, std::istream& in, Step step, std::vector<Step>& steps) {
+    double x = 0, y = 0;
+    if (!(in >> x >> y) || !finite({x, y})) {
+        return command + " needs x and y";
+    }
+    step.point = {static_cast<float>(x), static_cast<float>(y)};
+    if (command == "tap") {
+        step.kind = Kind::Down;
+        steps.push_back(step);
+        step.time += kFrame;
+        step.kind = Kind::Up;
+    } else {
+        step.kind = command == "down" ? Kind::Down : command == "move" ? Kind::Move : Kind::Up;
+    }
+    steps.push_back(step);
+    return std::nullopt;
+}
+
+Refusal readDrag(std::istream& in, Step step, std::vector<Step>& steps) {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, duration = 0;
+    if (!(in >> x0 >> y0 >> x1 >> y1 >> duration) || !finite({x0, y0, x1, y1, duration})) {
+        return std::string("drag needs x0 y0 x1 y1 and a duration in seconds");
+    }
+    if (duration < 0 || duration > kMaxDragSeconds) {
+        return std::string("a drag lasts from 0 to 3600 seconds");
+    }
+    step.kind = Kind::Down;
+    step.point = {static_cast<float>(x0), static_cast<float>(y0)};
+    step.drag = InputScript::Drag{{static_cast<float>(x1), static_cast<float>(y1)}, duration};
+    steps.push_back(step);
+    return std::nullopt;
+}
+
+// Every step but the pointer's and the drag's.
+Refusal readOther(const std::string& command, std::istream& in, Step step, std::vector<Step>& steps) {
+    if (command == "key") {
+        std::string name;
+        if (!(in >> name) || !readKey(name, step.key)) {
+            return std::string("key needs back, enter, space or menu");
+        }
+        step.kind = Kind::KeyPress;
+    } else if (command == "background" || command == "foreground" || command == "quit") {
+        step.kind = command == "background"   ? Kind::Background
+                    : command == "foreground" ? Kind::Foreground
+                                              : Kind::Quit;
+    } else if (command == "screenshot") {
+        if (!(in >> step.file)) {
+            return std::string("screenshot needs a file name");
+        }
+        step.kind = Kind::Screenshot;
+    } else {
+        return "unknown step \"" + command + "\"";
+    }
+    steps.push_back(step);
+    return std::nullopt;
+}
+
+// One line of the script: its steps appended (none for a blank or comment line), or why it is refused.
+Refusal readLine(std::string line, std::vector<Step>& steps) {
+    const size_t comment = line.find('#');
+    if (comment != std::string::npos) {
+        line.erase(comment);
+    }
+    std::istringstream in(line);
+    double time = 0;
+    if (!(in >> time)) {
+        in.clear();
+        std::string rest;
+        if (in >> rest) {
+            return std::string("a step starts with its time in seconds");
+        }
+        return std::nullopt;
+    }
+    if (!std::isfinite(time) || time < 0 || time > kMaxTime) {
+        return std::string("the time must be between 0 and 86400 seconds");
+    }
+    std::string command;
+    if (!(in >> command)) {
+        return std::string("a time without a step");
+    }
+    Step step;
+    step.time = time;
+    const bool pointer = command == "tap" || command == "down" || command == "move" || command == "up";
+    std::vector<Step> read;
+    Refusal refused = pointer             ? readPointer(command, in, step, read)
+                      : command == "drag" ? readDrag(in, step, read)
+                                          : readOther(command, in, step, read);
+    if (refused) {
+        return refused;
+    }
+    std::string extra;
+    if (in >> extra) {
+        return "unexpected \"" + extra + "\" after the step";
+    }
+    steps.insert(steps.end(), read.begin(), read.end());
+    return std::nullopt;
+}
+
 } // namespace
 
 bool InputScript::parse(const std::string& text, std::string& error) {
@@ -51,84 +156,11 @@ bool InputScript::parse(const std::string& text, std::string& error) {
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        const size_t comment = line.find('#');
-        if (comment != std::string::npos) {
-            line.erase(comment);
-        }
-        std::istringstream in(line);
-        double time = 0;
-        std::string command;
-        if (!(in >> time)) {
-            in.clear();
-            std::string rest;
-            if (in >> rest) {
-                error = "line " + std::to_string(number) + ": a step starts with its time in seconds";
-                steps_.clear();
-                return false;
-            }
-            continue;
-        }
-        const auto fail = [&](const std::string& reason) {
-            error = "line " + std::to_string(number) + ": " + reason;
+        if (std::optional<std::string> refused = readLine(line, steps_)) {
+            error = "line " + std::to_string(number) + ": " + *refused;
             steps_.clear();
             return false;
-        };
-        if (!std::isfinite(time) || time < 0 || time > kMaxTime) {
-            return fail("the time must be between 0 and 86400 seconds");
         }
-        if (!(in >> command)) {
-            return fail("a time without a step");
-        }
-        Step step;
-        step.time = time;
-        if (command == "tap" || command == "down" || command == "move" || command == "up") {
-            double x = 0, y = 0;
-            if (!(in >> x >> y) || !finite({x, y})) {
-                return fail(command + " needs x and y");
-            }
-            step.point = {static_cast<float>(x), static_cast<float>(y)};
-            if (command == "tap") {
-                step.kind = Kind::Down;
-                steps_.push_back(step);
-                step.time = time + kFrame;
-                step.kind = Kind::Up;
-            } else {
-                step.kind = command == "down" ? Kind::Down : command == "move" ? Kind::Move : Kind::Up;
-            }
-        } else if (command == "drag") {
-            double x0 = 0, y0 = 0, x1 = 0, y1 = 0, duration = 0;
-            if (!(in >> x0 >> y0 >> x1 >> y1 >> duration) || !finite({x0, y0, x1, y1, duration})) {
-                return fail("drag needs x0 y0 x1 y1 and a duration in seconds");
-            }
-            if (duration < 0 || duration > kMaxDragSeconds) {
-                return fail("a drag lasts from 0 to 3600 seconds");
-            }
-            step.kind = Kind::Down;
-            step.point = {static_cast<float>(x0), static_cast<float>(y0)};
-            step.drag = Drag{{static_cast<float>(x1), static_cast<float>(y1)}, duration};
-        } else if (command == "key") {
-            std::string name;
-            if (!(in >> name) || !readKey(name, step.key)) {
-                return fail("key needs back, enter, space or menu");
-            }
-            step.kind = Kind::KeyPress;
-        } else if (command == "background" || command == "foreground" || command == "quit") {
-            step.kind = command == "background"   ? Kind::Background
-                        : command == "foreground" ? Kind::Foreground
-                                                  : Kind::Quit;
-        } else if (command == "screenshot") {
-            if (!(in >> step.file)) {
-                return fail("screenshot needs a file name");
-            }
-            step.kind = Kind::Screenshot;
-        } else {
-            return fail("unknown step \"" + command + "\"");
-        }
-        std::string extra;
-        if (in >> extra) {
-            return fail("unexpected \"" + extra + "\" after the step");
-        }
-        steps_.push_back(step);
     }
     std::stable_sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.time < b.time; });
     return true;

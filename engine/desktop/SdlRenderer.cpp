@@ -73,6 +73,74 @@ SDL_Rect pixelBounds(const SDL_FPoint* points, size_t count) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+using Corners = std::array<SDL_FPoint, 4>;
+
+struct SizedTexture {
+    SDL_Texture* texture;
+    int width;
+    int height;
+};
+
+void fillQuad(SDL_Renderer* renderer, const Corners& pixels, SDL_Color color) {
+    const std::array<SDL_Vertex, 4> vertices{SDL_Vertex{pixels[0], color, {}}, SDL_Vertex{pixels[1], color, {}},
+                                             SDL_Vertex{pixels[2], color, {}}, SDL_Vertex{pixels[3], color, {}}};
+    static constexpr std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), 4, indices.data(), 6);
+}
+
+// An upright (possibly mirrored) region copied to its corners' bounds, tinted through modulation.
+void blitUpright(SDL_Renderer* renderer, SDL_Texture* texture, const AffineTransform& t, const Rect& source,
+                 const Corners& pixels, SDL_Color color) {
+    const SDL_Rect src{static_cast<int>(std::lround(source.origin.x)), static_cast<int>(std::lround(source.origin.y)),
+                       static_cast<int>(std::lround(source.size.width)),
+                       static_cast<int>(std::lround(source.size.height))};
+    const float left = std::min(pixels[0].x, pixels[2].x);
+    const float top = std::min(pixels[0].y, pixels[2].y);
+    const SDL_FRect dst{left, top, std::fabs(pixels[2].x - pixels[0].x), std::fabs(pixels[2].y - pixels[0].y)};
+    int flip = SDL_FLIP_NONE;
+    if (t.a < 0) {
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (t.d < 0) {
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    if (flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer, texture, &src, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+// A turned quad, or a region packed turned, drawn as triangles with the colour in the vertices.
+void drawTurned(SDL_Renderer* renderer, const SizedTexture& sheet, const Rect& source, bool regionRotated,
+                const Corners& pixels, SDL_Color color) {
+    // Texture coordinates of the upright picture's corners. A rotated region holds the picture turned
+    // 90 degrees clockwise: picture point (u, v) sits at (x + h - v, y + u).
+    const float w = source.size.width;
+    const float h = source.size.height;
+    const std::array<Vec2, 4> picture{Vec2{0, 0}, Vec2{w, 0}, Vec2{w, h}, Vec2{0, h}};
+    // Four triangles around the centre: SDL turns an axis-aligned two-triangle quad into a plain copy
+    // and loses the turn of a rotated region on the way.
+    std::array<SDL_Vertex, 5> vertices{};
+    SDL_FPoint centre{0, 0};
+    SDL_FPoint centreTexel{0, 0};
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec2 texel = regionRotated ? Vec2{source.origin.x + h - picture[i].y, source.origin.y + picture[i].x}
+                                         : Vec2{source.origin.x + picture[i].x, source.origin.y + picture[i].y};
+        vertices[i] = {pixels[i], color, {texel.x / sheet.width, texel.y / sheet.height}};
+        centre = {centre.x + pixels[i].x / 4, centre.y + pixels[i].y / 4};
+        centreTexel = {centreTexel.x + vertices[i].tex_coord.x / 4, centreTexel.y + vertices[i].tex_coord.y / 4};
+    }
+    vertices[4] = {centre, color, centreTexel};
+    SDL_SetTextureColorMod(sheet.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sheet.texture, 255);
+    static constexpr std::array<int, 12> fan{0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+    SDL_RenderGeometry(renderer, sheet.texture, vertices.data(), static_cast<int>(vertices.size()), fan.data(),
+                       static_cast<int>(fan.size()));
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(FrameCanvas& canvas, FontLibrary& fonts)
@@ -285,23 +353,20 @@ void SdlRenderer::drawTextEffects(const DrawCommand& command, float unitsPerScre
     }
 }
 
-void SdlRenderer::drawTextured(const DrawCommand& command, const Mapping& mapping, SDL_Texture* texture,
-                               int textureWidth, int textureHeight, const Rect& source, bool solidMask) {
-    const AffineTransform& t = command.transform;
+bool SdlRenderer::placeQuad(const DrawCommand& command, const Mapping& mapping, Corners& pixels) {
     const Rect& q = command.quad;
     // Corners in the order top-left, top-right, bottom-right, bottom-left (as they appear on screen
     // for an unflipped node).
     const std::array<Vec2, 4> local{Vec2{q.getMinX(), q.getMaxY()}, Vec2{q.getMaxX(), q.getMaxY()},
                                     Vec2{q.getMaxX(), q.getMinY()}, Vec2{q.getMinX(), q.getMinY()}};
-    std::array<SDL_FPoint, 4> pixels{};
     for (size_t i = 0; i < local.size(); ++i) {
-        pixels[i] = mapping.toPixels(t.apply(local[i]));
+        pixels[i] = mapping.toPixels(command.transform.apply(local[i]));
     }
     SDL_Rect clip;
     const SDL_Rect area = pixelBounds(pixels.data(), pixels.size());
     if (!clipFor(command, mapping, clip) || SDL_HasIntersection(&clip, &area) == SDL_FALSE) {
         ++culled_;
-        return;
+        return false;
     }
     if (command.stencilMask && !layers_.empty()) {
         StencilLayer& layer = layers_.back();
@@ -309,67 +374,26 @@ void SdlRenderer::drawTextured(const DrawCommand& command, const Mapping& mappin
     }
     useClip(clip);
     ++drawn_;
+    return true;
+}
 
+void SdlRenderer::drawTextured(const DrawCommand& command, const Mapping& mapping, SDL_Texture* texture,
+                               int textureWidth, int textureHeight, const Rect& source, bool solidMask) {
+    Corners pixels{};
+    if (!placeQuad(command, mapping, pixels)) {
+        return;
+    }
     const SDL_Color color = solidMask ? SDL_Color{255, 255, 255, 255}
                                       : SDL_Color{command.color.r, command.color.g, command.color.b, command.color.a};
+    const AffineTransform& t = command.transform;
     if (texture == nullptr) {
-        const std::array<SDL_Vertex, 4> vertices{SDL_Vertex{pixels[0], color, {}}, SDL_Vertex{pixels[1], color, {}},
-                                                 SDL_Vertex{pixels[2], color, {}}, SDL_Vertex{pixels[3], color, {}}};
-        static constexpr std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer_, nullptr, vertices.data(), 4, indices.data(), 6);
-        return;
-    }
-
-    const bool axisAligned = t.b == 0 && t.c == 0 && !command.textureRotated;
-    if (axisAligned) {
+        fillQuad(renderer_, pixels, color);
+    } else if (t.b == 0 && t.c == 0 && !command.textureRotated) {
         // The common case (no rotation): SDL's blitter is much faster than its triangle filler.
-        const SDL_Rect src{
-            static_cast<int>(std::lround(source.origin.x)), static_cast<int>(std::lround(source.origin.y)),
-            static_cast<int>(std::lround(source.size.width)), static_cast<int>(std::lround(source.size.height))};
-        const float left = std::min(pixels[0].x, pixels[2].x);
-        const float top = std::min(pixels[0].y, pixels[2].y);
-        const SDL_FRect dst{left, top, std::fabs(pixels[2].x - pixels[0].x), std::fabs(pixels[2].y - pixels[0].y)};
-        int flip = SDL_FLIP_NONE;
-        if (t.a < 0) {
-            flip |= SDL_FLIP_HORIZONTAL;
-        }
-        if (t.d < 0) {
-            flip |= SDL_FLIP_VERTICAL;
-        }
-        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(texture, color.a);
-        if (flip == SDL_FLIP_NONE) {
-            SDL_RenderCopyF(renderer_, texture, &src, &dst);
-        } else {
-            SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        }
-        return;
+        blitUpright(renderer_, texture, t, source, pixels, color);
+    } else {
+        drawTurned(renderer_, {texture, textureWidth, textureHeight}, source, command.textureRotated, pixels, color);
     }
-
-    // Texture coordinates of the upright picture's corners. A rotated region holds the picture turned
-    // 90 degrees clockwise: picture point (u, v) sits at (x + h - v, y + u).
-    const float w = source.size.width;
-    const float h = source.size.height;
-    const std::array<Vec2, 4> picture{Vec2{0, 0}, Vec2{w, 0}, Vec2{w, h}, Vec2{0, h}};
-    // Four triangles around the centre: SDL turns an axis-aligned two-triangle quad into a plain copy
-    // and loses the turn of a rotated region on the way.
-    std::array<SDL_Vertex, 5> vertices{};
-    SDL_FPoint centre{0, 0};
-    SDL_FPoint centreTexel{0, 0};
-    for (size_t i = 0; i < 4; ++i) {
-        const Vec2 texel = command.textureRotated
-                               ? Vec2{source.origin.x + h - picture[i].y, source.origin.y + picture[i].x}
-                               : Vec2{source.origin.x + picture[i].x, source.origin.y + picture[i].y};
-        vertices[i] = {pixels[i], color, {texel.x / textureWidth, texel.y / textureHeight}};
-        centre = {centre.x + pixels[i].x / 4, centre.y + pixels[i].y / 4};
-        centreTexel = {centreTexel.x + vertices[i].tex_coord.x / 4, centreTexel.y + vertices[i].tex_coord.y / 4};
-    }
-    vertices[4] = {centre, color, centreTexel};
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    static constexpr std::array<int, 12> fan{0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
-    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), fan.data(),
-                       static_cast<int>(fan.size()));
 }
 
 void SdlRenderer::drawStats() {

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,7 +58,12 @@ private:
         CaptureCallback done;
     };
 
+    // A quad's corners in window pixels.
+    using Corners = std::array<SDL_FPoint, 4>;
+
     void drawCommand(const DrawCommand& command, const Mapping& mapping);
+    // Maps the quad's corners and clips for it; false (counted as culled) when nothing of it shows.
+    bool placeQuad(const DrawCommand& command, const Mapping& mapping, Corners& pixels);
     void drawTextured(const DrawCommand& command, const Mapping& mapping, SDL_Texture* texture, int textureWidth,
                       int textureHeight, const Rect& source, bool solidMask);
     void drawText(const DrawCommand& command, const Mapping& mapping);

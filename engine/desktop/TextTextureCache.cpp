@@ -14,37 +14,22 @@ constexpr size_t kMaxLines = 1024;
 
 } // namespace
 
-TextTextureCache::~TextTextureCache() {
-    for (const Entry& entry : recent_) {
-        if (entry.line.texture != nullptr) {
-            SDL_DestroyTexture(entry.line.texture);
-        }
-    }
-}
+TextTextureCache::TextTextureCache(SDL_Renderer* renderer, FontLibrary& fonts)
+    : renderer_(renderer), fonts_(&fonts),
+      lines_(kMaxLines, [](SDL_Texture* texture) { SDL_DestroyTexture(texture); }) {}
 
 TextTextureCache::Line TextTextureCache::get(const std::string& text, const std::string& fontName, int pixelSize) {
     if (text.empty()) {
         return {};
     }
-    // Keyed by the face, not the name: a name draws with another face once the text language changes.
-    const FontFace& face = fonts_->resolver().resolve(fontName);
-    std::string key = face.file;
-    key += '#';
-    key += std::to_string(face.index);
-    key += '@';
-    key += std::to_string(pixelSize);
-    key += '|';
-    key += text;
-    const auto found = byKey_.find(key);
-    if (found != byKey_.end()) {
-        recent_.splice(recent_.begin(), recent_, found->second);
-        return found->second->line;
+    std::string key = lines_.keyOf(fonts_->resolver().resolve(fontName), pixelSize, text);
+    if (const Line* kept = lines_.find(key)) {
+        return *kept;
     }
     TTF_Font* font = fonts_->font(fontName, pixelSize);
     if (font == nullptr) {
         return {};
     }
-    // A line that cannot be drawn (only blanks, say) is kept as empty, so it is not retried every frame.
     Line line;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) {
@@ -59,15 +44,7 @@ TextTextureCache::Line TextTextureCache::get(const std::string& text, const std:
         SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(line.texture, SDL_ScaleModeLinear);
     }
-    recent_.push_front({std::move(key), line});
-    byKey_[recent_.front().key] = recent_.begin();
-    if (recent_.size() > kMaxLines) {
-        if (recent_.back().line.texture != nullptr) {
-            SDL_DestroyTexture(recent_.back().line.texture);
-        }
-        byKey_.erase(recent_.back().key);
-        recent_.pop_back();
-    }
+    lines_.add(std::move(key), line);
     return line;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <list>
+#include "engine/text/TextLineCache.h"
+
 #include <string>
-#include <unordered_map>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -11,35 +11,22 @@ namespace engine {
 
 class FontLibrary;
 
-// Lines of text rendered once in white (colour comes from modulation) and kept while they are drawn.
-// The least recently drawn lines go first once the cache is full.
+// Lines of text rendered once in white (colour comes from modulation) into SDL textures and kept
+// while they are drawn.
 class TextTextureCache {
 public:
-    struct Line {
-        SDL_Texture* texture = nullptr;
-        int width = 0;
-        int height = 0;
-    };
+    using Line = TextLineCache<SDL_Texture*>::Line;
 
     // renderer and fonts must outlive the cache.
-    TextTextureCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(&fonts) {}
-    ~TextTextureCache();
-    TextTextureCache(const TextTextureCache&) = delete;
-    TextTextureCache& operator=(const TextTextureCache&) = delete;
+    TextTextureCache(SDL_Renderer* renderer, FontLibrary& fonts);
 
     // The line at a pixel size; a null texture when the text is empty or the font is missing.
     Line get(const std::string& text, const std::string& fontName, int pixelSize);
 
 private:
-    struct Entry {
-        std::string key;
-        Line line;
-    };
-
     SDL_Renderer* renderer_;
     FontLibrary* fonts_;
-    std::list<Entry> recent_;
-    std::unordered_map<std::string, std::list<Entry>::iterator> byKey_;
+    TextLineCache<SDL_Texture*> lines_;
 };
 
 } // namespace engine

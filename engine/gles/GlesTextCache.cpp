@@ -31,46 +31,21 @@ GLuint upload(const TextLine::Bitmap& bitmap) {
 
 } // namespace
 
-GlesTextCache::~GlesTextCache() {
-    clear(true);
-}
-
-void GlesTextCache::contextLost() {
-    clear(false);
-}
-
-void GlesTextCache::clear(bool deleteTextures) {
-    for (const Entry& entry : recent_) {
-        if (deleteTextures && entry.line.texture != 0) {
-            glDeleteTextures(1, &entry.line.texture);
-        }
-    }
-    recent_.clear();
-    byKey_.clear();
-}
+GlesTextCache::GlesTextCache(FreeTypeFonts& fonts)
+    : fonts_(&fonts), lines_(kMaxLines, [](GLuint texture) { glDeleteTextures(1, &texture); }) {}
 
 GlesTextCache::Line GlesTextCache::get(const std::string& text, const std::string& fontName, int pixelSize) {
     if (text.empty()) {
         return {};
     }
-    // Keyed by the face, not the name: a name draws with another face once the text language changes.
-    const FontFace& face = fonts_->resolver().resolve(fontName);
-    std::string key = face.file;
-    key += '#';
-    key += std::to_string(face.index);
-    key += '@';
-    key += std::to_string(pixelSize);
-    key += '|';
-    key += text;
-    if (const auto found = byKey_.find(key); found != byKey_.end()) {
-        recent_.splice(recent_.begin(), recent_, found->second);
-        return found->second->line;
+    std::string key = lines_.keyOf(fonts_->resolver().resolve(fontName), pixelSize, text);
+    if (const Line* kept = lines_.find(key)) {
+        return *kept;
     }
     const SizedFont* font = fonts_->font(fontName, pixelSize);
     if (font == nullptr) {
         return {};
     }
-    // A line without ink (only blanks) is kept as empty, so it is not drawn again every frame.
     Line line;
     const TextLine::Bitmap bitmap = TextLine::render(*font, text);
     if (!bitmap.coverage.empty()) {
@@ -78,15 +53,7 @@ GlesTextCache::Line GlesTextCache::get(const std::string& text, const std::strin
         line.width = bitmap.width;
         line.height = bitmap.height;
     }
-    recent_.push_front({std::move(key), line});
-    byKey_[recent_.front().key] = recent_.begin();
-    if (recent_.size() > kMaxLines) {
-        if (recent_.back().line.texture != 0) {
-            glDeleteTextures(1, &recent_.back().line.texture);
-        }
-        byKey_.erase(recent_.back().key);
-        recent_.pop_back();
-    }
+    lines_.add(std::move(key), line);
     return line;
 }
 

@@ -14,6 +14,15 @@ bool decodeFileRgba(const std::string& fullPath, Image& image) {
     return PngCodec::decode(FileUtils::getInstance().getDataFromFullPath(fullPath), image);
 }
 
+// The loader's answer for a texture made from the image.
+TextureLoader::Loaded uploaded(std::unique_ptr<GlesTexture> texture, const Image& image) {
+    TextureLoader::Loaded loaded;
+    loaded.pixelsWide = image.width;
+    loaded.pixelsHigh = image.height;
+    loaded.handle = std::move(texture);
+    return loaded;
+}
+
 } // namespace
 
 std::optional<TextureLoader::Loaded> GlesTextureLoader::loadFile(const std::string& fullPath) {
@@ -41,11 +50,7 @@ std::optional<TextureLoader::Loaded> GlesTextureLoader::uploadDecodedFile(const 
         Log::warn(kTag, "cannot upload %s", fullPath.c_str());
         return std::nullopt;
     }
-    Loaded loaded;
-    loaded.pixelsWide = image.width;
-    loaded.pixelsHigh = image.height;
-    loaded.handle = std::move(texture);
-    return loaded;
+    return uploaded(std::move(texture), image);
 }
 
 std::optional<TextureLoader::Loaded> GlesTextureLoader::openFile(const std::string& fullPath) {
@@ -74,11 +79,7 @@ std::optional<TextureLoader::Loaded> GlesTextureLoader::loadImage(const Image& i
         Log::warn(kTag, "cannot upload a decoded image");
         return std::nullopt;
     }
-    Loaded loaded;
-    loaded.pixelsWide = image.width;
-    loaded.pixelsHigh = image.height;
-    loaded.handle = std::move(texture);
-    return loaded;
+    return uploaded(std::move(texture), image);
 }
 
 void GlesTextureLoader::forgetAll() {

@@ -182,6 +182,8 @@ void PieceImage::setIsPlayAnimation(bool play, bool loop) {
         stopPieceSound();
         return;
     }
+    // The animation replaced may be a one-shot whose end would have stopped its looping sound.
+    stopPieceSound();
     if (animation_ != nullptr) {
         animation_->removeFromParent();
     }
@@ -198,9 +200,7 @@ void PieceImage::setIsPlayAnimation(bool play, bool loop) {
         const double pause = kLoopPauseSeconds + static_cast<double>(GameRandom::next() % 50) / 100.0;
         animation_->runAction(engine::repeatForever(engine::sequence({engine::delay(pause), engine::animate(frames)})));
     } else {
-        stopPieceSound();
-        const char* sound =
-            SOUND_SFX_PIECE_LIST[static_cast<size_t>(GameRandom::next()) % SOUND_SFX_PIECE_LIST.size()];
+        const char* sound = SOUND_SFX_PIECE_LIST[static_cast<size_t>(GameRandom::next()) % SOUND_SFX_PIECE_LIST.size()];
         soundId_ = AudioManager::getInstance().playSfx(sound, true);
         engine::Sprite* animation = animation_;
         animation_->runAction(engine::sequence({engine::animate(frames), engine::call([this, animation] {

@@ -16,6 +16,7 @@
 // TrillionRes; progress is saved in the store under TRILLION_KEY_ keys.
 //
 // Main thread only.
+// No screen shows it yet (the hub only credits and saves it); it stays as part of the library's API.
 class Trillion : public IdleModule {
 public:
     using Clock = std::function<std::time_t()>;

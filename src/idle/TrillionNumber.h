@@ -12,6 +12,7 @@ enum UnitSeparatorType : int {
 // A non-negative decimal number of 32 digit groups, for idle amounts beyond 64 bits. Group 0 is the
 // least significant; every group stays in [0, base). The grouping is one process-wide setting, and
 // changing it re-reads existing groups with the new base rather than converting them.
+// No screen uses it yet; it stays as part of the library's API.
 class TrillionNumber {
 public:
     static constexpr int kGroupCount = 32;

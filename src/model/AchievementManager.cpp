@@ -1,7 +1,7 @@
 #include "model/AchievementManager.h"
 
-#include "storage/DelimitedText.h"
 #include "model/GameDataFile.h"
+#include "storage/DelimitedText.h"
 
 #include "engine/core/Log.h"
 #include "services/LocaleManager.h"

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-// One food on the board. Cells are stored as points with x = row and y = column.
+// One food on the board. Cells are stored as points with x = row and y = column. The merged flag and
+// the next cell are carried for the record's callers and reset at every move; the board's rules read
+// only the level and the current cell.
 class Piece {
 public:
     Piece(int row, int column, int level);

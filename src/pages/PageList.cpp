@@ -1,11 +1,14 @@
 #include "pages/PageList.h"
 
+#include "pages/PageStyle.h"
+
 #include "engine/core/Layout.h"
 #include "engine/core/ScrollView.h"
 
+using PageStyle::kScrollBarColor;
+
 namespace {
 
-const engine::Color3B kScrollBarColor{242, 190, 98};
 constexpr float kScrollBarWidth = 12;
 const engine::Vec2 kScrollBarCorner{10, 12};
 

@@ -54,10 +54,10 @@ engine::Sprite* addAnchoredSprite(engine::Node* parent, const std::string& frame
 }
 
 engine::Label* addAnchoredLabel(engine::Node* parent, const std::string& text, const std::string& font, float size,
-                                engine::Color3B color, engine::Vec2 position, int z, engine::Vec2 anchor,
+                                const engine::Color4B& color, engine::Vec2 position, int z, engine::Vec2 anchor,
                                 engine::Size area) {
     engine::Label* label = engine::Label::createWithTTF(text, font, size, area);
-    label->setTextColor({color.r, color.g, color.b, 255});
+    label->setTextColor(color);
     label->setAnchorPoint(anchor);
     label->setPosition(position);
     parent->addChild(label, z);

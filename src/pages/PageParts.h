@@ -36,7 +36,7 @@ engine::Sprite* addAnchoredSprite(engine::Node* parent, const std::string& frame
                                   engine::Vec2 anchor = {0.5f, 0.5f});
 // A TrueType label at an anchor; an empty area sizes it to its text.
 engine::Label* addAnchoredLabel(engine::Node* parent, const std::string& text, const std::string& font, float size,
-                                engine::Color3B color, engine::Vec2 position, int z, engine::Vec2 anchor = {0.5f, 0.5f},
-                                engine::Size area = {});
+                                const engine::Color4B& color, engine::Vec2 position, int z,
+                                engine::Vec2 anchor = {0.5f, 0.5f}, engine::Size area = {});
 
 } // namespace PageParts

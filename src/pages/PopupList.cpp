@@ -1,5 +1,7 @@
 #include "pages/PopupList.h"
 
+#include "pages/PageStyle.h"
+
 #include "engine/core/Layout.h"
 #include "engine/core/ScrollView.h"
 
@@ -12,7 +14,7 @@ PopupList PopupList::create(engine::Size viewSize, engine::Size rowSize, int row
     list.view->setBounceEnabled(true);
     list.view->setScrollBarWidth(SCROLL_BAR_WIDTH);
     list.view->setScrollBarPositionFromCorner({10, 12});
-    list.view->setScrollBarColor({242, 190, 98});
+    list.view->setScrollBarColor(PageStyle::kScrollBarColor);
     list.view->setScrollBarOpacity(255);
     const bool scrolls = contentHeight > viewSize.height;
     list.view->setDirection(scrolls ? engine::ScrollView::Direction::Vertical : engine::ScrollView::Direction::None);

@@ -5,6 +5,7 @@
 #include "model/GameConstant.h"
 #include "model/GameManager.h"
 #include "pages/PageParts.h"
+#include "pages/PageStyle.h"
 #include "services/LocaleManager.h"
 #include "ui/ButtonSound.h"
 #include "ui/SmartButton.h"
@@ -17,16 +18,16 @@
 #include <cstdio>
 #include <string>
 
+using PageStyle::kContentZ;
+using PageStyle::kOverContentZ;
+using PageStyle::kRewardColor;
+using PageStyle::kScrollBarColor;
+using PageStyle::kTextColor;
+using PageStyle::kTitleZ;
+
 namespace {
 
-constexpr int kTitleZ = 5;
-constexpr int kContentZ = 2000;
-constexpr int kMarkZ = 2005;
-const engine::Color4B kCounterColor{53, 45, 34, 255};
-const engine::Color4B kCaptionColor{58, 146, 180, 255};
-const engine::Color4B kRewardColor{248, 68, 64, 255};
-const engine::Color4B kDescriptionColor{53, 45, 34, 255};
-const engine::Color3B kScrollBarColor{242, 190, 98};
+const engine::Color4B kBadgeCaptionColor{58, 146, 180, 255};
 
 std::string rowName(const char* part, int index) {
     char name[32];
@@ -57,10 +58,10 @@ void UIPopupAchievementPage::setup(Callback close, ReceiveCallback receive) {
     engine::Node* base = getBaseNode();
     PageParts::addSprite(base, "ttl_achievement.png", {-145, 285}, kTitleZ, "title");
     engine::Label* total = PageParts::addLabel(base, "/" + std::to_string(GameConstant::ACHIEVEMENT_COUNT),
-                                               Game::FONT_HELVETICA, 20, kCounterColor, {200, 230}, kContentZ, "total");
+                                               Game::FONT_HELVETICA, 20, kTextColor, {200, 230}, kContentZ, "total");
     total->setAnchorPoint({0, 0});
     const int reached = achievements_ != nullptr ? achievements_->getUnlockedAchievementCount() : 0;
-    engine::Label* count = PageParts::addLabel(base, std::to_string(reached), Game::FONT_HELVETICA, 24, kCounterColor,
+    engine::Label* count = PageParts::addLabel(base, std::to_string(reached), Game::FONT_HELVETICA, 24, kTextColor,
                                                {200, 230}, kContentZ, "reached");
     count->setAnchorPoint({1, 0});
     createContentPage();
@@ -106,7 +107,7 @@ engine::Node* UIPopupAchievementPage::createRow(int index) {
 
     engine::Label* caption =
         PageParts::addLabel(panel, LocaleManager::getInstance().getString("TEXT_ACHIEVEMENT_REWARD"),
-                            Game::getTxtFontName(), 18, kCaptionColor, badge + engine::Vec2{70, 40}, 0, "caption");
+                            Game::getTxtFontName(), 18, kBadgeCaptionColor, badge + engine::Vec2{70, 40}, 0, "caption");
     caption->setAnchorPoint({0, 0.5f});
     engine::Sprite* point = PageParts::addSprite(
         panel, "icon_point.png",
@@ -126,7 +127,7 @@ engine::Node* UIPopupAchievementPage::createRow(int index) {
     engine::Label* description =
         engine::Label::createWithTTF(data != nullptr ? data->getDescription() : "", Game::getTxtFontName(), 16,
                                      {230, 50}, engine::TextHAlignment::Left, engine::TextVAlignment::Top);
-    description->setTextColor(kDescriptionColor);
+    description->setTextColor(kTextColor);
     description->setPosition(descriptionAt);
     description->setName("description");
     panel->addChild(description);
@@ -135,7 +136,7 @@ engine::Node* UIPopupAchievementPage::createRow(int index) {
         return panel;
     }
     engine::Sprite* mark =
-        PageParts::addSprite(panel, "icon_get.png", descriptionAt + engine::Vec2{180, 5}, kMarkZ, "collected");
+        PageParts::addSprite(panel, "icon_get.png", descriptionAt + engine::Vec2{180, 5}, kOverContentZ, "collected");
     if (achievement->canReceive() && !achievement->hasReceived()) {
         SmartButton* button = PageParts::addButton(
             panel, "btn_get_off.png", descriptionAt + engine::Vec2{180, -5}, 0,

@@ -4,6 +4,7 @@
 #include "app/Game.h"
 #include "model/GameManager.h"
 #include "pages/PageParts.h"
+#include "pages/PageStyle.h"
 #include "platform/AdSettings.h"
 #include "platform/AdsManager.h"
 #include "services/AudioManager.h"
@@ -15,12 +16,12 @@
 #include "engine/core/Label.h"
 #include "engine/core/MessageBox.h"
 
-namespace {
+using PageStyle::kCaptionColor;
+using PageStyle::kContentZ;
+using PageStyle::kControlZ;
+using PageStyle::kTitleZ;
 
-const engine::Color4B kQuestionColor{105, 76, 42, 255};
-constexpr int kTitleZ = 5;
-constexpr int kContentZ = 2000;
-constexpr int kQuestionZ = 3000;
+namespace {
 
 bool onJapaneseDevice() {
     return AppEnvironment::deviceLanguage() == JAPANESE;
@@ -72,11 +73,11 @@ void UIPopupGameOverContinuePage::setup(Callback end, Callback continueGame) {
     engine::Label* question = engine::Label::createWithTTF(
         LocaleManager::getInstance().getString("TEXT_ASK_VIDEO_CONTINUE"), Game::getTxtFontName(), 18, {410, 80},
         engine::TextHAlignment::Center, engine::TextVAlignment::Center);
-    question->setTextColor(kQuestionColor);
+    question->setTextColor(kCaptionColor);
     question->setOverflow(engine::Label::Overflow::Shrink);
     question->setPosition(0, 30);
     question->setName("question");
-    base->addChild(question, kQuestionZ);
+    base->addChild(question, kControlZ);
     PageParts::addButton(
         base, CONTINUE_IMAGE, {-120, -90}, kContentZ, [this](engine::Ref* sender) { continueBtnCallback(sender); },
         "continue");

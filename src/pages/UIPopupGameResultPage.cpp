@@ -1,5 +1,7 @@
 #include "pages/UIPopupGameResultPage.h"
 
+#include "pages/PageStyle.h"
+
 #include "app/Game.h"
 #include "model/GameManager.h"
 #include "ui/ButtonSound.h"
@@ -12,11 +14,12 @@
 
 #include <string>
 
+using PageStyle::kContentZ;
+using PageStyle::kPointColor;
+using PageStyle::kTitleZ;
+
 namespace {
 
-constexpr int kTitleZ = 5;
-constexpr int kContentZ = 2000;
-const engine::Color4B kPointColour{0, 118, 112, 255};
 constexpr float kPointSize = 26;
 constexpr float kNumberGap = 40;
 
@@ -86,7 +89,7 @@ bool UIPopupGameResultPage::setup(Callback close, Callback retry, Callback shop,
 
     shopButton_ = addButton("btn_shop_off.png", {0, 60}, &UIPopupGameResultPage::buyBtnCallback);
     pointLabel_ = engine::Label::createWithTTF("", Game::FONT_HELVETICA, kPointSize);
-    pointLabel_->setTextColor(kPointColour);
+    pointLabel_->setTextColor(kPointColor);
     pointLabel_->setPosition(shopButton_->getPosition() + engine::Vec2{10, -50});
     base->addChild(pointLabel_, kContentZ);
     pointIcon_ = engine::Sprite::createWithSpriteFrameName("icon_point.png");

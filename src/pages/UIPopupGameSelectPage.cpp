@@ -1,6 +1,7 @@
 #include "pages/UIPopupGameSelectPage.h"
 
 #include "pages/PageParts.h"
+#include "pages/PageStyle.h"
 #include "pages/PopupList.h"
 
 #include "app/Game.h"
@@ -17,14 +18,16 @@
 
 #include <string>
 
+using PageStyle::kContentZ;
+using PageStyle::kControlZ;
+using PageStyle::kTopContentZ;
+
 namespace {
 
-constexpr int kControlZ = 3000;
-constexpr int kContentZ = 2000;
 const engine::Size kRowSize{430, UIPopupGameSelectPage::ROW_HEIGHT};
 const engine::Size kViewSize{520, 330};
 const engine::Vec2 kViewCorner{-260, -185};
-const engine::Color3B kPointColor{43, 0, 2};
+const engine::Color4B kDarkPointColor{43, 0, 2, 255};
 
 struct TabLook {
     const char* normal;
@@ -99,7 +102,7 @@ void UIPopupGameSelectPage::setup(Callback close, Callback play, IndexCallback b
 
     const int points = gameManager_ != nullptr ? gameManager_->getCoin() : 0;
     pointLabel_ =
-        PageParts::addAnchoredLabel(base, std::to_string(points) + "pt", Game::FONT_HELVETICA, 24, kPointColor,
+        PageParts::addAnchoredLabel(base, std::to_string(points) + "pt", Game::FONT_HELVETICA, 24, kDarkPointColor,
                                     shopButton_->getPosition() + engine::Vec2{60, -45}, kContentZ, {1, 0.5f});
     pointLabel_->setName("points");
     pointIcon_ = addAnchoredSprite(base, "icon_point.png", {}, kContentZ, {1, 0.5f});
@@ -168,7 +171,7 @@ void UIPopupGameSelectPage::createTabPage(Tab tab) {
         button->setTag(item);
         button->setEnabled(item != selected);
         button->addClickEventListener([this, tab](engine::Ref* sender) { choose(tab, sender); });
-        panel->addChild(button, 2010);
+        panel->addChild(button, kTopContentZ);
         rowButtons_[tab].push_back(button);
 
         engine::Sprite* frame = addAnchoredSprite(panel, "frame_start.png", center, kContentZ);

@@ -1,5 +1,7 @@
 #include "pages/UIPopupGameSelectPiecePage.h"
 
+#include "pages/PageStyle.h"
+
 #include "app/Game.h"
 #include "board/FrameNames.h"
 #include "model/GameManager.h"
@@ -12,12 +14,13 @@
 
 #include <algorithm>
 
+using PageStyle::kContentZ;
+using PageStyle::kTextColor;
+using PageStyle::kTitleZ;
+
 namespace {
 
-constexpr int kTitleZ = 5;
-constexpr int kContentZ = 2000;
 constexpr float kMarkAbove = 145;
-const engine::Color4B kTextColour{53, 45, 34, 255};
 
 std::string foodImage(int food, bool bought) {
     return FrameNames::format("food_s_%s%02d.png", bought ? "" : "dark", food);
@@ -94,7 +97,7 @@ bool UIPopupGameSelectPiecePage::setup(int level, Callback close, FoodCallback l
     base->addChild(title_, kContentZ);
     description_ = engine::Label::createWithTTF("", Game::getTxtFontName(), 18, {420, 75}, engine::TextHAlignment::Left,
                                                 engine::TextVAlignment::Top);
-    description_->setTextColor(kTextColour);
+    description_->setTextColor(kTextColor);
     description_->setPosition(title_->getPosition() + engine::Vec2{0, -65});
     base->addChild(description_, kContentZ);
     highlight(current);

@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "pages/PageParts.h"
+#include "pages/PageStyle.h"
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
 #include "ui/SmartButton.h"
@@ -10,10 +11,11 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"
 
+using PageStyle::kContentZ;
+using PageStyle::kTitleZ;
+
 namespace {
 
-constexpr int kTitleZ = 5;
-constexpr int kContentZ = 2000;
 constexpr float kButtonStep = 75;
 constexpr float kFrameMargin = 25;
 

@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "model/GameManager.h"
 #include "pages/PageParts.h"
+#include "pages/PageStyle.h"
 #include "services/AudioManager.h"
 #include "ui/ButtonSound.h"
 #include "ui/SmartButton.h"
@@ -12,11 +13,12 @@
 
 #include <string>
 
+using PageStyle::kContentZ;
+using PageStyle::kPointColor;
+using PageStyle::kTitleZ;
+
 namespace {
 
-constexpr int kTitleZ = 5;
-constexpr int kContentZ = 2000;
-const engine::Color4B kPointColor{0, 118, 112, 255};
 const engine::Vec2 kShopPosition{0, 130};
 const engine::Vec2 kPointOffset{10, -50};
 

@@ -1,13 +1,15 @@
 #include "pages/UIPopupReviewPage.h"
 
 #include "pages/PageParts.h"
+#include "pages/PageStyle.h"
 #include "ui/ButtonSound.h"
 #include "ui/SmartButton.h"
 
+using PageStyle::kContentZ;
+using PageStyle::kTitleZ;
+
 namespace {
 
-constexpr int kTitleZ = 5;
-constexpr int kStepZ = 2000;
 const engine::Vec2 kTextAt{0, 100};
 const engine::Vec2 kYesAt{-120, -90};
 const engine::Vec2 kNoAt{120, -90};
@@ -27,7 +29,7 @@ engine::Node* UIPopupReviewPage::addStep(const char* name, const char* text, boo
     engine::Node* step = engine::Node::create();
     step->setName(name);
     step->setVisible(visible);
-    getBaseNode()->addChild(step, kStepZ);
+    getBaseNode()->addChild(step, kContentZ);
     PageParts::addSprite(step, text, kTextAt, 0, "text");
     return step;
 }

@@ -1,6 +1,7 @@
 #include "pages/UIPopupShopBuyPiecePage.h"
 
 #include "pages/PageParts.h"
+#include "pages/PageStyle.h"
 
 #include "app/Game.h"
 #include "engine/core/Actions.h"
@@ -14,12 +15,13 @@
 
 #include <string>
 
+using PageStyle::kContentZ;
+using PageStyle::kRewardColor;
+using PageStyle::kTextColor;
+using PageStyle::kWarningColor;
+
 namespace {
 
-constexpr int kContentZ = 2000;
-const engine::Color3B kTextColor{53, 45, 34};
-const engine::Color3B kLeftColor{248, 68, 64};
-const engine::Color3B kShortColor{233, 65, 60};
 // Gap between the parts of the price line.
 constexpr float kGap = 5.0f;
 
@@ -87,7 +89,7 @@ void UIPopupShopBuyPiecePage::setup(int index, Callback close, BuyCallback buy) 
         if (points < price) {
             button_->setEnabled(false);
             addAnchoredLabel(base, LocaleManager::getInstance().getString(CANNOT_BUY_TEXT), Game::getTxtFontName(), 18,
-                             kShortColor, button_->getPosition() + engine::Vec2{0, 60}, kContentZ)
+                             kWarningColor, button_->getPosition() + engine::Vec2{0, 60}, kContentZ)
                 ->setName("short");
         } else {
             addPriceLine(points, price);
@@ -105,7 +107,7 @@ void UIPopupShopBuyPiecePage::addPriceLine(int points, int price) {
         addAnchoredSprite(base, "arrow_shop.png", button_->getPosition() + engine::Vec2{20, 65}, kContentZ);
     const engine::Vec2 middle = arrow->getPosition();
 
-    engine::Label* left = addAnchoredLabel(base, std::to_string(points - price), Game::FONT_HELVETICA, 25, kLeftColor,
+    engine::Label* left = addAnchoredLabel(base, std::to_string(points - price), Game::FONT_HELVETICA, 25, kRewardColor,
                                            middle + engine::Vec2{25, 0}, kContentZ, {0, 0.5f});
     left->setName("left");
     addAnchoredLabel(base, "pt", font, 17, kTextColor,

@@ -1,6 +1,7 @@
 #include "pages/UIPopupShopPage.h"
 
 #include "pages/PageParts.h"
+#include "pages/PageStyle.h"
 #include "pages/PopupList.h"
 #include "pages/UIPopupShopBuyPiecePage.h"
 
@@ -27,21 +28,23 @@ using PageParts::addAnchoredLabel;
 using PageParts::addAnchoredSprite;
 using PageParts::numbered;
 
+using PageStyle::kCaptionColor;
+using PageStyle::kContentZ;
+using PageStyle::kControlZ;
+using PageStyle::kOverContentZ;
+using PageStyle::kPointColor;
+using PageStyle::kPriceColor;
+using PageStyle::kTextColor;
+using PageStyle::kTopContentZ;
+
 namespace {
 
-constexpr int kControlZ = 3000;
-constexpr int kContentZ = 2000;
-constexpr int kMarkZ = 2005;
 constexpr float kFoodScale = 0.7f;
 const engine::Vec2 kListCorner{-260, -255};
 const engine::Size kItemRow{430, 115};
 const engine::Size kItemView{520, 410};
 const engine::Size kFoodRow{430, 140};
 const engine::Size kFoodView{520, 390};
-const engine::Color3B kPointColor{0, 118, 112};
-const engine::Color3B kPriceColor{246, 139, 0};
-const engine::Color3B kTextColor{53, 45, 34};
-const engine::Color3B kCaptionColor{105, 76, 42};
 
 struct TabLook {
     ItemType tab;
@@ -159,23 +162,19 @@ void UIPopupShopPage::placePointIcon() {
     pointIcon_->setPosition(label.x - (pointLabel_->getContentSize().width + 5), label.y);
 }
 
-std::vector<SmartButton*>& UIPopupShopPage::buyButtons(ItemType tab) {
-    switch (tab) {
-    case GameConstant::LUNCH_BOX:
-        return boxBuyButtons_;
-    case GameConstant::LUNCH_MAT:
-        return clothBuyButtons_;
-    case GameConstant::TOPPING:
-        return toppingBuyButtons_;
-    default:
-        noButtons_.clear();
-        return noButtons_;
+const UIPopupShopPage::Offer* UIPopupShopPage::getOffer(ItemType tab, int index) const {
+    if (tab < 0 || tab >= TAB_COUNT) {
+        return nullptr;
     }
+    const std::vector<Offer>& offers = offers_[tab];
+    const auto found =
+        std::find_if(offers.begin(), offers.end(), [index](const Offer& offer) { return offer.index == index; });
+    return found != offers.end() ? &*found : nullptr;
 }
 
 SmartButton* UIPopupShopPage::getBuyButton(ItemType tab, int index) const {
-    const std::vector<SmartButton*>& buttons = const_cast<UIPopupShopPage*>(this)->buyButtons(tab);
-    return index >= 0 && static_cast<size_t>(index) < buttons.size() ? buttons[static_cast<size_t>(index)] : nullptr;
+    const Offer* offer = getOffer(tab, index);
+    return offer != nullptr ? offer->button : nullptr;
 }
 
 int UIPopupShopPage::priceOf(ItemType tab, int index) const {
@@ -200,7 +199,7 @@ void UIPopupShopPage::createTabPage(ItemType tab) {
     if (tabPages_[tab] != nullptr) {
         tabPages_[tab]->removeFromParent();
     }
-    buyButtons(tab).assign(tab == GameConstant::PIECE ? 0 : static_cast<size_t>(lookOf(tab).rows), nullptr);
+    offers_[tab].clear();
     engine::Node* page = engine::Node::create();
     page->setName(std::string("tab") + std::to_string(tab));
     getBaseNode()->addChild(page, kContentZ);
@@ -232,7 +231,7 @@ void UIPopupShopPage::addItemRow(ItemType tab, engine::Node* panel, int index) {
     const engine::Vec2 frame = center + engine::Vec2{-190, 0};
     addAnchoredSprite(panel, "frame_shop.png", frame, kContentZ);
     addAnchoredSprite(panel, "frame_shop_base.png", frame, kContentZ);
-    addAnchoredSprite(panel, numbered(look.thumbnail, index), frame, kMarkZ);
+    addAnchoredSprite(panel, numbered(look.thumbnail, index), frame, kOverContentZ);
 
     const bool topping = tab == GameConstant::TOPPING;
     engine::Sprite* plate = addAnchoredSprite(panel, numbered(look.namePlate, index),
@@ -258,15 +257,14 @@ void UIPopupShopPage::addItemRow(ItemType tab, engine::Node* panel, int index) {
     const int price = priceOf(tab, index);
     engine::Sprite* pointFrame = addAnchoredSprite(panel, "frame_point.png", frame + engine::Vec2{375, 35}, kContentZ);
     addAnchoredLabel(panel, std::to_string(price) + "pt", Game::FONT_HELVETICA, 18, kPriceColor,
-                     pointFrame->getPosition() + engine::Vec2{40, 0}, kMarkZ, {1, 0.5f});
+                     pointFrame->getPosition() + engine::Vec2{40, 0}, kOverContentZ, {1, 0.5f});
     SmartButton* buy = frameButton("btn_buy_off.png", "btn_buy_off.png", "btn_buy_dark_off.png");
     buy->setPosition(pointFrame->getPosition() + engine::Vec2{0, -50});
-    buy->setTag(price);
     buy->setName("buy");
     buy->setEnabled(gameManager_ != nullptr && gameManager_->getCoin() >= price);
-    buy->addClickEventListener([this](engine::Ref* sender) { buyBtnCallback(sender); });
+    buy->addClickEventListener([this, tab, index](engine::Ref*) { buyBtnCallback(tab, index); });
     panel->addChild(buy, kContentZ);
-    buyButtons(tab)[static_cast<size_t>(index)] = buy;
+    offers_[tab].push_back({tab, index, price, buy});
 }
 
 void UIPopupShopPage::addFoodRow(engine::Node* panel, int level) {
@@ -286,7 +284,7 @@ void UIPopupShopPage::addFoodRow(engine::Node* panel, int level) {
     engine::Sprite* firstFood = addAnchoredSprite(panel, first, center + engine::Vec2{-160, 0}, kContentZ);
     firstFood->setScale(kFoodScale);
     engine::Sprite* mark =
-        addAnchoredSprite(panel, "txt_select.png", firstFood->getPosition() + engine::Vec2{0, 53}, kMarkZ);
+        addAnchoredSprite(panel, "txt_select.png", firstFood->getPosition() + engine::Vec2{0, 53}, kOverContentZ);
     mark->setName("selected");
     engine::Sprite* arrow =
         addAnchoredSprite(panel, "arrow_shop.png", firstFood->getPosition() + engine::Vec2{70, 0}, kContentZ);
@@ -302,7 +300,7 @@ void UIPopupShopPage::addFoodChoice(engine::Node* panel, engine::Vec2 place, int
                                     int current) {
     if (pieceManager_->hasBoughtPiece(food)) {
         addAnchoredSprite(panel, numbered("food_s_%02d.png", food), place, kContentZ)->setScale(kFoodScale);
-        engine::Sprite* bought = addAnchoredSprite(panel, "bought.png", place + engine::Vec2{0, -45}, kMarkZ);
+        engine::Sprite* bought = addAnchoredSprite(panel, "bought.png", place + engine::Vec2{0, -45}, kOverContentZ);
         bought->setName("bought");
         if (food == current) {
             mark->setPositionX(bought->getPositionX());
@@ -320,9 +318,9 @@ void UIPopupShopPage::addFoodChoice(engine::Node* panel, engine::Vec2 place, int
     const engine::Vec2 middle{size.width / 2, size.height / 2};
     addAnchoredSprite(buy, numbered("food_s_dark%02d.png", food), middle, kContentZ)->setScale(kFoodScale);
     if (reached) {
-        engine::Sprite* frame = addAnchoredSprite(buy, "frame_food_dark.png", middle, kMarkZ);
+        engine::Sprite* frame = addAnchoredSprite(buy, "frame_food_dark.png", middle, kOverContentZ);
         addAnchoredLabel(buy, std::to_string(priceOf(GameConstant::PIECE, food)) + "pt", Game::FONT_HELVETICA, 18,
-                         kPriceColor, frame->getPosition() + engine::Vec2{40, -50}, 2010, {1, 0.5f});
+                         kPriceColor, frame->getPosition() + engine::Vec2{40, -50}, kTopContentZ, {1, 0.5f});
     }
 }
 
@@ -344,16 +342,20 @@ void UIPopupShopPage::menuBtnCallback(engine::Ref* sender) {
     }
 }
 
-void UIPopupShopPage::buyBtnCallback(engine::Ref* sender) {
+void UIPopupShopPage::buyBtnCallback(ItemType type, int index) {
     playButtonSound();
     if (dialog_ != nullptr) {
         return;
     }
-    pendingBuyButton_ = sender;
+    const Offer* offer = getOffer(type, index);
+    if (offer == nullptr) {
+        return;
+    }
+    pendingOffer_ = *offer;
     dialog_ = UIDialogNode::createDialog([this](engine::Ref* dialog) { dialogConfirmBuyBtnCallback(dialog); },
                                          [this](engine::Ref* dialog) { dialogCancelBtnCallback(dialog); });
     if (dialog_ == nullptr) {
-        pendingBuyButton_ = nullptr;
+        pendingOffer_.reset();
         return;
     }
     dialog_->setPosition(Game::SCREEN_CENTER);
@@ -364,25 +366,23 @@ void UIPopupShopPage::buyBtnCallback(engine::Ref* sender) {
 }
 
 void UIPopupShopPage::dialogConfirmBuyBtnCallback(engine::Ref*) {
-    const std::vector<SmartButton*>& table = buyButtons(tab_);
-    const auto found = std::find_if(table.begin(), table.end(), [this](const SmartButton* button) {
-        return button != nullptr && button == pendingBuyButton_;
-    });
-    pendingBuyButton_ = nullptr;
-    // A confirmation for a button the visible tab does not list reports nothing: buying some other
-    // item than the one chosen would be worse than buying none.
-    const bool listed = found != table.end();
+    const std::optional<Offer> asked = pendingOffer_;
+    pendingOffer_.reset();
+    // A confirmation for an offer the visible tab does not list, or lists with another button after a
+    // rebuild, reports nothing: buying some other item than the one chosen would be worse than none.
+    const Offer* listed = asked && asked->type == tab_ ? getOffer(asked->type, asked->index) : nullptr;
+    const bool still = listed != nullptr && listed->button == asked->button;
     if (dialog_ != nullptr) {
         dialog_->hide(false);
         dialog_ = nullptr;
     }
-    if (listed && bought_) {
-        bought_(tab_, static_cast<int>(found - table.begin()));
+    if (still && bought_) {
+        bought_(asked->type, asked->index);
     }
 }
 
 void UIPopupShopPage::dialogCancelBtnCallback(engine::Ref*) {
-    pendingBuyButton_ = nullptr;
+    pendingOffer_.reset();
     if (dialog_ != nullptr) {
         dialog_->hideToTop(true, PAGE_SECONDS);
         dialog_ = nullptr;
@@ -437,8 +437,8 @@ void UIPopupShopPage::shopPieceCloseBtnCallback(engine::Ref*) {
 
 void UIPopupShopPage::buyItem(ItemType type, int index) {
     AudioManager::getInstance().playSfx(BUY_SOUND, false);
-    const SmartButton* button = getBuyButton(type, index);
-    const int price = button != nullptr ? button->getTag() : priceOf(type, index);
+    const Offer* offer = getOffer(type, index);
+    const int price = offer != nullptr ? offer->price : priceOf(type, index);
     if (type >= 0 && type < TAB_COUNT && tabPages_[type] != nullptr) {
         const engine::Vec2 scrolled = lists_[type]->getInnerContainerPosition();
         createTabPage(type);
@@ -448,7 +448,7 @@ void UIPopupShopPage::buyItem(ItemType type, int index) {
 
     const int spent = -price;
     engine::Label* flying = addAnchoredLabel(getBaseNode(), (spent >= 0 ? "+" : "") + std::to_string(spent),
-                                             Game::FONT_HELVETICA, 28, kCaptionColor, {}, kMarkZ, {1, 0.5f});
+                                             Game::FONT_HELVETICA, 28, kCaptionColor, {}, kOverContentZ, {1, 0.5f});
     flying->setName("spent");
     Game::moveUpNode(flying, pointLabel_->getPosition() + engine::Vec2{-35, 0}, false);
     refresh();
@@ -459,9 +459,9 @@ void UIPopupShopPage::refresh() {
     pointLabel_->setString(std::to_string(points) + "pt");
     placePointIcon();
     for (const ItemType tab : {GameConstant::LUNCH_BOX, GameConstant::LUNCH_MAT, GameConstant::TOPPING}) {
-        for (SmartButton* button : buyButtons(tab)) {
-            if (button != nullptr && button->isEnabled()) {
-                button->setEnabled(points >= button->getTag());
+        for (const Offer& offer : offers_[tab]) {
+            if (offer.button->isEnabled()) {
+                offer.button->setEnabled(points >= offer.price);
             }
         }
     }

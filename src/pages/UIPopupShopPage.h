@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -26,10 +27,18 @@ class UIPopupShopBuyPiecePage;
 // GameManager::buyItem, then calls buyItem here, which rebuilds the tab (keeping its scroll
 // position), plays the purchase sound and sinks the price below the points.
 //
-// Buy buttons are enabled only when the item is affordable; each one's tag is its price.
+// Buy buttons are enabled only when the item is affordable.
 class UIPopupShopPage : public UIPopupPage {
 public:
     using BoughtCallback = std::function<void(GameConstant::ItemType type, int index)>;
+
+    // A box, cloth or topping not owned yet, as its tab's row offers it.
+    struct Offer {
+        GameConstant::ItemType type;
+        int index;
+        int price;
+        SmartButton* button;
+    };
 
     static constexpr int TAB_COUNT = 4;
     static constexpr int DIALOG_Z = 3005;
@@ -47,7 +56,8 @@ public:
     void refresh();
 
     void menuBtnCallback(engine::Ref* sender);
-    void buyBtnCallback(engine::Ref* sender);
+    // The row's buy button: asks before the item is reported bought.
+    void buyBtnCallback(GameConstant::ItemType type, int index);
     void dialogConfirmBuyBtnCallback(engine::Ref* sender);
     void dialogCancelBtnCallback(engine::Ref* sender);
     void buyPieceBtnCallback(engine::Ref* sender);
@@ -58,7 +68,8 @@ public:
     SmartButton* getTabButton(GameConstant::ItemType tab) const { return tabButtons_[tab]; }
     engine::Node* getTabPage(GameConstant::ItemType tab) const { return tabPages_[tab]; }
     engine::ScrollView* getList(GameConstant::ItemType tab) const { return lists_[tab]; }
-    // Null for an owned item (and for every food: foods have no table).
+    // Null for an owned item (and for every food: foods are bought through their own page).
+    const Offer* getOffer(GameConstant::ItemType tab, int index) const;
     SmartButton* getBuyButton(GameConstant::ItemType tab, int index) const;
     engine::Label* getPointLabel() const { return pointLabel_; }
     UIDialogNode* getDialog() const { return dialog_; }
@@ -71,7 +82,6 @@ private:
     void addFoodRow(engine::Node* panel, int level);
     void addFoodChoice(engine::Node* panel, engine::Vec2 place, int food, bool reached, engine::Node* mark,
                        int current);
-    std::vector<SmartButton*>& buyButtons(GameConstant::ItemType tab);
     int priceOf(GameConstant::ItemType tab, int index) const;
     void placePointIcon();
 
@@ -85,14 +95,13 @@ private:
     std::array<engine::ScrollView*, TAB_COUNT> lists_{};
     std::array<engine::Node*, TAB_COUNT> tabPages_{};
     std::array<SmartButton*, TAB_COUNT> tabButtons_{};
-    std::vector<SmartButton*> boxBuyButtons_;
-    std::vector<SmartButton*> clothBuyButtons_;
-    std::vector<SmartButton*> toppingBuyButtons_;
-    std::vector<SmartButton*> noButtons_;
+    // Per tab, the rows still for sale (none on the foods' tab).
+    std::array<std::vector<Offer>, TAB_COUNT> offers_;
     engine::Sprite* pointIcon_ = nullptr;
     engine::Label* pointLabel_ = nullptr;
     GameConstant::ItemType tab_ = GameConstant::LUNCH_BOX;
     bool ready_ = false;
-    // Only compared, never followed: the button may have gone with a rebuilt tab.
-    const engine::Ref* pendingBuyButton_ = nullptr;
+    // The offer the dialog asks about. Its button is only compared, never followed: it may have gone
+    // with a rebuilt tab.
+    std::optional<Offer> pendingOffer_;
 };

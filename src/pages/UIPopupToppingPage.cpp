@@ -1,5 +1,7 @@
 #include "pages/UIPopupToppingPage.h"
 
+#include "pages/PageStyle.h"
+
 #include "app/Game.h"
 #include "board/FrameNames.h"
 #include "model/GameManager.h"
@@ -15,19 +17,19 @@
 #include "engine/core/ScrollView.h"
 #include "engine/core/Sprite.h"
 
+using PageStyle::kContentZ;
+using PageStyle::kControlZ;
+using PageStyle::kOverContentZ;
+using PageStyle::kTextColor;
+using PageStyle::kTitleZ;
+using PageStyle::kTopContentZ;
+using PageStyle::kWarningColor;
+
 namespace {
 
-constexpr int kTitleZ = 5;
-constexpr int kContentZ = 2000;
-constexpr int kRowPictureZ = 2005;
-constexpr int kRowButtonZ = 2010;
-constexpr int kButtonZ = 3000;
-constexpr int kListZ = 3000;
 constexpr float kSlideSeconds = 0.3f;
 const engine::Size kViewSize{520, 330};
 const engine::Vec2 kViewCorner{-260, -185};
-const engine::Color4B kTextColour{53, 45, 34, 255};
-const engine::Color4B kNoticeColour{233, 65, 60, 255};
 constexpr float kTextSize = 15;
 
 SmartButton* frameButton(const std::string& image, const std::string& disabled = "") {
@@ -73,11 +75,11 @@ bool UIPopupToppingPage::setup(Callback, ToppingCallback topping, Callback reset
     cancelButton_ = frameButton("btn_cancel_off.png");
     cancelButton_->setPosition(-125, -235);
     cancelButton_->addClickEventListener([this](engine::Ref* sender) { resetBtnCallback(sender); });
-    base->addChild(cancelButton_, kButtonZ);
+    base->addChild(cancelButton_, kControlZ);
     completeButton_ = frameButton("btn_complete_off.png");
     completeButton_->setPosition(125, -235);
     completeButton_->addClickEventListener([this](engine::Ref* sender) { confirmBtnCallback(sender); });
-    base->addChild(completeButton_, kButtonZ);
+    base->addChild(completeButton_, kControlZ);
     createContentPage();
     ready_ = true;
     return true;
@@ -90,7 +92,7 @@ void UIPopupToppingPage::createContentPage() {
         list.column->addChild(createRow(topping));
     }
     list_ = list.view;
-    getBaseNode()->addChild(list_, kListZ);
+    getBaseNode()->addChild(list_, kControlZ);
 }
 
 engine::Node* UIPopupToppingPage::createRow(int topping) {
@@ -105,24 +107,24 @@ engine::Node* UIPopupToppingPage::createRow(int topping) {
     const engine::Vec2 frame{ROW_WIDTH / 2, ROW_HEIGHT / 2};
     panel->addChild(frameSprite("frame_topping.png", frame), kContentZ);
     panel->addChild(frameSprite(FrameNames::format("thum_topping_%02d.png", topping), frame + engine::Vec2{-185, 0}),
-                    kRowPictureZ);
+                    kOverContentZ);
     engine::Sprite* plate =
         frameSprite(FrameNames::format("txt_topping_%02d.png", topping), frame + engine::Vec2{-135, 28});
     plate->setAnchorPoint({0, 0.5f});
-    panel->addChild(plate, kRowPictureZ);
+    panel->addChild(plate, kOverContentZ);
 
     const ToppingData* data = toppings_->getToppingData(topping);
     engine::Label* description =
         engine::Label::createWithTTF(data != nullptr ? data->getDescription() : "", Game::getTxtFontName(), kTextSize,
                                      {240, 45}, engine::TextHAlignment::Left, engine::TextVAlignment::Top);
-    description->setTextColor(kTextColour);
+    description->setTextColor(kTextColor);
     description->setAnchorPoint({0, 0.5f});
     description->setPosition(plate->getPosition() + engine::Vec2{0, -38});
     panel->addChild(description, kContentZ);
 
     engine::Label* notice = engine::Label::createWithTTF(
         LocaleManager::getInstance().getString("TEXT_TOPPING_CANNOT_ADD"), Game::getTxtFontName(), kTextSize);
-    notice->setTextColor(kNoticeColour);
+    notice->setTextColor(kWarningColor);
     notice->setAnchorPoint({0, 0.5f});
     notice->setPosition(plate->getPosition() + engine::Vec2{0, -60});
     notice->setVisible(false);
@@ -133,7 +135,7 @@ engine::Node* UIPopupToppingPage::createRow(int topping) {
     button->setPosition(frame + engine::Vec2{170, 0});
     button->setTag(topping);
     button->addClickEventListener([this](engine::Ref* sender) { toppingBtnCallback(sender); });
-    panel->addChild(button, kRowButtonZ);
+    panel->addChild(button, kTopContentZ);
     buttons_.push_back(button);
     return row;
 }

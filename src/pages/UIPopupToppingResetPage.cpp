@@ -1,17 +1,15 @@
 #include "pages/UIPopupToppingResetPage.h"
 
+#include "pages/PageStyle.h"
+
 #include "ui/ButtonSound.h"
 #include "ui/SmartButton.h"
 
 #include "engine/core/Sprite.h"
 
-namespace {
-
-constexpr int kTitleZ = 5;
-constexpr int kContentZ = 2000;
-constexpr int kButtonZ = 3000;
-
-} // namespace
+using PageStyle::kContentZ;
+using PageStyle::kControlZ;
+using PageStyle::kTitleZ;
 
 UIPopupToppingResetPage* UIPopupToppingResetPage::create(Callback back, Callback confirm) {
     auto* page = engine::createAutoreleased<UIPopupToppingResetPage>();
@@ -38,11 +36,11 @@ bool UIPopupToppingResetPage::setup(Callback back, Callback confirm) {
     confirmButton_ = SmartButton::create("btn_cancel_off.png", "btn_cancel_off.png", "", plist);
     confirmButton_->setPosition(0, -5);
     confirmButton_->addClickEventListener([this](engine::Ref* sender) { confirmBtnCallback(sender); });
-    base->addChild(confirmButton_, kButtonZ);
+    base->addChild(confirmButton_, kControlZ);
     backButton_ = SmartButton::create("btn_back.png", "btn_back.png", "", plist);
     backButton_->setPosition(-110, -125);
     backButton_->addClickEventListener([this](engine::Ref* sender) { backBtnCallback(sender); });
-    base->addChild(backButton_, kButtonZ);
+    base->addChild(backButton_, kControlZ);
     ready_ = true;
     return true;
 }

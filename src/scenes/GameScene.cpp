@@ -6,10 +6,12 @@
 #include "board/UIBlockPuzzleNode.h"
 #include "board/UIHeaderNode.h"
 #include "model/GameManager.h"
+#include "pages/UIPopupGameMenuPage.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupToppingPage.h"
 #include "platform/AdsManager.h"
 #include "platform/CommonFunction.h"
+#include "scenes/HeaderPages.h"
 #include "services/AudioManager.h"
 #include "storage/DataManager.h"
 #include "ui/SmartButton.h"
@@ -62,6 +64,39 @@ GameScene* GameScene::create() {
 
 GameScene::~GameScene() = default;
 
+HeaderPages::Hooks GameScene::headerPageHooks() {
+    HeaderPages::Hooks hooks;
+    hooks.achievementOpening = [this] {
+        setRestAnimation(false);
+    };
+    hooks.achievementClosed = [this] {
+        restAnimationOnUnlessOver();
+    };
+    hooks.rewardReceived = [this] {
+        header_->refreshNewIcon();
+        if (resultPage_ != nullptr) {
+            resultPage_->refresh();
+        }
+    };
+    hooks.shopClosed = [this] {
+        if (menuPage_ != nullptr) {
+            menuPage_->refresh();
+        } else if (resultPage_ != nullptr) {
+            resultPage_->refresh();
+            header_->runAction(engine::sequence({engine::delay(SLIDE_SECONDS), engine::show()}));
+        }
+    };
+    return hooks;
+}
+
+UIPopupAchievementPage* GameScene::getAchievementPage() const {
+    return headerPages_->getAchievementPage();
+}
+
+UIPopupShopPage* GameScene::getShopPage() const {
+    return headerPages_->getShopPage();
+}
+
 bool GameScene::init() {
     if (!engine::Scene::init()) {
         return false;
@@ -76,6 +111,7 @@ bool GameScene::init() {
     pieces_ = gameManager_->getPieceManager();
     gameManager_->setParentNode(this);
     AudioManager::getInstance().playBgm(GAME_MUSIC, true);
+    headerPages_ = std::make_unique<HeaderPages>(*this, *gameManager_, SLIDE_SECONDS, headerPageHooks());
 
     const engine::Vec2 centre = Game::SCREEN_CENTER;
     const engine::Size screen = Game::SCREEN_SIZE;

@@ -4,8 +4,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
+#include "scenes/HeaderPages.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -32,7 +34,9 @@ class UIPopupToppingPage;
 // The screen a game is played on, from the opening of the lunch box to the result page. It owns no
 // rules: swipes go to the game manager, whose board and board view report back through the status
 // callback. GameScene.cpp builds the scene and handles input, status and the tutorial;
-// GameSceneCommands.cpp the buttons, popups, topping stage, finish animation and result flow.
+// GameSceneCommands.cpp the buttons and popups of play and the continue offer; GameSceneEnding.cpp
+// the topping stage, finish animation, result page and review prompt; HeaderPages the header's
+// achievement and shop pages, shared with the title.
 class GameScene : public engine::Scene {
 public:
     // A swipe counts once the finger has travelled this far along one axis (after truncation).
@@ -171,8 +175,8 @@ public:
     UIPopupPage* getContinuePage() const { return continuePage_; }
     UIPopupPage* getReviewPage() const { return reviewPage_; }
     UIPopupGameMenuPage* getMenuPage() const { return menuPage_; }
-    UIPopupAchievementPage* getAchievementPage() const { return achievementPage_; }
-    UIPopupShopPage* getShopPage() const { return shopPage_; }
+    UIPopupAchievementPage* getAchievementPage() const;
+    UIPopupShopPage* getShopPage() const;
     engine::Sprite* getTutorialSprite() const { return tutorialSprite_; }
     engine::Sprite* getBackground() const { return background_; }
     engine::Sprite* getCloth() const { return cloth_; }
@@ -200,12 +204,12 @@ private:
                              void (GameScene::*cancel)(engine::Ref*));
     void placePage(UICustomPage* page, int zOrder);
     void openShop(bool fromResult);
+    HeaderPages::Hooks headerPageHooks();
     void buildRecipePanel();
     void tintBox(bool gray);
     // The play-time popups go when the game ends under them.
     void closePlayPopups();
     void offerContinue();
-    std::string shareText() const;
     void leaveTo(engine::Scene* next);
 
     BlockToppingManager* toppingPlacement_ = nullptr;
@@ -219,8 +223,7 @@ private:
     UIPopupGameSelectPiecePage* foodSelectPage_ = nullptr;
     UIPopupPage* reviewPage_ = nullptr;
     UIPopupGameMenuPage* menuPage_ = nullptr;
-    UIPopupAchievementPage* achievementPage_ = nullptr;
-    UIPopupShopPage* shopPage_ = nullptr;
+    std::unique_ptr<HeaderPages> headerPages_;
     UIPopupPage* buyFoodPage_ = nullptr;
     UIPopupToppingPage* toppingPage_ = nullptr;
     engine::Node* buttonBar_ = nullptr;

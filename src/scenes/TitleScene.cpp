@@ -1,6 +1,8 @@
 #include "scenes/TitleScene.h"
 
+#include "scenes/HeaderPages.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/MenuActions.h"
 #include "scenes/SceneAds.h"
 
 #include "app/Game.h"
@@ -14,12 +16,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 #include "model/GameManager.h"
-#include "model/GameRandom.h"
-#include "pages/UIPopupAchievementPage.h"
 #include "pages/UIPopupGameSelectPage.h"
 #include "pages/UIPopupLangSelectPage.h"
 #include "pages/UIPopupMenuPage.h"
-#include "pages/UIPopupShopPage.h"
 #include "platform/CommonFunction.h"
 #include "services/AudioManager.h"
 #include "services/LocaleManager.h"
@@ -29,12 +28,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
 constexpr const char* kTag = "TitleScene";
-constexpr int kShareWordings = 4;
 
 std::string numbered(const char* pattern, int index) {
     char name[64];
@@ -68,6 +65,16 @@ TitleScene* TitleScene::create() {
     return engine::createAutoreleased<TitleScene>();
 }
 
+TitleScene::~TitleScene() = default;
+
+UIPopupShopPage* TitleScene::getShopPage() const {
+    return headerPages_->getShopPage();
+}
+
+UIPopupAchievementPage* TitleScene::getAchievementPage() const {
+    return headerPages_->getAchievementPage();
+}
+
 bool TitleScene::init() {
     if (!engine::Scene::init()) {
         return false;
@@ -80,6 +87,20 @@ bool TitleScene::init() {
     }
     gameManager_->setParentNode(this);
     AudioManager::getInstance().playBgm(MUSIC, true);
+    HeaderPages::Hooks hooks;
+    hooks.rewardReceived = [this] {
+        if (header_ != nullptr) {
+            header_->refreshNewIcon();
+        }
+    };
+    hooks.shopClosed = [this] {
+        if (menuPage_ != nullptr) {
+            menuPage_->refresh();
+        } else if (gameSelectPage_ != nullptr) {
+            gameSelectPage_->refresh();
+        }
+    };
+    headerPages_ = std::make_unique<HeaderPages>(*this, *gameManager_, PAGE_SECONDS, std::move(hooks));
 
     const engine::Vec2 center = Game::SCREEN_CENTER;
     const engine::Size screen = Game::SCREEN_SIZE;
@@ -340,83 +361,35 @@ void TitleScene::langSelectCloseCallback(engine::Ref*) {
 }
 
 void TitleScene::headerAchievementBtnCallback(engine::Ref*) {
-    if (achievementPage_ != nullptr) {
-        return;
-    }
-    achievementPage_ =
-        UIPopupAchievementPage::create([this](engine::Ref* sender) { achievementCloseBtnCallback(sender); },
-                                       [this](int index) { achievementReceiveBtnCallback(index); });
-    openPage(achievementPage_, PAGE_Z);
+    headerPages_->openAchievement(PAGE_Z);
 }
 
 void TitleScene::achievementCloseBtnCallback(engine::Ref*) {
-    closePage(achievementPage_);
+    headerPages_->closeAchievement();
 }
 
 void TitleScene::menuBuyBtnCallback(engine::Ref*) {
-    if (shopPage_ != nullptr) {
-        return;
-    }
-    shopPage_ =
-        UIPopupShopPage::create([this](engine::Ref* sender) { shopCloseBtnCallback(sender); },
-                                [this](GameConstant::ItemType type, int index) { shopBuyBtnCallback(type, index); });
-    if (shopPage_ == nullptr) {
-        engine::Log::warn(kTag, "the shop page could not be made");
-        return;
-    }
-    shopPage_->setPosition(Game::SCREEN_CENTER);
-    shopPage_->setName("shop");
-    addChild(shopPage_, SHOP_Z);
-    shopPage_->showFromTop(PAGE_SECONDS);
+    headerPages_->openShop(SHOP_Z);
 }
 
 void TitleScene::shopBuyBtnCallback(GameConstant::ItemType type, int index) {
-    gameManager_->buyItem(type, index);
-    if (shopPage_ != nullptr) {
-        shopPage_->buyItem(type, index);
-    }
+    headerPages_->buy(type, index);
 }
 
 void TitleScene::shopCloseBtnCallback(engine::Ref*) {
-    if (shopPage_ == nullptr) {
-        return;
-    }
-    shopPage_->hideToTop(true, PAGE_SECONDS);
-    shopPage_ = nullptr;
-    if (menuPage_ != nullptr) {
-        menuPage_->refresh();
-    } else if (gameSelectPage_ != nullptr) {
-        gameSelectPage_->refresh();
-    }
+    headerPages_->closeShop();
 }
 
 void TitleScene::menuSoundBtnCallback(engine::Ref*) {
-    AudioManager& audio = AudioManager::getInstance();
-    if (audio.getAudio()) {
-        audio.stopAll();
-        audio.setAudio(false);
-        return;
-    }
-    audio.setAudio(true);
-    playButtonSound();
-    audio.playBgm(MUSIC, true);
+    MenuActions::toggleSound(MUSIC);
 }
 
 void TitleScene::menuOsusumeBtnCallback(engine::Ref*) {
-    CommonFunction& bridge = CommonFunction::getInstance();
-    if (bridge.isUrlPreLoaded()) {
-        bridge.showPreLoadedUrl();
-    } else {
-        bridge.openUrl(LocaleManager::getInstance().getString("URL_MOREAPP_ANDROID"), true);
-    }
+    MenuActions::openMoreApps();
 }
 
 void TitleScene::menuShareBtnCallback(engine::Ref*) {
-    const LocaleManager& locale = LocaleManager::getInstance();
-    const int wording = static_cast<int>(GameRandom::next() % kShareWordings);
-    const std::string text =
-        locale.getString("TEXT_SHARE_DESC", std::vector<int>{wording}) + "\n" + locale.getString("TEXT_SHARE_NAME");
-    game_->setGameShareInfo(locale.getString("IMAGE_SHARE"), text);
+    game_->setGameShareInfo(LocaleManager::getInstance().getString("IMAGE_SHARE"), MenuActions::shareText());
     game_->share(ShareTarget::TWITTER);
 }
 
@@ -432,8 +405,5 @@ void TitleScene::langSelectChangeCallback(engine::Ref* sender) {
 }
 
 void TitleScene::achievementReceiveBtnCallback(int index) {
-    gameManager_->receiveAchievement(index);
-    if (header_ != nullptr) {
-        header_->refreshNewIcon();
-    }
+    headerPages_->receiveAchievement(index);
 }

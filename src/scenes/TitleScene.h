@@ -4,6 +4,8 @@
 
 #include "engine/core/Scene.h"
 
+#include <memory>
+
 namespace engine {
 class Button;
 class Ref;
@@ -11,6 +13,7 @@ class Sprite;
 } // namespace engine
 class Game;
 class GameManager;
+class HeaderPages;
 class SmartButton;
 class UIHeaderNode;
 class UIPopupGameSelectPage;
@@ -25,8 +28,9 @@ class UIPopupShopPage;
 //               full-screen transparent button) switches to the box view
 //   box view    the header slides up, the chosen cloth rises and the lunch box fades in, then the
 //               game select page opens; "play" goes to the loading scene, closing it goes back
-// The game select page's shop button opens the shop. The header's menu and achievement buttons wait
-// for their pages and only say so in the log. A language change rebuilds the scene at once.
+// The game select page's and the menu's shop buttons open the shop; the header opens the menu and the
+// achievements (HeaderPages keeps the shop and achievement pages). A language change rebuilds the
+// scene at once.
 class TitleScene : public engine::Scene {
 public:
     static constexpr const char* MUSIC = "sounds/NSR-468-18.mp3";
@@ -43,6 +47,7 @@ public:
     static constexpr int SHOP_Z = 3015;
 
     static TitleScene* create();
+    ~TitleScene() override;
 
     bool init() override;
     void onEnterTransitionDidFinish() override;
@@ -79,10 +84,10 @@ public:
 
     UIHeaderNode* getHeader() const { return header_; }
     UIPopupGameSelectPage* getGameSelectPage() const { return gameSelectPage_; }
-    UIPopupShopPage* getShopPage() const { return shopPage_; }
+    UIPopupShopPage* getShopPage() const;
     UIPopupMenuPage* getMenuPage() const { return menuPage_; }
     UIPopupLangSelectPage* getLangSelectPage() const { return langSelectPage_; }
-    UIPopupAchievementPage* getAchievementPage() const { return achievementPage_; }
+    UIPopupAchievementPage* getAchievementPage() const;
     engine::Node* getTitleGroup() const { return titleGroup_; }
     engine::Node* getBoxGroup() const { return boxGroup_; }
     engine::Button* getDummyButton() const { return dummyButton_; }
@@ -113,10 +118,9 @@ private:
     UIHeaderNode* header_ = nullptr;
     // Each is forgotten the moment it is closed; a closed page removes itself.
     UIPopupGameSelectPage* gameSelectPage_ = nullptr;
-    UIPopupShopPage* shopPage_ = nullptr;
     UIPopupMenuPage* menuPage_ = nullptr;
     UIPopupLangSelectPage* langSelectPage_ = nullptr;
-    UIPopupAchievementPage* achievementPage_ = nullptr;
+    std::unique_ptr<HeaderPages> headerPages_;
     engine::Node* titleGroup_ = nullptr;
     engine::Node* lunchGroup_ = nullptr;
     engine::Node* boxGroup_ = nullptr;

@@ -11,6 +11,7 @@
 // regularly. The clock uses the heart time service of the installed service addresses.
 //
 // Main thread only.
+// No screen uses it yet; it stays as part of the library's API.
 class Heart {
 public:
     static constexpr int DEFAULT_MAXIMUM = 5;

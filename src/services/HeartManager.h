@@ -16,6 +16,7 @@
 // failed reply: no difference is recorded and nothing is saved.
 //
 // Main thread only.
+// No screen uses it yet; it stays as part of the library's API.
 class HeartManager {
 public:
     static constexpr const char* REQUEST_TAG = "HeartManager";

@@ -21,19 +21,17 @@ public:
 
     engine::Vec2 maxContainerOffset() const override;
     engine::Vec2 minContainerOffset() const override;
-    void deaccelerateScrolling(float dt) override;
 
     bool isElastic() const { return elastic_; }
     std::string describe() const override;
 
 protected:
-    void onTouchMoved(const engine::Touch& touch) override;
-    void onTouchEnded(const engine::Touch& touch) override;
+    // At DAMPING of the finger's speed while the content is outside its limits.
+    engine::Vec2 dragMove(engine::Vec2 step) const override;
+    bool elasticMomentum() const override { return elastic_; }
+    bool momentumAfterPinch() const override { return true; }
 
 private:
-    void drag(const engine::Touch& touch);
-    void pinch();
-
     // A drag goes past the limits and momentum ends by animating the content back.
     bool elastic_ = false;
 };

@@ -462,7 +462,7 @@ TEST(GameRankFlow, SubmittedScoreComesBackAsTheRankOfTheGameManager) {
     for (int i = 0; i < 3; ++i) {
         sandbox.runPending();
     }
-    EXPECT_EQ(game.getGameManager()->getCurrRank(), 2);
+    EXPECT_EQ(game.getGameManager()->getCurrRank(), 1) << "the lone player's one row is their best";
 }
 
 } // namespace

@@ -31,6 +31,14 @@ public:
                        const std::string& positive, const std::string& url) override {
         record("showDialogAds", {title, message, negative, positive, url});
     }
+    std::string getPackageVersion() override { return "2.0.1"; }
+    std::string getOSVersion() override { return "14"; }
+    std::string getModelName() override { return "Test Phone"; }
+    void openUrl(const std::string& url, bool inApp) override {
+        record("openUrl", {url, inApp ? "in app" : "outside"});
+    }
+    bool isUrlPreLoaded() override { return urlPreLoaded; }
+    void showPreLoadedUrl() override { record("showPreLoadedUrl"); }
     void initWebView() override { record("initWebView"); }
     bool isWebViewVisible() override { return webViewVisible; }
     void hideWebView() override {
@@ -54,6 +62,7 @@ public:
     std::string packageName = "com.example.app";
     bool chinaRelease = false;
     bool webViewVisible = false;
+    bool urlPreLoaded = false;
     CommonCallback commonCallback;
 
 private:

@@ -203,3 +203,13 @@ TEST_F(PieceImageTest, APieceTakenOffTheBoardEndsItsEatingSound) {
     piece->removeFromParent();
     EXPECT_FALSE(BoardViewRig::audio().find(soundId)->loop);
 }
+
+TEST_F(PieceImageTest, TheLoopingAnimationStopsTheEatingSoundOfTheOneShotItReplaces) {
+    PieceImage* piece = add(1, food(0));
+    piece->setIsPlayAnimation(true, false);
+    const int soundId = piece->getPieceSoundId();
+    piece->setIsPlayAnimation(true, true); // the finish animation, while the rest animation plays
+    board.rig.advance(10);
+    EXPECT_FALSE(BoardViewRig::audio().find(soundId)->loop) << "the eating sound still loops";
+    EXPECT_EQ(piece->getPieceSoundId(), AudioManager::NO_SOUND);
+}

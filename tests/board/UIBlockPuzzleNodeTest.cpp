@@ -448,3 +448,14 @@ TEST_F(BoardViewTest, ABoardViewThatLeavesTheSceneIsForgottenByTheBoardAndTheTop
     board.manager.update(1.0f / 60);
     EXPECT_EQ(board.board().getLevelGrid()[0], 1) << "the board plays on unseen";
 }
+
+TEST_F(BoardViewTest, AFrameStallDuringASlideStartsNoRestAnimation) {
+    UIBlockPuzzleNode* node = board.arrange({0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    PieceImage* piece = node->pieceAt(0, 3);
+    board.manager.moveBlockPuzzle(LEFT);
+    board.tick(1.0 / 60);
+    ASSERT_TRUE(node->isMovingPiece());
+    board.tick(UIBlockPuzzleNode::REST_DELAY_SECONDS + 0.5); // one long frame while the piece slides
+    EXPECT_FALSE(piece->getAnimationSprite() != nullptr && piece->getAnimationSprite()->isVisible())
+        << "the sliding piece began its rest animation";
+}

@@ -1,7 +1,11 @@
 #include "desktop/standin/DesktopJavaSide.h"
 
+#include "desktop/standin/DesktopGameServices.h"
+#include "desktop/standin/QuitDialog.h"
+
 #include "engine/core/Button.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Label.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/UrlOpener.h"
@@ -9,6 +13,7 @@
 #include "support/SceneRig.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,6 +42,9 @@ protected:
         options.ads = mode;
         options.packageName = "com.example.game";
         options.packageVersion = "1.2.3";
+        options.quit = [this] {
+            ++quits;
+        };
         javaSide = &DesktopJavaSide::install(options);
         CommonFunction& bridge = CommonFunction::getInstance();
         const auto recorder = [this](const std::string& name) {
@@ -67,7 +75,20 @@ protected:
     DesktopJavaSide* javaSide = nullptr;
     std::vector<std::string> events;
     std::vector<std::string> opened;
+    int quits = 0;
 };
+
+engine::Vec2 centreOf(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+// The text of the stand-in's note on screen, empty when none shows.
+std::string noteOn(const SceneRig& rig, const DesktopJavaSide& javaSide) {
+    const engine::Node* note = rig.findByName("note", javaSide.overlay());
+    const auto* text = note != nullptr ? dynamic_cast<const engine::Label*>(note->getChildByName("text")) : nullptr;
+    return text != nullptr && note->isVisible() ? text->getString() : "";
+}
 
 TEST_F(DesktopJavaSideTest, AdEventsArriveInTheJavaSidesOrderForEachKindAndMode) {
     struct Case {
@@ -208,13 +229,16 @@ TEST_F(DesktopJavaSideTest, ShareWritesTheTextAndThePictureAndReportsTheResult) 
     EXPECT_NE(folder.find("twitter"), std::string::npos);
     EXPECT_EQ(readFile(folder + "/shot.png"), std::string("\x89PNG picture bytes", 18));
     EXPECT_EQ(readFile(folder + "/share.txt"), "title: Kobaru\ntext: I scored 1,234!\nurl: https://example.com/app\n");
+    EXPECT_NE(noteOn(rig, *javaSide).find("Shared to twitter"), std::string::npos) << "the tweet is told on screen";
     bridge.showGameShare();
     EXPECT_NE(javaSide->lastShareFolder(), folder) << "each share gets a folder of its own";
 
     bridge.setGameShareInfo("Kobaru", "text", "", "missing.png");
     bridge.showGameShareLine();
     EXPECT_TRUE(javaSide->lastShareFolder().empty());
-    rig.step();
+    EXPECT_EQ(noteOn(rig, *javaSide), "The line share failed");
+    rig.advance(DesktopJavaSide::NOTE_SECONDS + 0.1);
+    EXPECT_EQ(noteOn(rig, *javaSide), "") << "the note goes by itself";
     EXPECT_EQ(events, (std::vector<std::string>{"common GameShareResult=1", "common GameShareResult=1",
                                                 "common GameShareResult=0"}));
 }
@@ -264,3 +288,72 @@ TEST_F(DesktopJavaSideTest, AnswersTheDeviceQuestionsAndShowsTheLoadingIndicator
 }
 
 } // namespace
+
+TEST_F(DesktopJavaSideTest, TheBackKeysDialogQuitsOrStaysAndSwallowsTouchesWhileUp) {
+    start();
+    int clicks = 0;
+    engine::Button* below = engine::Button::create();
+    below->setContentSize({200, 200});
+    below->ignoreContentAdaptWithSize(false);
+    below->setPosition(320, 512);
+    below->addClickEventListener([&](engine::Ref*) { ++clicks; });
+    rig.scene()->addChild(below);
+    CommonFunction& bridge = CommonFunction::getInstance();
+    const auto dialog = [this] {
+        engine::Node* open = rig.findByName(QuitDialog::NAME, javaSide->overlay());
+        return open != nullptr && open->isVisible() ? open : nullptr;
+    };
+
+    bridge.showAIDDialog(); // what the game's back key asks for
+    rig.step();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_NE(rig.findByName("ad_strip", dialog()), nullptr);
+    rig.tap({320, 512});
+    EXPECT_EQ(clicks, 0) << "the game under the dialog is not touched";
+    rig.tap(centreOf(rig.findByName("stay", dialog())));
+    rig.step();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(quits, 0);
+    rig.tap({320, 512});
+    EXPECT_EQ(clicks, 1);
+
+    bridge.showAIDDialog();
+    bridge.showAIDDialog(); // the back key again dismisses it
+    rig.step();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(quits, 0);
+
+    bridge.showAIDDialog();
+    rig.step();
+    rig.tap(centreOf(rig.findByName("quit", dialog())));
+    EXPECT_EQ(quits, 1) << "quit ends the player";
+    rig.step();
+    EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(DesktopJavaSideTest, TheLeaderboardShowsTheLonePlayersBestAsANote) {
+    start();
+    DesktopGameServices services(rig.tempDir(), [] { return std::time_t{1'800'000'000}; });
+    services.init(nullptr);
+    services.showLeaderboard("board");
+    EXPECT_NE(noteOn(rig, *javaSide).find("no score yet"), std::string::npos);
+    services.submitScore("board", 300);
+    services.submitScore("board", 500);
+    services.submitScore("board", 200);
+    services.showLeaderboard("board");
+    EXPECT_NE(noteOn(rig, *javaSide).find("1. local-player  500"), std::string::npos) << noteOn(rig, *javaSide);
+}
+
+TEST(SharePictures, EveryLanguagesSharePictureIsInTheArtPack) {
+    SceneRig rig;
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setResourceRoots({KOBARU_ART_PACK_DIR});
+    for (const char* language : {"en", "ja", "zh", "sh"}) {
+        const std::string texts = readFile(std::string(KOBARU_SOURCE_DIR "/assets/localized_") + language + ".json");
+        rapidjson::Document document;
+        document.Parse(texts.c_str(), texts.size());
+        ASSERT_TRUE(document.IsObject() && document.HasMember("IMAGE_SHARE")) << language;
+        const std::string picture = document["IMAGE_SHARE"].GetString();
+        EXPECT_FALSE(files.fullPathForFilename(picture).empty()) << language << ": " << picture;
+    }
+}

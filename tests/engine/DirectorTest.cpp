@@ -82,6 +82,20 @@ TEST_F(DirectorTest, FadeReplaceRunsBothScenesAndEndsAfterItsDuration) {
     EXPECT_TRUE(director.getEventDispatcher().isEnabled());
 }
 
+TEST_F(DirectorTest, AChangeDuringAFadeEndsTheFadingSceneFirstAndInputComesBack) {
+    director.runWithScene(JournalScene::create(&journal, "a"));
+    director.replaceScene(JournalScene::create(&journal, "b"), 0.3f);
+    director.step();
+    director.advance(0.1);
+    journal.clear();
+    director.replaceScene(JournalScene::create(&journal, "c"));
+    director.step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.exit", "b.enterDone", "a.cleanup", "a.released", "b.exitStart",
+                                                 "b.exit", "b.cleanup", "b.released", "c.enter", "c.enterDone"}));
+    EXPECT_FALSE(director.isInTransition());
+    EXPECT_TRUE(director.getEventDispatcher().isEnabled());
+}
+
 TEST_F(DirectorTest, FadeDrawsTheOldSceneDarkeningThenTheNewBrightening) {
     Scene* a = Scene::create();
     Scene* b = Scene::create();

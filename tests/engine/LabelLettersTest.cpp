@@ -56,9 +56,10 @@ protected:
 } // namespace
 
 TEST_F(LabelLettersTest, EveryCodePointHasALetterAndTintedOnesDrawInTheirColour) {
-    label->setString("ab \xE3\x81\x82" "c");
+    const std::string text = std::string("ab \xE3\x81\x82") + "c";
+    label->setString(text);
     EXPECT_EQ(label->getStringLength(), 5);
-    EXPECT_EQ(runs(*label), (std::vector<TextRun>{{"ab \xE3\x81\x82" "c", 0, kInk}})) << "untinted: one line, one command";
+    EXPECT_EQ(runs(*label), (std::vector<TextRun>{{text, 0, kInk}})) << "untinted: one line, one command";
     ASSERT_NE(label->getLetter(2), nullptr) << "a space has a letter";
     EXPECT_EQ(label->getLetter(5), nullptr);
     EXPECT_EQ(label->getLetter(-1), nullptr);
@@ -67,8 +68,9 @@ TEST_F(LabelLettersTest, EveryCodePointHasALetterAndTintedOnesDrawInTheirColour)
     label->getLetter(1)->setColor({255, 0, 0});
     label->getLetter(3)->setColor({255, 0, 0});
     const Color4B red{255, 0, 0, 200};
-    EXPECT_EQ(runs(*label), (std::vector<TextRun>{{"a", 0, kInk}, {"b", 5, red}, {" ", 10, kInk}, {"\xE3\x81\x82", 15, red},
-                                              {"c", 25, kInk}}));
+    EXPECT_EQ(runs(*label),
+              (std::vector<TextRun>{
+                  {"a", 0, kInk}, {"b", 5, red}, {" ", 10, kInk}, {"\xE3\x81\x82", 15, red}, {"c", 25, kInk}}));
 
     // Untinted letters follow the text colour; a new text drops every tint.
     label->setTextColor({0, 0, 0, 255});

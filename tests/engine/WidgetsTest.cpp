@@ -399,3 +399,26 @@ TEST_F(WidgetsTest, AListRemovedWithCleanUpAndAddedAgainStillClicksAndScrolls) {
     rig.drag(firstButton, firstButton + Vec2{0, 100});
     EXPECT_NEAR(view->getInnerContainerPosition().y, -220 + 100, 1e-3);
 }
+
+TEST_F(WidgetsTest, TheTouchListenerHearsEveryPhaseOfEachFinger) {
+    using Type = engine::Widget::TouchEventType;
+    auto* widget = engine::Widget::create();
+    widget->setContentSize({200, 100});
+    widget->setPosition(320, 512);
+    widget->setTouchEnabled(true);
+    std::vector<Type> heard;
+    widget->addTouchEventListener([&heard](engine::Ref*, Type type) { heard.push_back(type); });
+    rig.scene()->addChild(widget);
+
+    rig.tap({320, 512});
+    EXPECT_EQ(heard, (std::vector<Type>{Type::Began, Type::Ended}));
+    heard.clear();
+    rig.touchDown({320, 512});
+    rig.touchMove({600, 900});
+    rig.touchUp({600, 900});
+    EXPECT_EQ(heard, (std::vector<Type>{Type::Began, Type::Moved, Type::Canceled})) << "lifted outside";
+    heard.clear();
+    rig.touchDown({320, 512}, 3);
+    rig.director().getEventDispatcher().touchCancel(3);
+    EXPECT_EQ(heard, (std::vector<Type>{Type::Began, Type::Canceled}));
+}

@@ -163,6 +163,18 @@ TEST_F(ContinuePageTest, TheEndTapClearsBothListenersAndCallsOnlyTheEnd) {
     EXPECT_EQ(fixture.played(ToolkitFixture::BUTTON_SOUND), 1u);
 }
 
+TEST_F(ContinuePageTest, AfterAFailedInterstitialAndTheEndTapALaterInterstitialCloseContinuesNothing) {
+    tapContinue();
+    bridge.playInterstitial(Event::Failed);
+    ASSERT_EQ(ads().getAdsInterstitialListener(), page);
+    fixture.tapOn("end", page);
+    EXPECT_EQ(ads().getAdsInterstitialListener(), nullptr);
+    bridge.playInterstitial(Event::Started); // the game end's own interstitial, say
+    bridge.playInterstitial(Event::Closed);
+    fixture.rig().advance(0.1);
+    EXPECT_THAT(calls, ElementsAre("end")) << "a finished game must not continue";
+}
+
 TEST_F(ContinuePageTest, TheAdsMuteIsNeverSavedSoARestartMidAdKeepsTheEffects) {
     bridge.admobReady = true;
     tapContinue();

@@ -133,3 +133,21 @@ TEST_F(AdsWebViewTest, AClickAdReportsOneRewardAndClearsTheScreenWhileItIsUp) {
     EXPECT_THAT(fixture.bridge.calls, ElementsAre("showAdmobBanner(0)"));
     EXPECT_TRUE(ads.findWebViewAd(1)->getWebView()->isVisible());
 }
+
+TEST_F(AdsWebViewTest, TheMoreAppsPageShownTwiceMovesToTheNewParentAndHidingTakesItAway) {
+    ads.createMoreApp(houseAdPage);
+    engine::WebView* view = ads.getMoreAppView();
+    ASSERT_NE(view, nullptr);
+    engine::Node* first = engine::Node::create();
+    engine::Node* second = engine::Node::create();
+    fixture.rig.scene()->addChild(first);
+    fixture.rig.scene()->addChild(second);
+    ads.showMoreApp(first);
+    ads.showMoreApp(second);
+    EXPECT_EQ(view->getParent(), second);
+    EXPECT_TRUE(first->getChildren().empty()) << "one view, one parent";
+    EXPECT_TRUE(view->isVisible());
+    ads.hideMoreApp();
+    EXPECT_EQ(view->getParent(), nullptr);
+    EXPECT_TRUE(second->getChildren().empty());
+}

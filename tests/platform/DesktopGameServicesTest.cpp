@@ -75,13 +75,13 @@ TEST_F(DesktopGameServicesTest, AnswersArriveLaterOnTheMainThread) {
     EXPECT_EQ(services->getPlayerId(), "");
 }
 
-TEST_F(DesktopGameServicesTest, RankIsThatOfTheNewestScoreAmongAllSubmitted) {
+TEST_F(DesktopGameServicesTest, TheLonePlayerHasOneRowTheirBestAtRankOne) {
     auto services = start();
     const std::pair<long, const char*> submissions[] = {
         {500, R"(centred [{"rank":1,"score":500,"playerId":"local-player"}])"},
-        {300, R"(centred [{"rank":2,"score":300,"playerId":"local-player"}])"},
+        {300, R"(centred [{"rank":1,"score":500,"playerId":"local-player"}])"},
         {900, R"(centred [{"rank":1,"score":900,"playerId":"local-player"}])"},
-        {500, R"(centred [{"rank":2,"score":500,"playerId":"local-player"}])"},
+        {500, R"(centred [{"rank":1,"score":900,"playerId":"local-player"}])"},
     };
     for (const auto& [score, expected] : submissions) {
         services->submitScore("board", score);
@@ -109,7 +109,7 @@ TEST_F(DesktopGameServicesTest, ScoresOutliveTheRunAndTimeSpansCountBackFromNow)
     services->requestPlayerCenteredScores("board", GameServicesPlugin::DAILY, 2, 1);
     services->requestPlayerCenteredScores("board", GameServicesPlugin::ALL_TIME, 2, 1);
     EXPECT_EQ(answers(), (Log{R"(centred [{"rank":1,"score":400,"playerId":"local-player"}])",
-                              R"(centred [{"rank":2,"score":400,"playerId":"local-player"}])"}));
+                              R"(centred [{"rank":1,"score":800,"playerId":"local-player"}])"}));
 }
 
 TEST_F(DesktopGameServicesTest, SubmissionFlagsTellNewBestsOfDayWeekAndAllTime) {
@@ -130,7 +130,7 @@ TEST_F(DesktopGameServicesTest, UnreadableLinesOfTheScoreFileAreSkipped) {
     auto services = start();
     services->requestScore("board", GameServicesPlugin::ALL_TIME, 0);
     services->requestPlayerCenteredScores("board", GameServicesPlugin::ALL_TIME, 2, 1);
-    EXPECT_EQ(answers(), (Log{"best board 2 700", R"(centred [{"rank":2,"score":650,"playerId":"local-player"}])"}));
+    EXPECT_EQ(answers(), (Log{"best board 2 700", R"(centred [{"rank":1,"score":700,"playerId":"local-player"}])"}));
 }
 
 TEST_F(DesktopGameServicesTest, NamesThatCannotBeStoredAreRefused) {

@@ -85,11 +85,11 @@ TEST_F(ShopPageTest, EachTabListsItsCatalogueWithOwnedItemsMarkedAndOnlyAffordab
                 price = flow.game().getToppingManager()->getToppingData(i)->getPrice();
                 owned = flow.game().getToppingManager()->hasBoughtTopping(i);
             }
-            const SmartButton* buy = shop->getBuyButton(c.tab, i);
-            EXPECT_EQ(buy == nullptr, owned) << c.tab << "/" << i;
-            if (buy != nullptr) {
-                EXPECT_EQ(buy->getTag(), price);
-                EXPECT_EQ(buy->isEnabled(), price <= 1500) << c.tab << "/" << i;
+            const UIPopupShopPage::Offer* offer = shop->getOffer(c.tab, i);
+            EXPECT_EQ(offer == nullptr, owned) << c.tab << "/" << i;
+            if (offer != nullptr) {
+                EXPECT_EQ(offer->price, price);
+                EXPECT_EQ(offer->button->isEnabled(), price <= 1500) << c.tab << "/" << i;
             }
         }
     }
@@ -140,7 +140,7 @@ TEST_F(ShopPageTest, AConfirmationForAButtonOfAnotherTabReportsNothing) {
     open(1500);
     openTab(GameConstant::LUNCH_MAT);
     openTab(GameConstant::LUNCH_BOX);
-    shop->buyBtnCallback(shop->getBuyButton(GameConstant::LUNCH_MAT, 2));
+    shop->buyBtnCallback(GameConstant::LUNCH_MAT, 2);
     const auto before = ModelSandbox::storedEntries();
     confirm();
     EXPECT_TRUE(bought.empty());

@@ -2,12 +2,14 @@
 #include "pages/UIPopupAchievementPage.h"
 #include "pages/UIPopupLangSelectPage.h"
 #include "pages/UIPopupMenuPage.h"
+#include "pages/UIPopupShopPage.h"
 
 #include "scenes/GameFlowSandbox.h"
 #include "scenes/LoadingScene.h"
 
 #include "board/UIHeaderNode.h"
 #include "engine/core/Button.h"
+#include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/SpriteFrameCache.h"
@@ -16,6 +18,7 @@
 #include "pages/UIPopupGameSelectPage.h"
 #include "services/LanguageCode.h"
 #include "ui/SmartButton.h"
+#include "ui/UIDialogNode.h"
 
 #include <gtest/gtest.h>
 
@@ -170,3 +173,27 @@ TEST_F(TitleSceneTest, TheBackKeyClosesTheWebViewOrAsksForTheOtherAd) {
 }
 
 } // namespace
+
+TEST_F(TitleSceneTest, AShopPurchaseFromTheMenuShowsAtOnceInTheShopAndInTheMenuAfterIt) {
+    flow.game().addCoin(1500 - flow.game().getCoin());
+    flow.rig().advance(1.0);
+    flow.tapNode(title()->getHeader()->getMenuButton());
+    flow.rig().advance(0.4);
+    ASSERT_NE(title()->getMenuPage(), nullptr);
+    flow.tapNode(flow.rig().findByName("shop", title()->getMenuPage()));
+    flow.rig().advance(0.4);
+    UIPopupShopPage* shop = title()->getShopPage();
+    ASSERT_NE(shop, nullptr);
+    flow.tapNode(shop->getBuyButton(GameConstant::LUNCH_BOX, 1));
+    flow.rig().advance(0.35);
+    ASSERT_NE(shop->getDialog(), nullptr);
+    flow.tapNode(shop->getDialog()->getConfirmButton());
+    EXPECT_TRUE(flow.game().getShopManager()->hasBoughtLunchBox(1));
+    EXPECT_EQ(shop->getPointLabel()->getString(), "500 pt");
+    EXPECT_EQ(shop->getBuyButton(GameConstant::LUNCH_BOX, 1), nullptr) << "the row shows it bought";
+
+    title()->shopCloseBtnCallback(nullptr);
+    const auto* points = dynamic_cast<const engine::Label*>(flow.rig().findByName("points", title()->getMenuPage()));
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->getString(), "500 pt");
+}

@@ -346,3 +346,12 @@ TEST_F(AudioManagerTest, SavedSettingsComeBackAfterARestart) {
 }
 
 } // namespace
+
+TEST_F(AudioManagerTest, DestroyingTheManagerStopsEverySound) {
+    const int music = audio().playBgm(kMusicA, true);
+    const int effect = audio().playSfx(kButton, true);
+    ASSERT_TRUE(isPlaying(music));
+    AudioManager::destroyInstance();
+    EXPECT_FALSE(isPlaying(music));
+    EXPECT_FALSE(isPlaying(effect));
+}

@@ -7,6 +7,7 @@
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/TextureCache.h"
+#include "model/GameRandom.h"
 
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,8 @@ SceneRig::SceneRig(const Options& options) : tempDir_(directory_.path() + "/") {
     Game::setScreenMetrics(ScreenMetrics::applyTo(*view));
     director().setOpenGLView(std::move(view));
     director().setAnimationInterval(1.0 / 60);
+    // Seeded here, the hub's seeding from the time of day does nothing: every run deals the same boards.
+    GameRandom::seed(SEED);
 }
 
 void SceneRig::writeFile(const std::string& relative, const std::string& contents) const {

@@ -14,7 +14,8 @@
 // A fresh engine for one scene test: a director with a manual clock and a view of the chosen frame
 // size (640 x 1024 design, the policy picked as the app does), a temporary directory that is both a
 // resource root and the writable path, the repository's assets as the next root with "artworks"
-// searched too. All process-wide state is reset when the rig is made and when it goes.
+// searched too. All process-wide state is reset when the rig is made and when it goes, and the game's
+// random source is seeded with SEED, never the clock.
 //
 //   SceneRig rig;
 //   rig.runScene(TitleScene::create());
@@ -27,6 +28,8 @@ public:
         engine::Size frameSize{640, 1024};
         std::string assetRoot = KOBARU_SOURCE_DIR "/assets";
     };
+
+    static constexpr long SEED = 20261223;
 
     SceneRig();
     explicit SceneRig(const Options& options);

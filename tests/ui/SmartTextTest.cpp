@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,8 @@ TEST_F(SmartTextTest, MarkupIsRemovedAndItsSpansRecorded) {
         {"{tag=\"a\"}x{/tag} and {tag=\"a\"}y{/tag}", "x and y", {{"a", 0, 1}, {"a", 6, 7}}},
         {"{tag=\"a\"}x{/tag}{tag=\"b\"}{/tag}", "x", {{"a", 0, 1}, {"b", 1, 1}}},
         {"no markup", "no markup", {}},
-        {"{tag=\"\xE7\x82\xB9\"}\xE3\x81\x82\xE3\x81\x84{/tag}\n!", "\xE3\x81\x82\xE3\x81\x84\n!",
+        {"{tag=\"\xE7\x82\xB9\"}\xE3\x81\x82\xE3\x81\x84{/tag}\n!",
+         "\xE3\x81\x82\xE3\x81\x84\n!",
          {{"\xE7\x82\xB9", 0, 2}}},
         // Both later markers are looked for from the span's start, never before it.
         {"a\"}{tag=\"n\"}x{/tag}", "a\"}x", {{"n", 3, 4}}},
@@ -208,3 +210,16 @@ TEST(SmartTextFactory, MakesASmartTextByItsClassName) {
 }
 
 } // namespace
+
+TEST_F(SmartTextTest, ATextOfNoNaturalWidthKeepsAFiniteScale) {
+    for (const engine::Size size : {engine::Size{200, 50}, engine::Size{0, 50}, engine::Size{0, 0}}) {
+        text->setString("");
+        text->ignoreContentAdaptWithSize(false);
+        text->setContentSize(size);
+        rig.step();
+        const engine::Node* label = text->getVirtualRenderer();
+        EXPECT_TRUE(std::isfinite(label->getScaleX()) && std::isfinite(label->getScaleY()))
+            << size.width << " x " << size.height << ": " << label->getScaleX() << ", " << label->getScaleY();
+        EXPECT_EQ(text->getAutoRenderSize().width, 0.0f);
+    }
+}

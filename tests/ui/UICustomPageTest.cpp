@@ -112,7 +112,7 @@ TEST(PageBase, EveryTransitionMovesTheContainerAndBlocksTouchesForExactlyItsLeng
         } else {
             page->show();
         }
-        stage.fixture.rig().step(0.05);
+        stage.fixture.rig().advance(0.05);
         c.run(*page);
         EXPECT_TRUE(page->getDummyButton()->isVisible());
         EXPECT_EQ(page->getBackgroundButton()->isVisible(), c.showing);

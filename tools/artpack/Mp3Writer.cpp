@@ -48,7 +48,7 @@ std::vector<uint8_t> encodeMp3(const std::vector<int16_t>& samples, int sampleRa
         error = "the MP3 encoder failed at the end (" + std::to_string(flushed) + ")";
         return {};
     }
-    out.resize(static_cast<size_t>(encoded + flushed));
+    out.resize(static_cast<size_t>(encoded) + static_cast<size_t>(flushed));
     return out;
 }
 

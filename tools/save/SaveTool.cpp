@@ -4,9 +4,9 @@
 #include "engine/core/SettingsFormat.h"
 #include "engine/core/UserDefault.h"
 #include "engine/core/Utf8.h"
+#include "model/SaveKeys.h"
 #include "storage/DataEncryptor.h"
 #include "storage/DataManager.h"
-#include "model/SaveKeys.h"
 
 #include <charconv>
 #include <cmath>

@@ -308,6 +308,10 @@ TEST(ArtPackManifest, ListsTheLooseFilesSoundsAndFonts) {
         {"artworks/frame_recipe.png", 560, 220},
         {"artworks/Ads/none.png", 1, 1},
         {"artworks/Ads/btn_ad_cross_promotion_close.png", 70, 70},
+        {"artworks/Share/share_en.png", 600, 315},
+        {"artworks/Share/share_ja.png", 600, 315},
+        {"artworks/Share/share_zh.png", 600, 315},
+        {"artworks/Share/share_sh.png", 600, 315},
     };
     const artpack::ArtPackPlan plan = projectPlan();
     ASSERT_EQ(plan.files.size(), std::size(files));
