@@ -66,6 +66,7 @@ private:
     void observe();
     void execute(const std::string& line);
     void restart();
+    void quitChosen();
     void fail(const std::string& why);
     void report() const;
     bool missingPictures(std::string& names) const;
@@ -257,6 +258,9 @@ int Explorer::run() {
         speed.advanceFrame(kFrame, [this] { beforeStep(); });
         host_.finishFrame();
     }
+    if (host_.quitRequested() && failure_.empty() && !done_) {
+        quitChosen();
+    }
     if (!failure_.empty()) {
         return 1;
     }
@@ -422,6 +426,24 @@ void Explorer::execute(const std::string& line) {
             fail(error);
         }
     }
+}
+
+// The player ended through its own quit (the back key's dialog): the player starts again and the
+// exploration goes on, as a player would open the game again. The log holds a restart here.
+void Explorer::quitChosen() {
+    if (replay_.empty()) {
+        restart();
+        return;
+    }
+    while (nextLine_ < replay_.size() && replay_[nextLine_].rfind('#', 0) == 0) {
+        ++nextLine_;
+    }
+    if (nextLine_ < replay_.size() && word(replay_[nextLine_], 0) == "restart") {
+        ++nextLine_;
+        restart();
+        return;
+    }
+    fail("the player quit where the log goes on");
 }
 
 // The whole player killed and started again on the same save: this process becomes a new player
