@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextLanguage.h"
 
+#if KOBARU_HAS_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <iterator>
 
@@ -17,7 +19,9 @@ constexpr const char* kDefaultPattern = "sans-serif";
 } // namespace
 
 FontResolver::~FontResolver() {
+#if KOBARU_HAS_FONTCONFIG
     FcFini();
+#endif
 }
 
 void FontResolver::setStandIn(const std::string& fontName, const std::string& pattern, const std::string& language) {
@@ -61,6 +65,7 @@ const FontFace& FontResolver::resolve(const std::string& fontName, const std::st
 
 FontFace FontResolver::findInstalled(const std::string& pattern) {
     FontFace face;
+#if KOBARU_HAS_FONTCONFIG
     FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (query == nullptr) {
         return face;
@@ -78,6 +83,9 @@ FontFace FontResolver::findInstalled(const std::string& pattern) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(query);
+#else
+    (void)pattern; // a phone has no fontconfig: only the shipped and the system's files
+#endif
     return face;
 }
 

@@ -1,0 +1,59 @@
+# The libraries of the Android mode. Every third-party library is a static archive from the prefix the
+# app gives (scripts/third-party builds it); the targets keep the names the desktop build's find
+# modules give them, so the engine's and the game's link lines stay the same in both modes. The
+# system libraries come from the NDK on Android and are their Mesa and glibc stand-ins on this machine.
+set(KOBARU_THIRD_PARTY_PREFIX "" CACHE PATH "Folder with include/ and lib/ of the static third-party libraries")
+if(NOT IS_DIRECTORY "${KOBARU_THIRD_PARTY_PREFIX}/lib")
+    message(FATAL_ERROR "KOBARU_THIRD_PARTY_PREFIX (\"${KOBARU_THIRD_PARTY_PREFIX}\") has no lib/: "
+                        "build it with scripts/third-party (docs/android-build.md)")
+endif()
+set(KOBARU_THIRD_PARTY_INCLUDE "${KOBARU_THIRD_PARTY_PREFIX}/include")
+
+# kobaru_static_library(TARGET NAME [INCLUDE subfolder] [LINK item...]): the archive lib<NAME>.a, from
+# the prefix first and, on this machine only, from Debian's archives.
+function(kobaru_static_library target name)
+    cmake_parse_arguments(ARCHIVE "" "INCLUDE" "LINK" ${ARGN})
+    set(variable KOBARU_ARCHIVE_${name})
+    find_library(${variable} NAMES lib${name}.a PATHS "${KOBARU_THIRD_PARTY_PREFIX}/lib"
+                 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT ${variable} AND NOT ANDROID)
+        find_library(${variable} NAMES lib${name}.a)
+    endif()
+    if(NOT ${variable})
+        message(FATAL_ERROR "no static lib${name}.a in ${KOBARU_THIRD_PARTY_PREFIX}/lib")
+    endif()
+    add_library(${target} STATIC IMPORTED GLOBAL)
+    set(includes "${KOBARU_THIRD_PARTY_INCLUDE}")
+    if(ARCHIVE_INCLUDE)
+        list(APPEND includes "${KOBARU_THIRD_PARTY_INCLUDE}/${ARCHIVE_INCLUDE}")
+    endif()
+    set_target_properties(${target} PROPERTIES IMPORTED_LOCATION "${${variable}}"
+                                               INTERFACE_INCLUDE_DIRECTORIES "${includes}"
+                                               INTERFACE_LINK_LIBRARIES "${ARCHIVE_LINK}")
+endfunction()
+
+# Header-only libraries: from the prefix, or this machine's.
+find_path(RAPIDJSON_INCLUDE_DIRS rapidjson/document.h HINTS "${KOBARU_THIRD_PARTY_INCLUDE}" REQUIRED)
+
+find_package(Threads REQUIRED)
+kobaru_static_library(ZLIB::ZLIB z)
+kobaru_static_library(PNG::PNG png16 LINK ZLIB::ZLIB m)
+kobaru_static_library(Freetype::Freetype freetype INCLUDE freetype2 LINK PNG::PNG ZLIB::ZLIB)
+kobaru_static_library(PkgConfig::HARFBUZZ harfbuzz INCLUDE harfbuzz LINK Freetype::Freetype m)
+kobaru_static_library(PkgConfig::LIBZIP zip LINK ZLIB::ZLIB)
+kobaru_static_library(tinyxml2::tinyxml2 tinyxml2)
+kobaru_static_library(OpenSSL::Crypto crypto LINK ${CMAKE_DL_LIBS} Threads::Threads)
+kobaru_static_library(OpenSSL::SSL ssl LINK OpenSSL::Crypto)
+kobaru_static_library(CURL::libcurl curl LINK OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+# The headers say how the archive was built.
+set_property(TARGET CURL::libcurl APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB)
+
+# OpenGL ES 2 is the only graphics library: the NDK's, or Mesa's here.
+find_library(KOBARU_GLESV2_LIBRARY GLESv2 REQUIRED)
+find_path(KOBARU_GLESV2_INCLUDE GLES2/gl2.h REQUIRED)
+add_library(PkgConfig::GLESV2 INTERFACE IMPORTED GLOBAL)
+set_target_properties(PkgConfig::GLESV2 PROPERTIES INTERFACE_LINK_LIBRARIES "${KOBARU_GLESV2_LIBRARY}"
+                                                   INTERFACE_INCLUDE_DIRECTORIES "${KOBARU_GLESV2_INCLUDE}")
+
+# jni.h only: the NDK's, or the JDK's here; the library never links a VM.
+find_package(JNI REQUIRED OPTIONAL_COMPONENTS JVM)
