@@ -2,7 +2,14 @@
 # app gives (scripts/third-party builds it); the targets keep the names the desktop build's find
 # modules give them, so the engine's and the game's link lines stay the same in both modes. The
 # system libraries come from the NDK on Android and are their Mesa and glibc stand-ins on this machine.
-set(KOBARU_THIRD_PARTY_PREFIX "" CACHE PATH "Folder with include/ and lib/ of the static third-party libraries")
+# Under the NDK each ABI has its own, where scripts/third-party builds it by default.
+if(ANDROID)
+    set(KOBARU_THIRD_PARTY_PREFIX_DEFAULT "${PROJECT_SOURCE_DIR}/build/android-${ANDROID_ABI}/third-party/prefix")
+else()
+    set(KOBARU_THIRD_PARTY_PREFIX_DEFAULT "")
+endif()
+set(KOBARU_THIRD_PARTY_PREFIX "${KOBARU_THIRD_PARTY_PREFIX_DEFAULT}" CACHE PATH
+    "Folder with include/ and lib/ of the static third-party libraries")
 if(NOT IS_DIRECTORY "${KOBARU_THIRD_PARTY_PREFIX}/lib")
     message(FATAL_ERROR "KOBARU_THIRD_PARTY_PREFIX (\"${KOBARU_THIRD_PARTY_PREFIX}\") has no lib/: "
                         "build it with scripts/third-party (docs/android-build.md)")
