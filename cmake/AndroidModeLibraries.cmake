@@ -41,6 +41,9 @@ endfunction()
 
 # Header-only libraries: from the prefix, or this machine's.
 find_path(RAPIDJSON_INCLUDE_DIRS rapidjson/document.h HINTS "${KOBARU_THIRD_PARTY_INCLUDE}" REQUIRED)
+find_path(KOBARU_FAST_FLOAT_INCLUDE fast_float/fast_float.h HINTS "${KOBARU_THIRD_PARTY_INCLUDE}" REQUIRED)
+add_library(FastFloat::fast_float INTERFACE IMPORTED GLOBAL)
+set_target_properties(FastFloat::fast_float PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${KOBARU_FAST_FLOAT_INCLUDE}")
 
 find_package(Threads REQUIRED)
 kobaru_static_library(ZLIB::ZLIB z)

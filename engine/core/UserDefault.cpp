@@ -1,12 +1,14 @@
 #include "engine/core/UserDefault.h"
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/SettingsSiblings.h"
 
 #include <charconv>
 #include <cstdio>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -18,7 +20,13 @@ constexpr int kNameAttempts = 8;
 
 template <typename Number> bool parseWhole(const std::string& text, Number& out) {
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, out);
+    const auto [stop, error] = [&] {
+        if constexpr (std::is_floating_point_v<Number>) {
+            return FloatChars::read(text.data(), end, out);
+        } else {
+            return std::from_chars(text.data(), end, out);
+        }
+    }();
     return error == std::errc() && stop == end && !text.empty();
 }
 

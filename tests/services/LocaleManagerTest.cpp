@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -96,7 +97,8 @@ TEST_F(LocaleManagerTest, ADeviceLanguageBecomesTheSavedOneWhenSetAgain) {
 
 TEST_F(LocaleManagerTest, SetLanguageRefusesUnacceptedCodesAndTheSavedLanguage) {
     LocaleManager& locale = start(ENGLISH, JAPANESE);
-    for (const int code : {10, 5, 11, 3, 9, -2, -1, 32, 1000}) {
+    // -32, -31, -30 and -22 would shift onto the accepted bits 0, 1, 2 and 10 without the sign check.
+    for (const int code : {10, 5, 11, 3, 9, -2, -1, 32, 1000, -32, -31, -30, -22, INT_MIN}) {
         EXPECT_FALSE(locale.setLanguage(code)) << code;
         EXPECT_EQ(locale.getLanguage(), JAPANESE);
         EXPECT_EQ(locale.getString("WHICH"), "ja");
