@@ -65,5 +65,9 @@ add_library(PkgConfig::GLESV2 INTERFACE IMPORTED GLOBAL)
 set_target_properties(PkgConfig::GLESV2 PROPERTIES INTERFACE_LINK_LIBRARIES "${KOBARU_GLESV2_LIBRARY}"
                                                    INTERFACE_INCLUDE_DIRECTORIES "${KOBARU_GLESV2_INCLUDE}")
 
-# jni.h only: the NDK's, or the JDK's here; the library never links a VM.
-find_package(JNI REQUIRED OPTIONAL_COMPONENTS JVM)
+# jni.h only: the NDK's sysroot has it on the include path; here the JDK's. The library never links a VM.
+if(ANDROID)
+    set(JNI_INCLUDE_DIRS "")
+else()
+    find_package(JNI REQUIRED OPTIONAL_COMPONENTS JVM)
+endif()
