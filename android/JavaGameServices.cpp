@@ -2,6 +2,7 @@
 
 #include "engine/android/HostNatives.h"
 #include "engine/android/JniText.h"
+#include "engine/core/CatchAll.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 
@@ -16,6 +17,7 @@ JavaGameServices* gActive = nullptr;
 bool gNativesBound = false;
 
 using Listener = GameServicesPlugin::Listener;
+using engine::catchAll;
 using engine::JavaStatics;
 using engine::JniText;
 using engine::Log;
@@ -40,50 +42,68 @@ std::string bytesOf(JNIEnv* env, jbyteArray bytes) {
 }
 
 void JNICALL connectionStatusChanged(JNIEnv*, jclass, jint status) {
-    answer([status](Listener& l) { l.onConnectionStatusChanged(status); });
+    catchAll(kTag, "connectionStatusChanged",
+             [&] { answer([status](Listener& l) { l.onConnectionStatusChanged(status); }); });
 }
 
 void JNICALL scoreSubmitted(JNIEnv* env, jclass, jstring leaderboard, jlong score, jboolean daily, jboolean weekly,
                             jboolean allTime) {
-    answer([board = JniText::toUtf8(env, leaderboard), score, daily, weekly, allTime](Listener& l) {
-        l.onScoreSubmitted(board, static_cast<long>(score), daily == JNI_TRUE, weekly == JNI_TRUE, allTime == JNI_TRUE);
+    catchAll(kTag, "scoreSubmitted", [&] {
+        answer([board = JniText::toUtf8(env, leaderboard), score, daily, weekly, allTime](Listener& l) {
+            l.onScoreSubmitted(board, static_cast<long>(score), daily == JNI_TRUE, weekly == JNI_TRUE,
+                               allTime == JNI_TRUE);
+        });
     });
 }
 
 void JNICALL scoreRetrieved(JNIEnv* env, jclass, jstring leaderboard, jint timeSpan, jint collection, jlong score) {
-    answer([board = JniText::toUtf8(env, leaderboard), timeSpan, collection, score](Listener& l) {
-        l.onScoreRetrieved(board, timeSpan, collection, static_cast<long>(score));
+    catchAll(kTag, "scoreRetrieved", [&] {
+        answer([board = JniText::toUtf8(env, leaderboard), timeSpan, collection, score](Listener& l) {
+            l.onScoreRetrieved(board, timeSpan, collection, static_cast<long>(score));
+        });
     });
 }
 
 void JNICALL playerCenteredScoresRetrieved(JNIEnv* env, jclass, jstring leaderboard, jint timeSpan, jint collection,
                                            jstring json) {
-    answer([board = JniText::toUtf8(env, leaderboard), timeSpan, collection, scores = JniText::toUtf8(env, json)](
-               Listener& l) { l.onPlayerCenteredScoresRetrieved(board, timeSpan, collection, scores); });
+    catchAll(kTag, "playerCenteredScoresRetrieved", [&] {
+        answer([board = JniText::toUtf8(env, leaderboard), timeSpan, collection, scores = JniText::toUtf8(env, json)](
+                   Listener& l) { l.onPlayerCenteredScoresRetrieved(board, timeSpan, collection, scores); });
+    });
 }
 
 void JNICALL incrementalAchievementUnlocked(JNIEnv* env, jclass, jstring achievement) {
-    answer([id = JniText::toUtf8(env, achievement)](Listener& l) { l.onIncrementalAchievementUnlocked(id); });
+    catchAll(kTag, "incrementalAchievementUnlocked", [&] {
+        answer([id = JniText::toUtf8(env, achievement)](Listener& l) { l.onIncrementalAchievementUnlocked(id); });
+    });
 }
 
 void JNICALL incrementalAchievementStepped(JNIEnv* env, jclass, jstring achievement, jdouble steps) {
-    answer(
-        [id = JniText::toUtf8(env, achievement), steps](Listener& l) { l.onIncrementalAchievementStepped(id, steps); });
+    catchAll(kTag, "incrementalAchievementStepped", [&] {
+        answer([id = JniText::toUtf8(env, achievement), steps](Listener& l) {
+            l.onIncrementalAchievementStepped(id, steps);
+        });
+    });
 }
 
 void JNICALL achievementUnlocked(JNIEnv* env, jclass, jstring achievement, jboolean newlyUnlocked) {
-    answer([id = JniText::toUtf8(env, achievement), newlyUnlocked](Listener& l) {
-        l.onAchievementUnlocked(id, newlyUnlocked == JNI_TRUE);
+    catchAll(kTag, "achievementUnlocked", [&] {
+        answer([id = JniText::toUtf8(env, achievement), newlyUnlocked](Listener& l) {
+            l.onAchievementUnlocked(id, newlyUnlocked == JNI_TRUE);
+        });
     });
 }
 
 void JNICALL savedGameWritten(JNIEnv*, jclass, jboolean success) {
-    answer([success](Listener& l) { l.onSavedGameWritten(success == JNI_TRUE); });
+    catchAll(kTag, "savedGameWritten",
+             [&] { answer([success](Listener& l) { l.onSavedGameWritten(success == JNI_TRUE); }); });
 }
 
 void JNICALL savedGameLoaded(JNIEnv* env, jclass, jbyteArray data, jstring error) {
-    answer([data = bytesOf(env, data), error = JniText::toUtf8(env, error)](Listener& l) {
-        l.onSavedGameLoaded(data, error);
+    catchAll(kTag, "savedGameLoaded", [&] {
+        answer([data = bytesOf(env, data), error = JniText::toUtf8(env, error)](Listener& l) {
+            l.onSavedGameLoaded(data, error);
+        });
     });
 }
 

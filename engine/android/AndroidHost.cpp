@@ -18,6 +18,9 @@
 #include "engine/gles/GlesTextureLoader.h"
 #include "engine/text/FreeTypeFonts.h"
 #include "engine/text/FreeTypeTextMetrics.h"
+#include "engine/text/SystemFontFolder.h"
+
+#include <EGL/egl.h>
 
 #include <thread>
 
@@ -67,8 +70,12 @@ AndroidHost& AndroidHost::getInstance() {
     return *host;
 }
 
-AndroidHost::AndroidHost() = default;
+AndroidHost::AndroidHost() : systemFontFolder_(SystemFontFolder::kAndroidFolder) {}
 AndroidHost::~AndroidHost() = default;
+
+void AndroidHost::setSystemFontFolder(std::string folder) {
+    systemFontFolder_ = std::move(folder);
+}
 
 void AndroidHost::setAppHooks(AppHooks hooks) {
     hooks_ = std::move(hooks);
@@ -80,29 +87,35 @@ bool AndroidHost::init(const HostConfig& config) {
                    config.frameHeight, config.filesDir.c_str());
         return false;
     }
+    // A recreated activity calls init on its new render thread: from now on that one is the main thread.
+    MainThreadQueue::getInstance().setMainThread(std::this_thread::get_id());
     if (initialized_) {
-        Log::warn(kTag, "init again before shutdown: only the frame size is taken");
-        surfaceChanged(config.frameWidth, config.frameHeight);
+        Log::info(kTag, "init again before shutdown: the calling thread is the main thread now");
         return true;
     }
     config_ = config;
-    MainThreadQueue::getInstance().setMainThread(std::this_thread::get_id());
     FileUtils& files = FileUtils::getInstance();
     files.setWritablePath(config.filesDir);
     installAssets();
     // Labels are laid out with the faces they are drawn with, from the first scene on.
     fonts_ = std::make_unique<FreeTypeFonts>();
+    // A font the APK does not ship comes from the phone's own fonts, by the texts' language.
+    fonts_->resolver().setSystemFontFolder(systemFontFolder_);
     TextMetrics::install(std::make_unique<FreeTypeTextMetrics>(*fonts_));
     // The app's Java side plays the sounds; without its audio class the game stays silent.
     if (auto audio = JavaAudioEngine::create(HostNatives::environment())) {
         AudioEngine::install(std::move(audio));
     }
     initialized_ = true;
+    if (context_) {
+        ensureRenderer();
+    }
     if (hooks_.start) {
         hooks_.start();
     } else {
         Log::error(kTag, "no start-up hook: nothing will run");
     }
+    launchWhenReady();
     return true;
 }
 
@@ -121,34 +134,72 @@ void AndroidHost::installAssets() {
 }
 
 void AndroidHost::surfaceCreated() {
-    if (!initialized_) {
-        Log::warn(kTag, "surface created before init: ignored");
+    // GLSurfaceView calls this for a new context only: one seen before is gone with all it held.
+    if (context_) {
+        contextReplaced();
+    }
+    context_ = true;
+    if (initialized_) {
+        ensureRenderer();
+    }
+}
+
+void AndroidHost::contextReplaced() {
+    if (renderer_ == nullptr) {
         return;
     }
+    renderer_->contextLost();
+    if (GlesTextureLoader* loader = glesLoader()) {
+        const size_t total = loader->liveTextureCount();
+        const size_t reloaded = loader->reloadAfterContextLoss();
+        Log::info(kTag, "GL context replaced: %zu of %zu textures uploaded again", reloaded, total);
+    }
+}
+
+void AndroidHost::ensureRenderer() {
     if (renderer_ != nullptr) {
-        // A second surfaceCreated means a new context: everything GL made before is gone.
-        renderer_->contextLost();
-        if (GlesTextureLoader* loader = glesLoader()) {
-            const size_t total = loader->liveTextureCount();
-            const size_t reloaded = loader->reloadAfterContextLoss();
-            Log::info(kTag, "GL context replaced: %zu of %zu textures uploaded again", reloaded, total);
-        }
-    } else {
-        renderer_ = std::make_unique<GlesRenderer>(fonts_.get());
-        TextureLoader::install(std::make_unique<GlesTextureLoader>());
-        Director::getInstance().setRenderer(renderer_.get());
+        return;
     }
+    renderer_ = std::make_unique<GlesRenderer>(fonts_.get());
+    TextureLoader::install(std::make_unique<GlesTextureLoader>());
+    Director::getInstance().setRenderer(renderer_.get());
+}
+
+void AndroidHost::surfaceChanged(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::warn(kTag, "surface of %d x %d pixels ignored", width, height);
+        return;
+    }
+    // A surface that comes back on a kept context is announced by this call alone.
+    context_ = true;
     surface_ = true;
-    if (!launched_) {
-        launch();
+    surfaceWidth_ = width;
+    surfaceHeight_ = height;
+    if (initialized_) {
+        ensureRenderer();
     }
+    if (GLView* view = Director::getInstance().getOpenGLView(); view != nullptr && launched_) {
+        view->setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+    }
+    launchWhenReady();
+}
+
+void AndroidHost::launchWhenReady() {
+    if (!initialized_ || launched_ || surfaceWidth_ <= 0 || surfaceHeight_ <= 0) {
+        return;
+    }
+    ensureRenderer();
+    launch();
 }
 
 void AndroidHost::launch() {
     Director& director = Director::getInstance();
+    // The activity's frame size is a guess (bars and cut-outs come later); the surface is the truth.
+    const Size frame{static_cast<float>(surfaceWidth_), static_cast<float>(surfaceHeight_)};
     if (director.getOpenGLView() == nullptr) {
-        director.setOpenGLView(std::make_unique<GLView>(
-            kViewName, Size{static_cast<float>(config_.frameWidth), static_cast<float>(config_.frameHeight)}));
+        director.setOpenGLView(std::make_unique<GLView>(kViewName, frame));
+    } else {
+        director.getOpenGLView()->setFrameSize(frame);
     }
     director.getOpenGLView()->setDpi(config_.dpi);
     launched_ = true;
@@ -160,22 +211,7 @@ void AndroidHost::launch() {
     app->applicationDidFinishLaunching();
 }
 
-void AndroidHost::surfaceChanged(int width, int height) {
-    if (width <= 0 || height <= 0) {
-        Log::warn(kTag, "surface of %d x %d pixels ignored", width, height);
-        return;
-    }
-    config_.frameWidth = width;
-    config_.frameHeight = height;
-    if (GLView* view = Director::getInstance().getOpenGLView()) {
-        view->setFrameSize({static_cast<float>(width), static_cast<float>(height)});
-    }
-}
-
 void AndroidHost::surfaceLost() {
-    if (renderer_ != nullptr) {
-        renderer_->contextLost();
-    }
     surface_ = false;
 }
 
@@ -264,6 +300,20 @@ void AndroidHost::resume() {
     }
 }
 
+void AndroidHost::trimMemory() {
+    // Posted, so that it runs inside a frame, with the context current.
+    MainThreadQueue::getInstance().post([this] {
+        if (!initialized_) {
+            return;
+        }
+        TextureCache::getInstance().removeUnusedTextures();
+        if (renderer_ != nullptr) {
+            renderer_->trimMemory();
+        }
+        Log::info(kTag, "memory trimmed: %zu textures alive", liveTextureCount());
+    });
+}
+
 size_t AndroidHost::liveTextureCount() const {
     const GlesTextureLoader* loader = glesLoader();
     return loader != nullptr ? loader->liveTextureCount() : 0;
@@ -274,6 +324,17 @@ size_t AndroidHost::shutdown() {
         return 0;
     }
     Director& director = Director::getInstance();
+    // From onDestroy the render thread may have let go of the context (or be gone): GL objects
+    // then die with their context and must not be deleted here.
+    if (eglGetCurrentContext() == EGL_NO_CONTEXT) {
+        Log::info(kTag, "shutdown without a current GL context: GL objects are forgotten");
+        if (renderer_ != nullptr) {
+            renderer_->contextLost();
+        }
+        if (GlesTextureLoader* loader = glesLoader()) {
+            loader->forgetAll();
+        }
+    }
     director.end();
     if (hooks_.end) {
         hooks_.end();
@@ -299,6 +360,9 @@ size_t AndroidHost::shutdown() {
     launched_ = false;
     paused_ = false;
     surface_ = false;
+    context_ = false;
+    surfaceWidth_ = 0;
+    surfaceHeight_ = 0;
     return leftAlive;
 }
 
@@ -311,10 +375,14 @@ void AndroidHost::reset() {
     }
     hooks_ = AppHooks{};
     config_ = HostConfig{};
+    systemFontFolder_ = SystemFontFolder::kAndroidFolder;
     initialized_ = false;
     launched_ = false;
     paused_ = false;
     surface_ = false;
+    context_ = false;
+    surfaceWidth_ = 0;
+    surfaceHeight_ = 0;
 }
 
 } // namespace engine

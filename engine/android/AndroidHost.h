@@ -23,16 +23,20 @@ struct HostConfig {
     std::string languageTag;
 };
 
-// The engine on a phone, driven by the activity's render thread, which becomes the main thread:
+// The engine on a phone, driven by the activity's render thread as GLSurfaceView calls it:
 //
 //   init           files folder, APK assets, language, the fonts' text metrics; runs the app's
-//                  start-up hook (the delegate)
-//   surfaceCreated a GL context is current: the first one launches the app, a later one replaces a
-//                  lost context and every live texture is uploaded again
+//                  start-up hook (the delegate). Its thread becomes the main thread, every time.
+//   surfaceCreated a new GL context is current; any but the first replaces a lost one, and every
+//                  live texture is uploaded again
+//   surfaceChanged a surface of that size is there (a new one, or the old one resized)
+//   launch         once init has run and the first surface size is known, whatever the order,
+//                  laid out for that size; a later size shows the same layout whole, letterboxed
 //   drawFrame      one tick of the frame loop, drawn with OpenGL ES 2
 //   pause, resume  the delegate's background and foreground, once per change
-//   shutdown       ends the scene, frees every texture while the context is still current, and puts
-//                  the engine's headless defaults back
+//   trimMemory     drops what can be rebuilt (unused textures, the drawn text lines), at the next frame
+//   shutdown       ends the scene and frees every texture; without a current context the GL
+//                  objects are forgotten, not deleted. Puts the engine's headless defaults back.
 //
 // Touches and keys may come from any thread; off the main thread they wait for the next frame.
 // The host knows nothing of the game: the app's JNI entry names its start-up and end through hooks.
@@ -60,6 +64,9 @@ public:
     static AndroidHost& getInstance();
 
     void setAppHooks(AppHooks hooks);
+    // Where the phone's installed fonts are (Android's /system/fonts unless a test says otherwise);
+    // taken at the next init.
+    void setSystemFontFolder(std::string folder);
 
     // False (logged) for a frame without pixels or an empty files folder; a second init before
     // shutdown only takes the new frame size. An APK that cannot be opened is logged and the assets
@@ -67,7 +74,8 @@ public:
     bool init(const HostConfig& config);
     void surfaceCreated();
     void surfaceChanged(int width, int height);
-    // The context is gone (or about to go): nothing is drawn until the next surfaceCreated.
+    // The surface is going: nothing is drawn until the next surfaceChanged. The context may stay (a
+    // kept one comes back with surfaceChanged alone) or go (a new one comes with surfaceCreated).
     void surfaceLost();
     // True when a frame was ticked and drawn.
     bool drawFrame();
@@ -77,6 +85,7 @@ public:
     bool keyUp(int androidKeyCode);
     void pause();
     void resume();
+    void trimMemory();
     // The number of GL textures still alive afterwards (0 unless something leaked one; logged).
     size_t shutdown();
 
@@ -95,18 +104,27 @@ public:
 
 private:
     AndroidHost();
+    void launchWhenReady();
     void launch();
+    void ensureRenderer();
+    void contextReplaced();
     void installAssets();
     void reset();
 
     AppHooks hooks_;
     HostConfig config_;
+    std::string systemFontFolder_;
     std::unique_ptr<FreeTypeFonts> fonts_;
     std::unique_ptr<GlesRenderer> renderer_;
     bool initialized_ = false;
     bool launched_ = false;
     bool paused_ = false;
     bool surface_ = false;
+    // A GL context has been current since init or the last shutdown (so the next one replaces it).
+    bool context_ = false;
+    // The last real surface size, 0 x 0 before the first.
+    int surfaceWidth_ = 0;
+    int surfaceHeight_ = 0;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/android/JavaAudioEngine.h"
 #include "engine/android/JniText.h"
+#include "engine/core/CatchAll.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -14,32 +15,38 @@ constexpr const char* kTag = "HostNatives";
 
 JavaVM* gVm = nullptr;
 
+AndroidHost& host() {
+    return AndroidHost::getInstance();
+}
+
 jboolean JNICALL nativeInit(JNIEnv* env, jclass, jint width, jint height, jfloat dpi, jstring filesDir, jstring apkPath,
                             jstring languageTag) {
-    HostConfig config;
-    config.frameWidth = width;
-    config.frameHeight = height;
-    config.dpi = dpi;
-    config.filesDir = JniText::toUtf8(env, filesDir);
-    config.apkPath = JniText::toUtf8(env, apkPath);
-    config.languageTag = JniText::toUtf8(env, languageTag);
-    return AndroidHost::getInstance().init(config) ? JNI_TRUE : JNI_FALSE;
+    return catchAll(kTag, "nativeInit", JNI_FALSE, [&] {
+        HostConfig config;
+        config.frameWidth = width;
+        config.frameHeight = height;
+        config.dpi = dpi;
+        config.filesDir = JniText::toUtf8(env, filesDir);
+        config.apkPath = JniText::toUtf8(env, apkPath);
+        config.languageTag = JniText::toUtf8(env, languageTag);
+        return host().init(config) ? JNI_TRUE : JNI_FALSE;
+    });
 }
 
 void JNICALL nativeSurfaceCreated(JNIEnv*, jclass) {
-    AndroidHost::getInstance().surfaceCreated();
+    catchAll(kTag, "nativeSurfaceCreated", [] { host().surfaceCreated(); });
 }
 
 void JNICALL nativeSurfaceChanged(JNIEnv*, jclass, jint width, jint height) {
-    AndroidHost::getInstance().surfaceChanged(width, height);
+    catchAll(kTag, "nativeSurfaceChanged", [=] { host().surfaceChanged(width, height); });
 }
 
 void JNICALL nativeSurfaceLost(JNIEnv*, jclass) {
-    AndroidHost::getInstance().surfaceLost();
+    catchAll(kTag, "nativeSurfaceLost", [] { host().surfaceLost(); });
 }
 
 jboolean JNICALL nativeDrawFrame(JNIEnv*, jclass) {
-    return AndroidHost::getInstance().drawFrame() ? JNI_TRUE : JNI_FALSE;
+    return catchAll(kTag, "nativeDrawFrame", JNI_FALSE, [] { return host().drawFrame() ? JNI_TRUE : JNI_FALSE; });
 }
 
 // Parallel arrays of pointer ids and positions; extra entries of the longer arrays are ignored.
@@ -64,27 +71,31 @@ std::vector<AndroidHost::TouchPoint> pointsOf(JNIEnv* env, jintArray ids, jfloat
 
 template <AndroidHost::TouchPhase phase>
 void JNICALL nativeTouches(JNIEnv* env, jclass, jintArray ids, jfloatArray xs, jfloatArray ys) {
-    AndroidHost::getInstance().touches(phase, pointsOf(env, ids, xs, ys));
+    catchAll(kTag, "nativeTouches", [&] { host().touches(phase, pointsOf(env, ids, xs, ys)); });
 }
 
 jboolean JNICALL nativeKeyDown(JNIEnv*, jclass, jint keyCode) {
-    return AndroidHost::getInstance().keyDown(keyCode) ? JNI_TRUE : JNI_FALSE;
+    return catchAll(kTag, "nativeKeyDown", JNI_FALSE, [=] { return host().keyDown(keyCode) ? JNI_TRUE : JNI_FALSE; });
 }
 
 jboolean JNICALL nativeKeyUp(JNIEnv*, jclass, jint keyCode) {
-    return AndroidHost::getInstance().keyUp(keyCode) ? JNI_TRUE : JNI_FALSE;
+    return catchAll(kTag, "nativeKeyUp", JNI_FALSE, [=] { return host().keyUp(keyCode) ? JNI_TRUE : JNI_FALSE; });
 }
 
 void JNICALL nativePause(JNIEnv*, jclass) {
-    AndroidHost::getInstance().pause();
+    catchAll(kTag, "nativePause", [] { host().pause(); });
 }
 
 void JNICALL nativeResume(JNIEnv*, jclass) {
-    AndroidHost::getInstance().resume();
+    catchAll(kTag, "nativeResume", [] { host().resume(); });
+}
+
+void JNICALL nativeTrimMemory(JNIEnv*, jclass, jint /*level*/) {
+    catchAll(kTag, "nativeTrimMemory", [] { host().trimMemory(); });
 }
 
 jint JNICALL nativeShutdown(JNIEnv*, jclass) {
-    return static_cast<jint>(AndroidHost::getInstance().shutdown());
+    return catchAll(kTag, "nativeShutdown", jint{0}, [] { return static_cast<jint>(host().shutdown()); });
 }
 
 template <typename Function> void* native(Function function) {
@@ -124,6 +135,7 @@ bool HostNatives::onLoad(JavaVM* vm, AndroidHost::AppHooks hooks) {
         {const_cast<char*>("nativeKeyUp"), const_cast<char*>("(I)Z"), native(&nativeKeyUp)},
         {const_cast<char*>("nativePause"), const_cast<char*>("()V"), native(&nativePause)},
         {const_cast<char*>("nativeResume"), const_cast<char*>("()V"), native(&nativeResume)},
+        {const_cast<char*>("nativeTrimMemory"), const_cast<char*>("(I)V"), native(&nativeTrimMemory)},
         {const_cast<char*>("nativeShutdown"), const_cast<char*>("()I"), native(&nativeShutdown)},
     };
     const bool bound =

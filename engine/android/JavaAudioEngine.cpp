@@ -1,6 +1,7 @@
 #include "engine/android/JavaAudioEngine.h"
 
 #include "engine/android/JniText.h"
+#include "engine/core/CatchAll.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
@@ -26,19 +27,23 @@ float clampVolume(float volume) {
 }
 
 void JNICALL nativeFinished(JNIEnv*, jclass, jint id) {
-    MainThreadQueue::getInstance().post([id] {
-        if (JavaAudioEngine* engine = JavaAudioEngine::active()) {
-            engine->finished(id);
-        }
+    catchAll(kTag, "nativeFinished", [id] {
+        MainThreadQueue::getInstance().post([id] {
+            if (JavaAudioEngine* engine = JavaAudioEngine::active()) {
+                engine->finished(id);
+            }
+        });
     });
 }
 
 void JNICALL nativePreloaded(JNIEnv* env, jclass, jstring path, jboolean ok) {
-    std::string file = JniText::toUtf8(env, path);
-    MainThreadQueue::getInstance().post([file = std::move(file), ok] {
-        if (JavaAudioEngine* engine = JavaAudioEngine::active()) {
-            engine->preloaded(file, ok == JNI_TRUE);
-        }
+    catchAll(kTag, "nativePreloaded", [&] {
+        std::string file = JniText::toUtf8(env, path);
+        MainThreadQueue::getInstance().post([file = std::move(file), ok] {
+            if (JavaAudioEngine* engine = JavaAudioEngine::active()) {
+                engine->preloaded(file, ok == JNI_TRUE);
+            }
+        });
     });
 }
 

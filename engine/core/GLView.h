@@ -20,6 +20,8 @@ public:
 
     const std::string& getViewName() const { return name_; }
     Size getFrameSize() const { return frameSize_; }
+    // Once a design resolution is set, a new frame keeps the visible area the content was laid out
+    // for and shows it whole at one scale, centred, with bars where the frame's aspect differs.
     void setFrameSize(Size frameSize);
 
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
@@ -31,6 +33,10 @@ public:
     // Pixels per design unit.
     float getScaleX() const { return scale_; }
     float getScaleY() const { return scale_; }
+    // The part of the frame the visible area is drawn into, in pixels from the frame's top-left: the
+    // whole frame unless the frame changed aspect after the layout.
+    Vec2 getViewportOrigin() const { return viewportOrigin_; }
+    Size getViewportSize() const { return {visibleSize_.width * scale_, visibleSize_.height * scale_}; }
 
     // Dots per inch of the device screen (160 when the platform does not say).
     void setDpi(float dpi) { dpi_ = dpi > 0 ? dpi : dpi_; }
@@ -42,6 +48,7 @@ public:
 
 private:
     void updateScale();
+    void fitVisibleArea();
 
     std::string name_;
     Size frameSize_;
@@ -51,6 +58,7 @@ private:
     float scale_ = 1.0f;
     float dpi_ = 160.0f;
     Size visibleSize_;
+    Vec2 viewportOrigin_;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/PlatformLog.h"
 #include "engine/core/ProcessState.h"
 
 #include <atomic>
@@ -29,22 +30,6 @@ Log::Sink& currentSink() {
     return sink;
 }
 
-const char* levelName(Log::Level level) {
-    switch (level) {
-    case Log::Level::Debug:
-        return "D";
-    case Log::Level::Info:
-        return "I";
-    case Log::Level::Warn:
-        return "W";
-    case Log::Level::Error:
-        return "E";
-    case Log::Level::Silent:
-        break;
-    }
-    return "?";
-}
-
 void write(Log::Level level, const char* tag, const char* format, va_list args) {
     if (level < minimumLevel().load(std::memory_order_relaxed)) {
         return;
@@ -55,7 +40,7 @@ void write(Log::Level level, const char* tag, const char* format, va_list args) 
     if (currentSink()) {
         currentSink()(level, tag, buffer);
     } else {
-        std::fprintf(stderr, "%s/%s: %s\n", levelName(level), tag, buffer);
+        PlatformLog::write(level, tag, buffer);
     }
 }
 

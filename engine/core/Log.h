@@ -17,7 +17,8 @@ public:
     static void warn(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
     static void error(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    // Replaces the default stderr sink; an empty sink restores it.
+    // Replaces the platform's log (Android's log on a phone, stderr elsewhere: PlatformLog); an
+    // empty sink restores it.
     static void setSink(Sink sink);
     // Lines below this level are dropped before they are formatted (default Debug: every line). Fuzz
     // runs set Silent, where every input is bad input by design.

@@ -69,7 +69,7 @@ std::unique_ptr<DesktopHost> DesktopHost::create(const Options& options, std::st
     };
     host->input_ = std::make_unique<DesktopInput>(DesktopInput::Handlers{background, foreground, quit});
     if (host->window_ != nullptr) {
-        host->input_->setWindowScale(host->window_->frameScale());
+        host->input_->setWindow(host->window_->get(), static_cast<int>(width), static_cast<int>(height));
     }
 
     TextureLoader::install(std::make_unique<SdlTextureLoader>(host->canvas_->renderer()));

@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/ScrollView.h"
+#include "engine/desktop/DesktopWindow.h"
 #include "engine/desktop/QuitsOnBackKey.h"
 
 #include <SDL.h>
@@ -42,7 +43,18 @@ KeyCode DesktopInput::keyCodeFor(int sdlKey) {
 
 Vec2 DesktopInput::toDesign(int windowX, int windowY) const {
     const GLView* view = Director::getInstance().getOpenGLView();
-    const Vec2 frame{static_cast<float>(windowX) * windowScale_, static_cast<float>(windowY) * windowScale_};
+    Vec2 frame{static_cast<float>(windowX), static_cast<float>(windowY)};
+    if (window_ != nullptr) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        const SDL_Rect shown = DesktopWindow::letterbox(frameWidth_, frameHeight_, width, height);
+        if (shown.w > 0 && shown.h > 0) {
+            frame = {
+                static_cast<float>(windowX - shown.x) * static_cast<float>(frameWidth_) / static_cast<float>(shown.w),
+                static_cast<float>(windowY - shown.y) * static_cast<float>(frameHeight_) / static_cast<float>(shown.h)};
+        }
+    }
     return view != nullptr ? view->windowToDesign(frame) : frame;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace engine {
 
@@ -34,7 +35,12 @@ public:
     explicit DesktopInput(Handlers handlers) : handlers_(std::move(handlers)) {}
 
     // Frame pixels per window pixel, when the window shows the frame scaled down.
-    void setWindowScale(float framePixelsPerWindowPixel) { windowScale_ = framePixelsPerWindowPixel; }
+    // Mouse positions are in the window's pixels; the frame shows letterboxed in it (DesktopWindow).
+    void setWindow(SDL_Window* window, int frameWidth, int frameHeight) {
+        window_ = window;
+        frameWidth_ = frameWidth;
+        frameHeight_ = frameHeight;
+    }
     // Gets the wheel's turn in notches, positive away from the user; null gives the wheel back to the
     // lists.
     void setWheelHandler(std::function<void(float notches)> handler) { wheel_ = std::move(handler); }
@@ -58,7 +64,9 @@ private:
 
     Handlers handlers_;
     std::function<void(float)> wheel_;
-    float windowScale_ = 1.0f;
+    SDL_Window* window_ = nullptr;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
     bool pressed_ = false;
     // A Ctrl+drag: both fingers are down, mirrored about pinchCentre_.
     bool pinching_ = false;

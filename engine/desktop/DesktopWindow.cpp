@@ -16,6 +16,17 @@ void DesktopWindow::fitToArea(int frameWidth, int frameHeight, int areaWidth, in
     height = std::max(1, static_cast<int>(std::lround(frameHeight * factor)));
 }
 
+SDL_Rect DesktopWindow::letterbox(int frameWidth, int frameHeight, int windowWidth, int windowHeight) {
+    if (frameWidth <= 0 || frameHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) {
+        return {0, 0, std::max(windowWidth, 0), std::max(windowHeight, 0)};
+    }
+    const double scale =
+        std::min(static_cast<double>(windowWidth) / frameWidth, static_cast<double>(windowHeight) / frameHeight);
+    const int width = std::max(1, static_cast<int>(std::lround(frameWidth * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(frameHeight * scale)));
+    return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+}
+
 DesktopWindow::DesktopWindow(const std::string& title, int frameWidth, int frameHeight) {
     SDL_Rect area{0, 0, frameWidth, frameHeight};
     if (SDL_GetDisplayUsableBounds(0, &area) != 0) {
@@ -28,7 +39,8 @@ DesktopWindow::DesktopWindow(const std::string& title, int frameWidth, int frame
     frameScale_ = static_cast<float>(frameWidth) / static_cast<float>(width);
     // Smooth scaling of the frame into a smaller window.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         Log::error("desktop", "no window: %s", SDL_GetError());
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <string>
 
 struct SDL_Window;
@@ -7,7 +9,8 @@ struct SDL_Window;
 namespace engine {
 
 // The on-screen window, sized to the frame or scaled down to fit the monitor's usable area. The frame
-// canvas draws through its renderer and presents into it.
+// canvas draws through its renderer and presents into it. The player may resize it: the frame then
+// shows whole and undistorted, centred between black bars (letterbox).
 class DesktopWindow {
 public:
     DesktopWindow(const std::string& title, int frameWidth, int frameHeight);
@@ -25,6 +28,9 @@ public:
     // The window size for a frame on a monitor area: the frame itself when it fits within 95% of the
     // area, else scaled down keeping its proportions.
     static void fitToArea(int frameWidth, int frameHeight, int areaWidth, int areaHeight, int& width, int& height);
+    // Where the frame shows in a window of that size: the largest rectangle of the frame's aspect that
+    // fits, centred.
+    static SDL_Rect letterbox(int frameWidth, int frameHeight, int windowWidth, int windowHeight);
 
 private:
     SDL_Window* window_ = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/desktop/FrameCanvas.h"
 
 #include "engine/core/Log.h"
+#include "engine/desktop/DesktopWindow.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -177,7 +178,11 @@ void FrameCanvas::present() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const SDL_Rect shown = DesktopWindow::letterbox(width_, height_, outputWidth, outputHeight);
+    SDL_RenderCopy(renderer_, target_, nullptr, &shown);
     SDL_RenderPresent(renderer_);
     SDL_SetRenderTarget(renderer_, target_);
 }

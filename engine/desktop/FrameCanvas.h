@@ -45,7 +45,8 @@ public:
     bool savePng(const std::string& path);
     // Waits until every queued draw has reached the pixels (a GPU works behind the caller's back).
     void finish();
-    // Shows the frame in the window, scaled to it; a headless OpenGL canvas waits for the frame instead.
+    // Shows the frame in the window, scaled to fit it undistorted between black bars; a headless
+    // OpenGL canvas waits for the frame instead.
     void present();
 
 private:

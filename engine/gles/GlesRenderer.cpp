@@ -96,6 +96,12 @@ void GlesRenderer::contextLost() {
     }
 }
 
+void GlesRenderer::trimMemory() {
+    if (text_ != nullptr) {
+        text_->trim();
+    }
+}
+
 bool GlesRenderer::ensureProgram() {
     if (program_ != 0) {
         return true;
@@ -140,11 +146,16 @@ void GlesRenderer::render(const DrawList& list, const GLView& view) {
         return;
     }
     scale_ = view.getScaleX();
-    frameWidth_ = static_cast<int>(std::lround(view.getFrameSize().width));
-    frameHeight_ = static_cast<int>(std::lround(view.getFrameSize().height));
+    surfaceWidth_ = static_cast<int>(std::lround(view.getFrameSize().width));
+    surfaceHeight_ = static_cast<int>(std::lround(view.getFrameSize().height));
+    // Below the picture's viewport everything works in its pixels; the bars around it stay cleared.
+    frameWidth_ = static_cast<int>(std::lround(view.getViewportSize().width));
+    frameHeight_ = static_cast<int>(std::lround(view.getViewportSize().height));
+    viewportX_ = static_cast<int>(std::lround(view.getViewportOrigin().x));
+    viewportY_ = surfaceHeight_ - frameHeight_ - static_cast<int>(std::lround(view.getViewportOrigin().y));
 
     glUseProgram(program_);
-    glViewport(0, 0, frameWidth_, frameHeight_);
+    glViewport(0, 0, surfaceWidth_, surfaceHeight_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -156,6 +167,7 @@ void GlesRenderer::render(const DrawList& list, const GLView& view) {
     glClearColor(0, 0, 0, 1);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glViewport(viewportX_, viewportY_, frameWidth_, frameHeight_);
     batch_ = BatchState{};
     apply(batch_);
 
@@ -209,7 +221,7 @@ bool GlesRenderer::scissorFor(const DrawCommand& command, BatchState& state) con
     if (x1 <= x0 || yBottom <= yTop) {
         return false;
     }
-    state.box = {x0, frameHeight_ - yBottom, x1 - x0, yBottom - yTop};
+    state.box = {viewportX_ + x0, viewportY_ + frameHeight_ - yBottom, x1 - x0, yBottom - yTop};
     return true;
 }
 
@@ -445,12 +457,12 @@ bool GlesRenderer::captureFrame(const std::string& fullPath) {
         return false;
     }
     render(director.getDrawList(), *director.getOpenGLView());
-    std::vector<uint8_t> pixels = readPixels(frameWidth_, frameHeight_);
+    std::vector<uint8_t> pixels = readPixels(surfaceWidth_, surfaceHeight_);
     // The frame is opaque; what the blending left in the alpha channel is no part of the picture.
     for (size_t i = 3; i < pixels.size(); i += 4) {
         pixels[i] = 255;
     }
-    return PngCodec::write(fullPath, frameWidth_, frameHeight_, pixels);
+    return PngCodec::write(fullPath, surfaceWidth_, surfaceHeight_, pixels);
 }
 
 } // namespace engine

@@ -44,6 +44,8 @@ public:
 
     // The context went away with the program and buffers; they are made again at the next frame.
     void contextLost();
+    // Frees the drawn text lines (they are drawn again when next shown).
+    void trimMemory();
     // RGBA bytes of the framebuffer, rows from the top.
     static std::vector<uint8_t> readPixels(int width, int height);
 
@@ -93,6 +95,11 @@ private:
     GLint thresholdUniform_ = -1;
 
     float scale_ = 1.0f;
+    int surfaceWidth_ = 0;
+    int surfaceHeight_ = 0;
+    // The picture's viewport in GL pixels (from the bottom-left) and its size.
+    int viewportX_ = 0;
+    int viewportY_ = 0;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     std::unique_ptr<GlesTextCache> text_;

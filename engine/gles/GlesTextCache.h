@@ -31,6 +31,8 @@ public:
     Line get(const std::string& text, const std::string& fontName, int pixelSize);
     // The context went away with the textures; lines are drawn again when next asked for.
     void contextLost();
+    // Frees every line's texture; lines are drawn again when next asked for.
+    void trim() { clear(true); }
     size_t size() const { return recent_.size(); }
 
 private:

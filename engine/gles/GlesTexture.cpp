@@ -1,5 +1,9 @@
 #include "engine/gles/GlesTexture.h"
 
+#include "engine/core/Log.h"
+
+#include <atomic>
+
 namespace engine {
 
 GlesTexture::GlesTexture(std::shared_ptr<GlesTextureSet> set, std::string file, std::vector<uint8_t> keptPixels,
@@ -15,10 +19,28 @@ GlesTexture::~GlesTexture() {
     }
 }
 
+int GlesTexture::maxSize() {
+    // Asked once (a phone's GPU does not change; many allow only 2048 or 4096 pixels a side), but
+    // again while no context could answer.
+    static std::atomic<int> size{0};
+    if (size.load() == 0) {
+        GLint value = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
+        size.store(static_cast<int>(value));
+    }
+    return size.load();
+}
+
 bool GlesTexture::upload(const uint8_t* rgba) {
     if (name_ != 0) {
         glDeleteTextures(1, &name_);
         name_ = 0;
+    }
+    const int limit = maxSize();
+    if (limit > 0 && (width_ > limit || height_ > limit)) {
+        Log::error("gles", "%s is %d x %d pixels, larger than the GPU's %d a side: not drawn",
+                   file_.empty() ? "a decoded image" : file_.c_str(), width_, height_, limit);
+        return false;
     }
     glGenTextures(1, &name_);
     if (name_ == 0) {

@@ -35,8 +35,11 @@ public:
     const std::string& file() const { return file_; }
     const std::vector<uint8_t>& keptPixels() const { return keptPixels_; }
 
-    // Makes a new GL texture of the pixels (rows from the top) in the current context.
+    // Makes a new GL texture of the pixels (rows from the top) in the current context; false (logged)
+    // for a picture larger than the GPU takes.
     bool upload(const uint8_t* rgba);
+    // GL_MAX_TEXTURE_SIZE, asked once (0 when the GL gives none).
+    static int maxSize();
     // The context that held the texture is gone: its name means nothing now and must not be deleted.
     void forget() { name_ = 0; }
 

@@ -81,10 +81,14 @@ std::optional<TextureLoader::Loaded> GlesTextureLoader::loadImage(const Image& i
     return loaded;
 }
 
-size_t GlesTextureLoader::reloadAfterContextLoss() {
+void GlesTextureLoader::forgetAll() {
     for (GlesTexture* texture : set_->live) {
         texture->forget();
     }
+}
+
+size_t GlesTextureLoader::reloadAfterContextLoss() {
+    forgetAll();
     size_t reloaded = 0;
     for (GlesTexture* texture : set_->live) {
         if (!texture->file().empty()) {

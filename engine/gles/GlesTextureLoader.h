@@ -25,6 +25,8 @@ public:
     // The context went away with every texture in it; a new one is current. Uploads every texture
     // still alive again and returns how many came back.
     size_t reloadAfterContextLoss();
+    // The context is gone and none replaces it yet: no texture may delete its old GL name.
+    void forgetAll();
     size_t liveTextureCount() const { return set_->live.size(); }
 
 private:

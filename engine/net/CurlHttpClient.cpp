@@ -111,6 +111,13 @@ bool configure(Transfer& transfer, const CurlHttpClient::Limits& limits) {
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!limits.certificateAuthorities.empty()) {
+        curl_blob authorities{const_cast<char*>(limits.certificateAuthorities.data()),
+                              limits.certificateAuthorities.size(), CURL_BLOB_NOCOPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &authorities);
+        curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
     // Redirects are followed by hand, only within the request's origin (see followRedirect).
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     setProtocols(easy);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace engine {
@@ -24,6 +25,9 @@ public:
         size_t maxBodyBytes = 4 * 1024 * 1024;
         // Further requests to a host wait for a free connection, as a browser's do.
         long maxConnectionsPerHost = 6;
+        // The trusted authorities as PEM (CertificateStore); empty: libcurl's own store. With a
+        // bundle, peers are verified against it alone.
+        std::string certificateAuthorities;
     };
 
     // Null, logged, when libcurl cannot start.

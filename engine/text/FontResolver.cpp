@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextLanguage.h"
 
+#include "engine/text/SystemFontFolder.h"
+
 #if KOBARU_HAS_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
@@ -22,6 +24,11 @@ FontResolver::~FontResolver() {
 #if KOBARU_HAS_FONTCONFIG
     FcFini();
 #endif
+}
+
+void FontResolver::setSystemFontFolder(const std::string& folder) {
+    systemFolder_ = folder;
+    resolved_.clear();
 }
 
 void FontResolver::setStandIn(const std::string& fontName, const std::string& pattern, const std::string& language) {
@@ -45,6 +52,9 @@ const FontFace& FontResolver::resolve(const std::string& fontName, const std::st
     const std::string shipped = fontName.empty() ? "" : FileUtils::getInstance().fullPathForFilename(fontName);
     if (!shipped.empty()) {
         face.file = shipped;
+    } else if (!systemFolder_.empty() && !(face = SystemFontFolder(systemFolder_).find(language)).empty()) {
+        Log::info(kTag, "system font %s (face %d) stands in for %s in \"%s\"", face.file.c_str(), face.index,
+                  fontName.c_str(), language.c_str());
     } else {
         auto standIn = standIns_.find(key);
         const bool ownStandIn = standIn != standIns_.end() && !language.empty();
@@ -65,7 +75,9 @@ const FontFace& FontResolver::resolve(const std::string& fontName, const std::st
 
 FontFace FontResolver::findInstalled(const std::string& pattern) {
     FontFace face;
-#if KOBARU_HAS_FONTCONFIG
+#if !KOBARU_HAS_FONTCONFIG
+    (void)pattern;
+#else
     FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (query == nullptr) {
         return face;
@@ -83,8 +95,6 @@ FontFace FontResolver::findInstalled(const std::string& pattern) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(query);
-#else
-    (void)pattern; // a phone has no fontconfig: only the shipped and the system's files
 #endif
     return face;
 }

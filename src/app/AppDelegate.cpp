@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
+#include "engine/core/UserDefault.h"
 #include "idle/IdleModule.h"
 #include "model/GameRandom.h"
 #include "services/AudioManager.h"
@@ -89,6 +90,8 @@ void AppDelegate::applicationDidEnterBackground() {
     if (game != nullptr && game->getIdleModule() != nullptr) {
         game->getIdleModule()->saveLocalTime();
     }
+    // The system may end a process in the background without a word: everything saved is on disk now.
+    engine::UserDefault::getInstance().waitForWrites();
 }
 
 void AppDelegate::scheduleDailyReminder() {

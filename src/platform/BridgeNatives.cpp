@@ -1,5 +1,6 @@
 #include "platform/BridgeNatives.h"
 
+#include "engine/core/CatchAll.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "platform/CommonFunction.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr const char* kJavaClass = "com/velmora/gameengine/CommonFunction";
+constexpr const char* kTag = "BridgeNatives";
 
 void onMainThread(engine::MainThreadQueue::Task task) {
     auto& queue = engine::MainThreadQueue::getInstance();
@@ -23,17 +25,21 @@ void onMainThread(engine::MainThreadQueue::Task task) {
 }
 
 void JNICALL onCommonCallback(JNIEnv* env, jobject, jstring key, jstring value) {
-    onMainThread([key = JniString::toNative(env, key), value = JniString::toNative(env, value)] {
-        CommonFunction::getInstance().deliverCommonCallback(key, value);
+    engine::catchAll(kTag, "onCommonCallback", [&] {
+        onMainThread([key = JniString::toNative(env, key), value = JniString::toNative(env, value)] {
+            CommonFunction::getInstance().deliverCommonCallback(key, value);
+        });
     });
 }
 
 template <CommonFunction::AdsEvent event> void JNICALL onAdsInterstitial(JNIEnv*, jobject) {
-    onMainThread([] { CommonFunction::getInstance().deliverAdsInterstitial(event); });
+    engine::catchAll(kTag, "onAdsInterstitial",
+                     [] { onMainThread([] { CommonFunction::getInstance().deliverAdsInterstitial(event); }); });
 }
 
 template <CommonFunction::AdsEvent event> void JNICALL onAdsVideo(JNIEnv*, jobject) {
-    onMainThread([] { CommonFunction::getInstance().deliverAdsVideo(event); });
+    engine::catchAll(kTag, "onAdsVideo",
+                     [] { onMainThread([] { CommonFunction::getInstance().deliverAdsVideo(event); }); });
 }
 
 template <typename Function> void* native(Function function) {
@@ -50,7 +56,7 @@ jint BridgeNatives::onLoad(JavaVM* vm) {
     JniEnvironment::setJavaVM(vm);
     const bool registered = registerCommonCallback() && registerAdsInterstitial() && registerAdsVideo();
     if (!registered) {
-        engine::Log::warn("BridgeNatives", "the Java side's callbacks stay unbound");
+        engine::Log::warn(kTag, "the Java side's callbacks stay unbound");
     }
     return JNI_VERSION_1_6;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/ScrollView.h"
 #include "engine/desktop/DesktopInput.h"
+#include "engine/desktop/DesktopWindow.h"
 #include "engine/desktop/QuitsOnBackKey.h"
 
 #include <SDL.h>
@@ -264,4 +265,48 @@ TEST(DesktopInputTest, WithoutAHandlerTheWheelScrollsTheListUnderThePointer) {
     display.host().input().handle(wheel);
     director.advance(0.3);
     EXPECT_EQ(list->getInnerContainerPosition().y, top + engine::ScrollView::WHEEL_STEP);
+}
+
+// A resized window shows the frame whole and undistorted between bars, and a click lands where the
+// frame shows it: a pillarbox for a wider window, a letterbox for a taller one, none at the frame's
+// aspect.
+TEST(DesktopInputTest, AResizedWindowLetterboxesTheFrameAndClicksFollowIt) {
+    const struct {
+        int width, height;
+        SDL_Rect shown;
+    } windows[] = {{640, 512, {160, 0, 320, 512}}, {320, 1024, {0, 256, 320, 512}}, {160, 256, {0, 0, 160, 256}}};
+    DisplayHost display({320, 512});
+    ASSERT_TRUE(display.ok());
+    engine::Director::getInstance().getOpenGLView()->setDesignResolutionSize(640, 1024,
+                                                                             engine::ResolutionPolicy::FixedWidth);
+    Recorder recorder;
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance().runWithScene(scene);
+    recorder.attach(scene);
+    SDL_Window* window = SDL_CreateWindow("resized", 0, 0, 320, 512, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    engine::DesktopInput& input = display.host().input();
+    input.setWindow(window, 320, 512);
+    for (const auto& w : windows) {
+        SCOPED_TRACE(std::to_string(w.width) + " x " + std::to_string(w.height));
+        const SDL_Rect shown = engine::DesktopWindow::letterbox(320, 512, w.width, w.height);
+        EXPECT_EQ(std::vector<int>({shown.x, shown.y, shown.w, shown.h}),
+                  std::vector<int>({w.shown.x, w.shown.y, w.shown.w, w.shown.h}));
+        SDL_SetWindowSize(window, w.width, w.height);
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        ASSERT_EQ(width, w.width);
+        recorder.log.clear();
+        // The middle of the window and the frame's lower-left quarter point, where a button would sit.
+        input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, w.width / 2, w.height / 2));
+        input.handle(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, w.width / 2, w.height / 2));
+        input.handle(
+            mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, shown.x + shown.w / 4, shown.y + shown.h * 3 / 4));
+        input.handle(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, shown.x + shown.w / 4, shown.y + shown.h * 3 / 4));
+        const std::vector<std::string> expected{"began 320 512", "ended 320 512", "began 160 256", "ended 160 256"};
+        EXPECT_EQ(recorder.log, expected);
+    }
+    input.setWindow(nullptr, 0, 0);
+    SDL_DestroyWindow(window);
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-EGLDisplay openDisplay() {
+EGLDisplay findDisplay() {
     const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (extensions != nullptr && std::strstr(extensions, "EGL_MESA_platform_surfaceless") != nullptr) {
         auto getPlatformDisplay =
@@ -28,15 +28,14 @@ EGLContext newContext(EGLDisplay display, EGLConfig config) {
 
 } // namespace
 
-std::unique_ptr<EglPbuffer> EglPbuffer::create(int width, int height, std::string& why) {
-    std::unique_ptr<EglPbuffer> egl(new EglPbuffer());
-    egl->display_ = openDisplay();
+bool EglPbuffer::openDisplay(EGLDisplay& display, EGLConfig& config, std::string& why) {
+    display = findDisplay();
     EGLint major = 0;
     EGLint minor = 0;
-    if (egl->display_ == EGL_NO_DISPLAY || eglInitialize(egl->display_, &major, &minor) != EGL_TRUE) {
+    if (display == EGL_NO_DISPLAY || eglInitialize(display, &major, &minor) != EGL_TRUE) {
         why = "no EGL display on this machine";
-        egl->display_ = EGL_NO_DISPLAY;
-        return nullptr;
+        display = EGL_NO_DISPLAY;
+        return false;
     }
     eglBindAPI(EGL_OPENGL_ES_API);
     const EGLint wanted[] = {EGL_SURFACE_TYPE,
@@ -55,8 +54,16 @@ std::unique_ptr<EglPbuffer> EglPbuffer::create(int width, int height, std::strin
                              8,
                              EGL_NONE};
     EGLint count = 0;
-    if (eglChooseConfig(egl->display_, wanted, &egl->config_, 1, &count) != EGL_TRUE || count < 1) {
+    if (eglChooseConfig(display, wanted, &config, 1, &count) != EGL_TRUE || count < 1) {
         why = "no EGL configuration with an OpenGL ES 2 pbuffer and 8 stencil bits";
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<EglPbuffer> EglPbuffer::create(int width, int height, std::string& why) {
+    std::unique_ptr<EglPbuffer> egl(new EglPbuffer());
+    if (!openDisplay(egl->display_, egl->config_, why)) {
         return nullptr;
     }
     const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};

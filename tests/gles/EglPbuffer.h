@@ -19,6 +19,10 @@ public:
     // texture and program in it, is destroyed.
     bool replaceContext();
 
+    // The display this machine offers (initialised) and its configuration with pbuffers, OpenGL ES 2
+    // and 8 stencil bits; false, with the reason in why, when there is none.
+    static bool openDisplay(EGLDisplay& display, EGLConfig& config, std::string& why);
+
 private:
     EglPbuffer() = default;
 

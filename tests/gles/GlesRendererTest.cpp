@@ -3,11 +3,13 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
 #include "engine/gles/GlesRenderer.h"
+#include "engine/gles/GlesTexture.h"
 #include "engine/gles/GlesTextureLoader.h"
 #include "engine/gles/PngCodec.h"
 
@@ -306,6 +308,33 @@ TEST_F(GlesRendererTest, AFileTextureOpenedBeforeALostContextIsDecodedIntoTheNew
     // Its GL texture goes while the context is still there.
     engine::TextureCache::getInstance().removeAllTextures();
     std::filesystem::remove(file);
+}
+
+} // namespace
+
+namespace {
+
+// A picture wider than the GPU takes is refused with a line that names the limit; one at the limit
+// uploads.
+TEST_F(GlesRendererTest, APictureLargerThanTheGpuTakesIsRefusedClearly) {
+    const int limit = engine::GlesTexture::maxSize();
+    ASSERT_GT(limit, 0);
+    std::vector<std::string> errors;
+    engine::Log::setSink([&errors](engine::Log::Level level, const std::string&, const std::string& line) {
+        if (level == engine::Log::Level::Error) {
+            errors.push_back(line);
+        }
+    });
+    for (const int width : {limit, limit + 1}) {
+        engine::Image image;
+        image.width = width;
+        image.height = 1;
+        image.rgba.assign(static_cast<size_t>(width) * 4, 255);
+        EXPECT_EQ(loader_.loadImage(image).has_value(), width == limit) << width;
+    }
+    engine::Log::setSink({});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("larger than the GPU's " + std::to_string(limit)), std::string::npos) << errors[0];
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "EglPbuffer.h"
 #include "HostActivity.h"
+#include "HostTestScene.h"
 #include "JavaTestDouble.h"
-#include "SoftwareReference.h"
 #include "TestJavaVm.h"
 
 #include "AndroidApp.h"
@@ -11,19 +11,13 @@
 #include "engine/android/AndroidHost.h"
 #include "engine/android/JavaAudioEngine.h"
 #include "engine/core/AudioEngine.h"
-#include "engine/core/ClippingNode.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
-#include "engine/core/Label.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Sprite.h"
-#include "engine/core/SpriteFrameCache.h"
 #include "engine/core/UserDefault.h"
 #include "engine/gles/GlesRenderer.h"
-#include "engine/gles/PngCodec.h"
 #include "platform/CommonFunction.h"
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
@@ -43,65 +37,6 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 512;
 constexpr float kDpi = 320;
-
-// What reached the test scene's listeners, in design units.
-struct Journal {
-    std::vector<std::string> events;
-    void note(const char* what, int id, engine::Vec2 at) {
-        events.push_back(std::string(what) + " " + std::to_string(id) + " " + std::to_string(std::lround(at.x)) + "," +
-                         std::to_string(std::lround(at.y)));
-    }
-};
-Journal journal;
-
-// A first scene of the art pack's pictures: a plain sprite, a sheet frame turned, tinted and faded,
-// a clipping node whose mask is a sheet frame cut at half alpha, and a yellow label.
-engine::Scene* hostTestScene() {
-    auto* scene = engine::Scene::create();
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Game/plist/ui_main.plist");
-    auto* back = engine::Sprite::create("Game/game/box/box_side_02_back.png");
-    back->setPosition(320, 512);
-    scene->addChild(back);
-    auto* turned = engine::Sprite::createWithSpriteFrameName("btn_close.png");
-    turned->setPosition(160, 800);
-    turned->setRotation(30);
-    turned->setColor({255, 160, 160});
-    turned->setOpacity(180);
-    scene->addChild(turned);
-    auto* clip = engine::ClippingNode::create(engine::Sprite::createWithSpriteFrameName("btn_top_off.png"));
-    clip->setAlphaThreshold(0.5f);
-    clip->setPosition(480, 300);
-    auto* clipped = engine::Sprite::createWithSpriteFrameName("arrow_shop.png");
-    clipped->setScale(3);
-    clip->addChild(clipped);
-    scene->addChild(clip);
-    auto* label = engine::Label::createWithTTF("Score 2048", "fonts/HelveticaNeue.ttf", 56);
-    label->setPosition(320, 120);
-    label->setColor({255, 255, 0});
-    scene->addChild(label);
-
-    auto touches = std::make_unique<engine::TouchListener>();
-    touches->onTouchBegan = [](const engine::Touch& t) {
-        journal.note("began", t.id, t.location);
-        return true;
-    };
-    touches->onTouchMoved = [](const engine::Touch& t) {
-        journal.note("moved", t.id, t.location);
-    };
-    touches->onTouchEnded = [](const engine::Touch& t) {
-        journal.note("ended", t.id, t.location);
-    };
-    touches->onTouchCancelled = [](const engine::Touch& t) {
-        journal.note("cancelled", t.id, t.location);
-    };
-    engine::Director::getInstance().getEventDispatcher().addTouchListener(std::move(touches), scene);
-    auto keys = std::make_unique<engine::KeyboardListener>();
-    keys->onKeyPressed = [](engine::KeyCode code) {
-        journal.events.push_back("key " + std::to_string(static_cast<int>(code)));
-    };
-    engine::Director::getInstance().getEventDispatcher().addKeyboardListener(std::move(keys), scene);
-    return scene;
-}
 
 bool contains(const std::vector<std::string>& calls, const std::string& prefix) {
     return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
@@ -149,7 +84,7 @@ protected:
             GTEST_SKIP() << "this process already runs a Java VM on another class path; run this test alone";
         }
         engine::ProcessState::reset();
-        journal = Journal{};
+        hostTestJournal = HostTestJournal{};
         JavaSide::reset();
         AndroidApp::onLoad(vm, hostTestScene);
         installBridgedShellServices();
@@ -177,36 +112,8 @@ protected:
         HostActivity::surfaceChanged(kWidth, kHeight);
     }
 
-    // The frame just drawn against the software renderer's picture of the same draw list.
     void expectFrameMatchesSoftware(const char* when) {
-        const auto gles = engine::GlesRenderer::readPixels(kWidth, kHeight);
-        std::string why;
-        auto reference = SoftwareReference::create(kWidth, kHeight, why);
-        ASSERT_NE(reference, nullptr) << why;
-        engine::Director& director = engine::Director::getInstance();
-        const auto software = reference->render(director.getDrawList(), *director.getOpenGLView());
-        const PictureDifference difference = compareRgb(gles, software, kWidth, 24);
-        if (const char* keep = std::getenv("KOBARU_KEEP_FRAMES")) {
-            engine::PngCodec::write(std::string(keep) + "/gles.png", kWidth, kHeight, gles);
-            engine::PngCodec::write(std::string(keep) + "/software.png", kWidth, kHeight, software);
-        }
-        // Sprites drawn at half size are filtered a little differently, and the turned one's outline
-        // rounds differently (about 450 pixels); the smallest sprite alone covers about 1000.
-        EXPECT_LT(difference.pixelsOff, 700u) << when << ": first at (" << difference.firstX << ", "
-                                              << difference.firstY << "), worst " << difference.worstChannel;
-        const size_t lit =
-            static_cast<size_t>(std::count_if(gles.begin(), gles.end(), [](uint8_t v) { return v > 16; }));
-        EXPECT_GT(lit, gles.size() / 20) << when << ": the sprites are on screen";
-        // The label, 28 pixels high around (160, 452): its glyphs, not a box.
-        size_t yellow = 0;
-        for (int y = 432; y < 472; ++y) {
-            for (int x = 60; x < 260; ++x) {
-                const uint8_t* p = &gles[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
-                yellow += p[0] > 200 && p[1] > 200 && p[2] < 80 ? 1 : 0;
-            }
-        }
-        EXPECT_GT(yellow, 300u) << when << ": the label's text is drawn";
-        EXPECT_LT(yellow, 3000u) << when << ": the label's text is drawn";
+        expectHostTestSceneDrawn(engine::GlesRenderer::readPixels(kWidth, kHeight), kWidth, kHeight, when);
     }
 
     TempDirectory files_;
@@ -249,7 +156,7 @@ TEST_F(AndroidHostJvmTest, TheActivityDrivesTheGameFromLaunchToShutdown) {
     HostActivity::touchesEnd({{1, 50, 250}});
     HostActivity::touchesCancel({{2, 250, 250}});
     HostActivity::touchBeginOnUiThread({3, 10, 10});
-    EXPECT_EQ(journal.events.size(), 8u) << "the touch from another thread waits for the next frame";
+    EXPECT_EQ(hostTestJournal.events.size(), 8u) << "the touch from another thread waits for the next frame";
     EXPECT_TRUE(HostActivity::drawFrame());
     EXPECT_TRUE(HostActivity::keyDown(engine::AndroidHost::kAndroidBack));
     EXPECT_FALSE(HostActivity::keyDown(29)) << "a letter key stays the activity's";
@@ -257,7 +164,7 @@ TEST_F(AndroidHostJvmTest, TheActivityDrivesTheGameFromLaunchToShutdown) {
     const std::vector<std::string> expected = {
         "began 0 200,624", "ended 0 200,624", "began 1 100,224",     "began 2 500,224", "moved 1 100,424",
         "moved 2 500,424", "ended 1 100,524", "cancelled 2 500,424", "began 3 20,1004", "key 6"};
-    EXPECT_EQ(journal.events, expected);
+    EXPECT_EQ(hostTestJournal.events, expected);
 
     // Background and foreground in the delegate's order, the reminder through the bridge.
     JavaSide::takeCalls();
@@ -347,12 +254,39 @@ TEST_F(AndroidHostJvmTest, ADamagedApkIsLoggedAndTheGameStillStarts) {
     });
     ASSERT_TRUE(HostActivity::init(kWidth, kHeight, kDpi, filesDir_, files_.file("damaged.apk"), "en-US"));
     HostActivity::surfaceCreated();
+    HostActivity::surfaceChanged(kWidth, kHeight);
     EXPECT_TRUE(HostActivity::drawFrame());
     EXPECT_NE(engine::Director::getInstance().getRunningScene(), nullptr);
     EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
         return line.find("cannot open the APK") != std::string::npos && line.find("damaged.apk") != std::string::npos;
     }));
     EXPECT_FALSE(HostActivity::init(0, kHeight, kDpi, filesDir_, apk_, "en-US")) << "a frame without pixels";
+}
+
+} // namespace
+
+namespace {
+
+// An exception thrown under a native (here the first scene's factory, inside the launch) must not
+// reach the VM, which would abort the process: the native logs it and returns.
+TEST_F(AndroidHostJvmTest, AnExceptionUnderANativeIsLoggedAndGoesNoFurther) {
+    engine::ProcessState::reset();
+    JavaSide::reset();
+    AndroidApp::onLoad(TestJavaVm::start(KOBARU_HOST_CLASS_PATH),
+                       []() -> engine::Scene* { throw std::runtime_error("no scene today"); });
+    std::vector<std::string> errors;
+    engine::Log::setSink([&errors](engine::Log::Level level, const std::string&, const std::string& line) {
+        if (level == engine::Log::Level::Error) {
+            errors.push_back(line);
+        }
+    });
+    ASSERT_TRUE(HostActivity::init(kWidth, kHeight, kDpi, filesDir_, apk_, "en-US"));
+    HostActivity::surfaceCreated();
+    HostActivity::surfaceChanged(kWidth, kHeight);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+        return line.find("nativeSurfaceChanged failed: no scene today") != std::string::npos;
+    })) << ::testing::PrintToString(errors);
+    EXPECT_EQ(HostActivity::shutdown(), 0);
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 #include "engine/gles/GlesRenderer.h"
 #include "platform/JniEnvironment.h"
 #include "support/ApkBuilder.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -31,6 +33,12 @@ TEST(HostLibraryJvm, TheShippedLibraryRunsOnTheActivitysCalls) {
     const std::string apk = files.file("base.apk");
     ASSERT_TRUE(ApkBuilder().addFolder(KOBARU_ART_PACK_DIR).addFolder(KOBARU_SOURCE_DIR "/assets").write(apk));
     const std::string filesDir = files.file("files");
+    // The library's own network client goes out through a proxy of the test's on loopback, which
+    // refuses to tunnel: the game's requests never leave the machine.
+    LoopbackServer proxy;
+    ASSERT_TRUE(proxy.running());
+    const std::string proxyUrl = proxy.url("");
+    setenv("ALL_PROXY", proxyUrl.c_str(), 1);
     JavaSide::reset();
     JavaSide::loadLibrary(KOBARU_ANDROID_LIBRARY);
 

@@ -44,6 +44,9 @@ std::vector<std::string> JavaTestDouble::takeCalls() const {
     std::vector<std::string> calls;
     callStatic("takeCalls", "()[Ljava/lang/String;", [&](JNIEnv* env, jclass owner, jmethodID m) {
         auto array = static_cast<jobjectArray>(env->CallStaticObjectMethod(owner, m));
+        if (env->ExceptionCheck()) {
+            return;
+        }
         for (jsize i = 0; array != nullptr && i < env->GetArrayLength(array); ++i) {
             auto text = static_cast<jstring>(env->GetObjectArrayElement(array, i));
             const char* chars = env->GetStringUTFChars(text, nullptr);

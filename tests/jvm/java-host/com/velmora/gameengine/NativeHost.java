@@ -19,6 +19,7 @@ public final class NativeHost {
     public static native boolean nativeKeyUp(int keyCode);
     public static native void nativePause();
     public static native void nativeResume();
+    public static native void nativeTrimMemory(int level);
     public static native int nativeShutdown();
 
     // A touch from the activity's UI thread, as a phone delivers it when the activity does not queue
