@@ -58,12 +58,16 @@ kobaru_static_library(CURL::libcurl curl LINK OpenSSL::SSL OpenSSL::Crypto Threa
 # The headers say how the archive was built.
 set_property(TARGET CURL::libcurl APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB)
 
-# OpenGL ES 2 is the only graphics library: the NDK's, or Mesa's here.
-find_library(KOBARU_GLESV2_LIBRARY GLESv2 REQUIRED)
-find_path(KOBARU_GLESV2_INCLUDE GLES2/gl2.h REQUIRED)
-add_library(PkgConfig::GLESV2 INTERFACE IMPORTED GLOBAL)
-set_target_properties(PkgConfig::GLESV2 PROPERTIES INTERFACE_LINK_LIBRARIES "${KOBARU_GLESV2_LIBRARY}"
-                                                   INTERFACE_INCLUDE_DIRECTORIES "${KOBARU_GLESV2_INCLUDE}")
+# OpenGL ES 2 and EGL are the only graphics libraries: the NDK's, or Mesa's here.
+function(kobaru_system_library target name header)
+    find_library(KOBARU_${name}_LIBRARY ${name} REQUIRED)
+    find_path(KOBARU_${name}_INCLUDE ${header} REQUIRED)
+    add_library(${target} INTERFACE IMPORTED GLOBAL)
+    set_target_properties(${target} PROPERTIES INTERFACE_LINK_LIBRARIES "${KOBARU_${name}_LIBRARY}"
+                                               INTERFACE_INCLUDE_DIRECTORIES "${KOBARU_${name}_INCLUDE}")
+endfunction()
+kobaru_system_library(PkgConfig::GLESV2 GLESv2 GLES2/gl2.h)
+kobaru_system_library(PkgConfig::KOBARU_ENGINE_EGL EGL EGL/egl.h)
 
 # jni.h only: the NDK's sysroot has it on the include path; here the JDK's. The library never links a VM.
 if(ANDROID)
