@@ -6,7 +6,7 @@
 
 #include "engine/text/SystemFontFolder.h"
 
-#ifndef __ANDROID__
+#if KOBARU_HAS_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
 
@@ -21,7 +21,7 @@ constexpr const char* kDefaultPattern = "sans-serif";
 } // namespace
 
 FontResolver::~FontResolver() {
-#ifndef __ANDROID__
+#if KOBARU_HAS_FONTCONFIG
     FcFini();
 #endif
 }
@@ -75,7 +75,7 @@ const FontFace& FontResolver::resolve(const std::string& fontName, const std::st
 
 FontFace FontResolver::findInstalled(const std::string& pattern) {
     FontFace face;
-#ifdef __ANDROID__
+#if !KOBARU_HAS_FONTCONFIG
     (void)pattern;
 #else
     FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));

@@ -45,6 +45,8 @@ TEST(MissingFilesNotice, ThePlayersFirstFrameNamesWhatIsMissing) {
         options.writablePath = display.tempDir();
         options.after = 0;
         options.screenshot = "first.png";
+        // Release builds show the line only with the frame statistics.
+        options.stats = true;
         std::string error;
         ASSERT_TRUE(launch(options, display.host(), error)) << error;
         EXPECT_EQ(runPlayer(display.host(), options, nullptr), 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -207,6 +208,9 @@ bool JavaSide::isThreadAlive(const char* name) {
 }
 
 void JavaSide::loadLibrary(const char* path) {
+    if (const char* underTest = std::getenv("KOBARU_LIBRARY_UNDER_TEST")) {
+        path = underTest;
+    }
     callStatic("loadLibrary", "(Ljava/lang/String;)V", [&](JNIEnv* env, jclass owner, jmethodID method) {
         jstring text = newString(env, path);
         env->CallStaticVoidMethod(owner, method, text);

@@ -37,7 +37,8 @@ public:
     static int trackedObjects();
     static bool isThreadAlive(const char* name);
 
-    // System.load of a native library by its path.
+    // System.load of a native library by its path. KOBARU_LIBRARY_UNDER_TEST in the environment names
+    // another build of the shipped library to load instead (the Android mode's).
     static void loadLibrary(const char* path);
 
     // Calls a native from Java: "ok", or "unbound" when it is not registered. A null key or value is

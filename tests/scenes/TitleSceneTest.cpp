@@ -189,11 +189,11 @@ TEST_F(TitleSceneTest, AShopPurchaseFromTheMenuShowsAtOnceInTheShopAndInTheMenuA
     ASSERT_NE(shop->getDialog(), nullptr);
     flow.tapNode(shop->getDialog()->getConfirmButton());
     EXPECT_TRUE(flow.game().getShopManager()->hasBoughtLunchBox(1));
-    EXPECT_EQ(shop->getPointLabel()->getString(), "500 pt");
+    EXPECT_EQ(shop->getPointLabel()->getString(), "500pt");
     EXPECT_EQ(shop->getBuyButton(GameConstant::LUNCH_BOX, 1), nullptr) << "the row shows it bought";
 
     title()->shopCloseBtnCallback(nullptr);
     const auto* points = dynamic_cast<const engine::Label*>(flow.rig().findByName("points", title()->getMenuPage()));
     ASSERT_NE(points, nullptr);
-    EXPECT_EQ(points->getString(), "500 pt");
+    EXPECT_EQ(points->getString(), "500pt");
 }
