@@ -12,6 +12,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "idle/IdleModule.h"
+#include "model/GameManager.h"
 #include "model/GameRandom.h"
 #include "services/AudioManager.h"
 #include "services/LanguageCode.h"
@@ -88,6 +89,10 @@ void AppDelegate::applicationDidEnterBackground() {
     scheduleDailyReminder();
     if (game != nullptr && game->getIdleModule() != nullptr) {
         game->getIdleModule()->saveLocalTime();
+    }
+    // The system may kill the app from here on without a word.
+    if (game != nullptr && game->getGameManager() != nullptr) {
+        game->getGameManager()->keepGame();
     }
 }
 

@@ -332,6 +332,9 @@ void BlockPuzzleManager::movePieceDoneCallback() {
     if (!addPiece()) {
         putPieceDoneCallback();
     }
+    if (settledListener_) {
+        settledListener_();
+    }
 }
 
 void BlockPuzzleManager::putPieceDoneCallback() {
@@ -385,6 +388,22 @@ void BlockPuzzleManager::placeLevels(const LevelGrid& levels) {
         } else {
             cells_[index].reset();
         }
+    }
+}
+
+void BlockPuzzleManager::restore(const LevelGrid& levels, int score, int maxLevel) {
+    placeLevels(levels);
+    score_ = std::max(0, score);
+    maxLevel_ = std::max(maxLevel_, maxLevel);
+    bool put = false;
+    for (int index = 0; index < BOARD_CELL_COUNT; ++index) {
+        if (view_ && cells_[index]) {
+            view_->putPiece(index / BOARD_SIZE, index % BOARD_SIZE, cells_[index]->getNumLevel(), false);
+            put = true;
+        }
+    }
+    if (!put) {
+        putPieceDoneCallback();
     }
 }
 
