@@ -10,9 +10,9 @@
 #include "model/GameRandom.h"
 #include "pages/PageSlots.h"
 #include "pages/UIPopupAchievementPage.h"
+#include "pages/UIPopupGameMenuPage.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupGameSelectPiecePage.h"
-#include "pages/UIPopupGameMenuPage.h"
 #include "pages/UIPopupShopPage.h"
 #include "pages/UIPopupToppingPage.h"
 #include "platform/CommonFunction.h"
@@ -463,6 +463,7 @@ void GameScene::startTopping() {
         return;
     }
     endOfGameStarted_ = true;
+    gameManager_->keepToppingStage();
     closePlayPopups();
     setRestAnimation(false);
     dummyButton_->stopAllActions();
@@ -641,6 +642,7 @@ void GameScene::showResultPage() {
     if (resultPage_ == nullptr) {
         return;
     }
+    gameManager_->forgetKeptGame();
     placePage(resultPage_, PAGE_Z);
     resultPage_->showFromTop(SLIDE_SECONDS);
     float interstitialDelay = 0.3f;

@@ -1,0 +1,118 @@
+#include "scenes/GameSceneRig.h"
+
+#include "model/KeptGame.h"
+#include "pages/UIPopupGameResultPage.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/TitleScene.h"
+
+#include "engine/core/Button.h"
+#include "engine/core/Sprite.h"
+
+using namespace GameConstant;
+
+namespace {
+
+// A game scene started after a kill: the record is in the settings file when the manager loads.
+class GameSceneResume : public ::testing::Test {
+protected:
+    KeptGame record(KeptGame::Stage stage) {
+        KeptGame kept;
+        kept.cells = {2, 0, 1, 0, 0, 3, 0, 0, 0, 0, 0, 0, 4, 0, 0, 1};
+        kept.score = 1234;
+        kept.maxLevel = 4;
+        kept.stage = stage;
+        for (int level = 1; level <= RECIPE_LEVEL_COUNT; ++level) {
+            kept.recipe[level - 1] = game.manager().getPieceManager()->getCurrPieceIndex(level);
+        }
+        return kept;
+    }
+
+    void keep(const KeptGame& kept) {
+        DataManager::getInstance().saveData(GameManager::KEPT_GAME_KEY, kept.encode(), true);
+        game.manager().reloadData();
+    }
+
+    static std::optional<KeptGame> stored() {
+        std::string problem;
+        return KeptGame::decode(DataManager::getInstance().loadData(GameManager::KEPT_GAME_KEY, "", true), problem);
+    }
+
+    GameSceneRig game;
+};
+
+} // namespace
+
+TEST_F(GameSceneResume, TheBoardComesBackWithoutTheOpeningOrTheTutorialAndPlaysOn) {
+    const KeptGame kept = record(KeptGame::Stage::PLAYING);
+    keep(kept);
+    GameScene* scene = game.start();
+    game.settle();
+    EXPECT_EQ(game.board().getLevelGrid(), kept.cells);
+    EXPECT_EQ(game.manager().getCurrScore(), 1234);
+    EXPECT_EQ(scene->getHeader()->getTargetScore(), 1234.0f);
+    EXPECT_EQ(scene->getTutorialSprite(), nullptr) << "the tutorial is not done, yet a resumed game skips it";
+    EXPECT_FALSE(scene->getDummyButton()->isVisible());
+    EXPECT_TRUE(scene->getButtonBar()->isVisible());
+    EXPECT_EQ(scene->getBoxCover()->getOpacity(), 0);
+
+    ASSERT_TRUE(game.swipeAny());
+    const auto after = stored();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->cells, game.board().getLevelGrid());
+    EXPECT_NE(after->cells, kept.cells);
+    EXPECT_GE(after->score, 1234);
+}
+
+TEST_F(GameSceneResume, AStuckBoardWhoseContinueIsUsedGoesToTheToppings) {
+    KeptGame kept = record(KeptGame::Stage::PLAYING);
+    kept.cells = {1, 2, 1, 2, 2, 1, 2, 1, 1, 2, 1, 2, 2, 1, 2, 1};
+    kept.maxLevel = 2;
+    kept.continueUsed = true;
+    keep(kept);
+    GameScene* scene = game.start();
+    game.rig().advance(2.5);
+    EXPECT_NE(scene->getToppingPage(), nullptr);
+    EXPECT_EQ(scene->getContinuePage(), nullptr);
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->stage, KeptGame::Stage::TOPPING);
+}
+
+TEST_F(GameSceneResume, TheToppingStageComesBackWithItsToppings) {
+    KeptGame kept = record(KeptGame::Stage::TOPPING);
+    kept.toppings = {{0, 3, 1}};
+    keep(kept);
+    GameScene* scene = game.start();
+    game.rig().advance(2.5);
+    ASSERT_NE(scene->getToppingPage(), nullptr);
+    EXPECT_EQ(game.manager().getBlockToppingManager()->getPlacedToppings(), std::vector<int>{0});
+    int row = -1;
+    int column = -1;
+    ASSERT_TRUE(game.manager().getBlockToppingManager()->getToppingCell(0, row, column));
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(column, 1);
+    EXPECT_FALSE(game.manager().canMovePuzzle()) << "a decorated box takes no swipes";
+}
+
+TEST_F(GameSceneResume, PastTheFinishTheResultPageOpensAndNothingIsCountedAgain) {
+    keep(record(KeptGame::Stage::FINISHED));
+    const int games = game.manager().getGameEndCount();
+    const int coin = game.manager().getCoin();
+    GameScene* scene = game.start();
+    game.rig().advance(1.0);
+    EXPECT_NE(scene->getResultPage(), nullptr);
+    EXPECT_EQ(game.manager().getGameEndCount(), games);
+    EXPECT_EQ(game.manager().getCoin(), coin);
+    EXPECT_FALSE(stored()) << "the result page forgets the kept game";
+}
+
+TEST_F(GameSceneResume, TheTitleStartGoesStraightToTheLoadingSceneWithAKeptGame) {
+    keep(record(KeptGame::Stage::PLAYING));
+    auto* title = TitleScene::create();
+    game.rig().runScene(title);
+    game.rig().advance(0.5);
+    game.tapNode(title->getStartButton());
+    game.rig().advance(0.2);
+    EXPECT_EQ(title->getGameSelectPage(), nullptr) << "the kept game's box is not chosen again";
+    game.rig().advance(1.0);
+    EXPECT_NE(dynamic_cast<LoadingScene*>(game.rig().scene()), nullptr);
+}
