@@ -4,6 +4,9 @@
 #include "desktop/MemoryCheck.h"
 #include "sim/GameAutoplay.h"
 
+#include "app/Game.h"
+#include "model/GameManager.h"
+
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/SpriteFrameCache.h"
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <sys/resource.h>
@@ -44,9 +48,23 @@ size_t peakResidentBytes() {
     return getrusage(RUSAGE_SELF, &usage) == 0 ? static_cast<size_t>(usage.ru_maxrss) * 1024 : 0;
 }
 
+// KOBARU_KEPT_TRACE set: every kept-game event as "kept-game EVENT RECORD" on stdout, flushed before
+// the record is written, so that a harness killing the player knows what the file may hold.
+void traceKeptGames() {
+    Game* game = Game::getInstance();
+    if (std::getenv("KOBARU_KEPT_TRACE") == nullptr || game == nullptr || game->getGameManager() == nullptr) {
+        return;
+    }
+    game->getGameManager()->setKeptGameListener([](const char* event, const KeptGame& kept) {
+        std::printf("kept-game %s %s\n", event, kept.encode().c_str());
+        std::fflush(stdout);
+    });
+}
+
 } // namespace
 
 int runAutoplaySoak(engine::DesktopHost& host, const PlayerOptions& options) {
+    traceKeptGames();
     GameAutoplay autoplay(options.seed);
     const GameSpeed speed(options.speed);
     std::vector<Census> censuses;

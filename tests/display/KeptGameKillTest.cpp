@@ -1,0 +1,202 @@
+#include "model/KeptGame.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// ./scripts/test runs a short round; scripts/soak sets KOBARU_KILLS for a long one.
+int killCount() {
+    const char* set = std::getenv("KOBARU_KILLS");
+    const int count = set != nullptr ? std::atoi(set) : 0;
+    return count > 0 ? count : 12;
+}
+
+struct Event {
+    std::string name; // keep, forget or resume
+    std::string record;
+};
+
+std::optional<Event> parseLine(const std::string& line) {
+    static const std::string kPrefix = "kept-game ";
+    if (line.rfind(kPrefix, 0) != 0) {
+        return std::nullopt;
+    }
+    const size_t space = line.find(' ', kPrefix.size());
+    if (space == std::string::npos) {
+        return std::nullopt;
+    }
+    return Event{line.substr(kPrefix.size(), space - kPrefix.size()), line.substr(space + 1)};
+}
+
+// The desktop player autoplaying whole games with its kept-game events on a pipe.
+class Player {
+public:
+    explicit Player(const std::string& writable) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+            close(fds[0]);
+            setenv("KOBARU_KEPT_TRACE", "1", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(KOBARU_DESKTOP_BINARY, KOBARU_DESKTOP_BINARY, "--autoplay", "--headless", "--software", "--mute",
+                  "--frame", "90x144", "--games", "100000", "--speed", "16", "--writable", writable.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        out_ = fds[0];
+    }
+    ~Player() {
+        kill();
+        if (out_ >= 0) {
+            close(out_);
+        }
+    }
+
+    bool started() const { return pid_ > 0 && out_ >= 0; }
+
+    // The events printed until the deadline; with none, until the player's output ends.
+    void readUntil(std::chrono::steady_clock::time_point deadline, std::vector<Event>& events) {
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                return;
+            }
+            pollfd wait{out_, POLLIN, 0};
+            if (poll(&wait, 1, static_cast<int>(left.count())) <= 0) {
+                continue;
+            }
+            if (!readSome(events)) {
+                return;
+            }
+        }
+    }
+
+    // SIGKILL, then every line the player wrote before it died.
+    void killAndDrain(std::vector<Event>& events) {
+        kill();
+        while (readSome(events)) {
+        }
+    }
+
+    bool diedBySignal() const { return killedBySignal_; }
+
+private:
+    bool readSome(std::vector<Event>& events) {
+        char buffer[4096];
+        const ssize_t count = read(out_, buffer, sizeof buffer);
+        if (count <= 0) {
+            return false;
+        }
+        pending_.append(buffer, static_cast<size_t>(count));
+        for (size_t end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n')) {
+            if (auto event = parseLine(pending_.substr(0, end))) {
+                events.push_back(*event);
+            }
+            pending_.erase(0, end + 1);
+        }
+        return true;
+    }
+
+    void kill() {
+        if (pid_ <= 0) {
+            return;
+        }
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        killedBySignal_ = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        pid_ = -1;
+    }
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string pending_;
+    bool killedBySignal_ = false;
+};
+
+} // namespace
+
+// The player is killed at random moments of autoplayed games and started again on the same
+// settings. Each event line is printed before its record is written, so after a kill the file holds
+// the record of the last event, or, when the kill fell inside that write, the one before it. The
+// restarted player must resume exactly that game, or start a fresh one when none was kept.
+TEST(KeptGameKill, ARestartResumesTheBoardOfTheLastSettledMove) {
+    const std::filesystem::path writable =
+        std::filesystem::temp_directory_path() / ("kobaru-kill-" + std::to_string(getpid()));
+    std::filesystem::create_directories(writable);
+    std::mt19937 random(20270104);
+    std::uniform_int_distribution<int> killAfterMilliseconds(300, 2500);
+    std::optional<std::string> kept;     // what the last event leaves in the file
+    std::optional<std::string> previous; // what the file held before that event
+    int resumed = 0;
+    int fresh = 0;
+    int killedMidWrite = 0;
+    const int kills = killCount();
+    for (int round = 0; round < kills; ++round) {
+        Player player(writable.string() + "/");
+        ASSERT_TRUE(player.started());
+        std::vector<Event> events;
+        player.readUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMilliseconds(random)),
+                         events);
+        player.killAndDrain(events);
+        ASSERT_TRUE(player.diedBySignal()) << "the player stopped by itself in round " << round;
+        if (events.empty()) {
+            continue; // killed while starting up: the file is as it was
+        }
+        const Event& first = events.front();
+        if (first.name == "resume") {
+            ASSERT_TRUE(kept || previous) << "round " << round << " resumed " << first.record << " with nothing kept";
+            std::string problem;
+            const auto restored = KeptGame::decode(first.record, problem);
+            ASSERT_TRUE(restored) << problem;
+            if (kept && first.record == *kept) {
+                ++resumed;
+            } else {
+                ASSERT_TRUE(previous && first.record == *previous)
+                    << "round " << round << " restored " << first.record << "\n but the last kept game was "
+                    << kept.value_or("none");
+                ++killedMidWrite;
+            }
+        } else {
+            // Nothing was kept, or the kill fell inside the write that kept the first game.
+            ASSERT_TRUE(!kept || !previous) << "round " << round << " started fresh; the file held " << *kept;
+            killedMidWrite += kept ? 1 : 0;
+            ++fresh;
+        }
+        for (const Event& event : events) {
+            if (event.name == "resume") {
+                continue; // the resumed game is what the file holds already
+            }
+            previous = kept;
+            kept = event.name == "keep" ? std::optional<std::string>(event.record) : std::nullopt;
+        }
+    }
+    std::filesystem::remove_all(writable);
+    EXPECT_GT(resumed, 0) << "no kill landed in a game";
+    RecordProperty("resumed", resumed);
+    RecordProperty("fresh", fresh);
+    RecordProperty("killedMidWrite", killedMidWrite);
+    std::printf("%d kills: %d resumed, %d fresh starts, %d inside a write\n", kills, resumed, fresh, killedMidWrite);
+}
