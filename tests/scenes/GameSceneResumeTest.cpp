@@ -116,3 +116,22 @@ TEST_F(GameSceneResume, TheTitleStartGoesStraightToTheLoadingSceneWithAKeptGame)
     game.rig().advance(1.0);
     EXPECT_NE(dynamic_cast<LoadingScene*>(game.rig().scene()), nullptr);
 }
+
+TEST_F(GameSceneResume, TheLoadingSceneKeepsTheKeptGamesRecipeWhenTheRecipeIsDrawnEachGame) {
+    PieceManager* pieces = game.manager().getPieceManager();
+    for (int food = 0; food < PIECE_DATA_COUNT; ++food) {
+        pieces->buy(food); // a choice at every level
+    }
+    game.manager().setRandomPiece(true);
+    const KeptGame kept = record(KeptGame::Stage::PLAYING);
+    keep(kept);
+    auto* loading = LoadingScene::create();
+    game.rig().runScene(loading);
+    game.rig().advance(LoadingScene::WAIT_SECONDS + 0.1);
+    EXPECT_FALSE(loading->getCheckBoxOn()->isVisible()) << "no recipe draw to switch for a kept game";
+    game.tapNode(loading->getStartButton());
+    pieces = game.manager().getPieceManager();
+    for (int level = 1; level <= RECIPE_LEVEL_COUNT; ++level) {
+        EXPECT_EQ(pieces->getCurrPieceIndex(level), kept.recipe[level - 1]) << "level " << level;
+    }
+}
