@@ -686,6 +686,8 @@ void GameScene::leaveTo(engine::Scene* next) {
     if (next == nullptr) {
         return;
     }
+    // A game left for the title is over, after a restart too.
+    gameManager_->forgetKeptGame();
     gameManager_->removeBlockPuzzle();
     engine::Director::getInstance().replaceScene(next, SceneFlow::FADE_SECONDS);
 }

@@ -3,6 +3,7 @@
 #include "model/KeptGame.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/SceneFlow.h"
 #include "scenes/TitleScene.h"
 
 #include "engine/core/Button.h"
@@ -134,4 +135,22 @@ TEST_F(GameSceneResume, TheLoadingSceneKeepsTheKeptGamesRecipeWhenTheRecipeIsDra
     for (int level = 1; level <= RECIPE_LEVEL_COUNT; ++level) {
         EXPECT_EQ(pieces->getCurrPieceIndex(level), kept.recipe[level - 1]) << "level " << level;
     }
+}
+
+TEST_F(GameSceneResume, AGameLeftForTheTitleIsNotResumedAfterARestart) {
+    SceneFlow::setTitleScene([] { return TitleScene::create(); });
+    DataManager::getInstance().saveData(GameScene::TUTORIAL_DONE_KEY, true, true);
+    GameScene* scene = game.start();
+    game.settle();
+    ASSERT_TRUE(game.swipeAny());
+    ASSERT_TRUE(stored()) << "the move is kept";
+    game.waitForBanners();
+    game.tapNode(scene->getHeader()->getMenuButton());
+    game.rig().advance(0.4);
+    ASSERT_NE(scene->getMenuPage(), nullptr);
+    scene->menuTopBtnCallback(nullptr); // the game menu's top button
+    game.rig().advance(0.5);
+    EXPECT_FALSE(stored());
+    game.manager().reloadData();
+    EXPECT_EQ(game.manager().getKeptGame(), nullptr);
 }
