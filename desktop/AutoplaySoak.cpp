@@ -48,8 +48,8 @@ size_t peakResidentBytes() {
     return getrusage(RUSAGE_SELF, &usage) == 0 ? static_cast<size_t>(usage.ru_maxrss) * 1024 : 0;
 }
 
-// KOBARU_KEPT_TRACE set: every kept-game event as "kept-game EVENT RECORD" on stdout, flushed before
-// the record is written, so that a harness killing the player knows what the file may hold.
+// KOBARU_KEPT_TRACE set: every kept-game event as "kept-game EVENT RECORD" on stdout, flushed at once,
+// so that a harness killing the player knows what the file may hold.
 void traceKeptGames() {
     Game* game = Game::getInstance();
     if (std::getenv("KOBARU_KEPT_TRACE") == nullptr || game == nullptr || game->getGameManager() == nullptr) {

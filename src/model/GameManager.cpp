@@ -398,7 +398,9 @@ void GameManager::writeKeptGame() {
     if (keptGameListener_) {
         keptGameListener_("keep", game);
     }
-    DataManager::getInstance().saveData(KEPT_GAME_KEY, game.encode(), true);
+    if (DataManager::getInstance().saveData(KEPT_GAME_KEY, game.encode(), true) && keptGameListener_) {
+        keptGameListener_("written", game);
+    }
 }
 
 void GameManager::keepGame() {
@@ -423,7 +425,9 @@ void GameManager::forgetKeptGame() {
         keptGameListener_("forget", currentGame());
     }
     // Empty, which no kept game encrypts to, so that there is nothing to decrypt.
-    store.saveData(KEPT_GAME_KEY, std::string(), false);
+    if (store.saveData(KEPT_GAME_KEY, std::string(), false) && keptGameListener_) {
+        keptGameListener_("written", currentGame());
+    }
 }
 
 void GameManager::bindToppingView() {

@@ -91,8 +91,8 @@ public:
     void keepGame();
     void keepToppingStage();
     void forgetKeptGame();
-    // Told of every kept-game event ("keep" before it is written, "forget", "resume" with the board as
-    // restored); for tools that check what survives a kill.
+    // Told of every kept-game event: "keep" and "forget" before their write, "written" once it is
+    // durable, "resume" with the board as restored; for tools that check what survives a kill.
     using KeptGameListener = std::function<void(const char* event, const KeptGame& game)>;
     void setKeptGameListener(KeptGameListener listener) { keptGameListener_ = std::move(listener); }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +27,7 @@ int killCount() {
 }
 
 struct Event {
-    std::string name; // keep, forget or resume
+    std::string name; // keep, forget, written or resume
     std::string record;
 };
 
@@ -139,9 +140,10 @@ private:
 } // namespace
 
 // The player is killed at random moments of autoplayed games and started again on the same
-// settings. Each event line is printed before its record is written, so after a kill the file holds
-// the record of the last event, or, when the kill fell inside that write, the one before it. The
-// restarted player must resume exactly that game, or start a fresh one when none was kept.
+// settings. Each keep or forget line is printed before its write and a "written" line once the write
+// is durable, so after a kill the file holds the record of the last event, or, when the kill fell
+// inside that write, the one before it. The restarted player must resume exactly that game, or start
+// a fresh one when none was kept.
 TEST(KeptGameKill, ARestartResumesTheBoardOfTheLastSettledMove) {
     const std::filesystem::path writable =
         std::filesystem::temp_directory_path() / ("kobaru-kill-" + std::to_string(getpid()));
@@ -151,6 +153,7 @@ TEST(KeptGameKill, ARestartResumesTheBoardOfTheLastSettledMove) {
     std::optional<std::string> kept;     // what the last event leaves in the file
     std::optional<std::string> previous; // what the file held before that event
     int resumed = 0;
+    std::array<int, 3> resumedInStage{}; // playing, toppings, past the finish
     int fresh = 0;
     int killedMidWrite = 0;
     const int kills = killCount();
@@ -171,6 +174,7 @@ TEST(KeptGameKill, ARestartResumesTheBoardOfTheLastSettledMove) {
             std::string problem;
             const auto restored = KeptGame::decode(first.record, problem);
             ASSERT_TRUE(restored) << problem;
+            ++resumedInStage[static_cast<size_t>(restored->stage)];
             if (kept && first.record == *kept) {
                 ++resumed;
             } else {
@@ -189,6 +193,10 @@ TEST(KeptGameKill, ARestartResumesTheBoardOfTheLastSettledMove) {
             if (event.name == "resume") {
                 continue; // the resumed game is what the file holds already
             }
+            if (event.name == "written") {
+                previous = kept; // durable: the file can hold nothing else
+                continue;
+            }
             previous = kept;
             kept = event.name == "keep" ? std::optional<std::string>(event.record) : std::nullopt;
         }
@@ -198,5 +206,8 @@ TEST(KeptGameKill, ARestartResumesTheBoardOfTheLastSettledMove) {
     RecordProperty("resumed", resumed);
     RecordProperty("fresh", fresh);
     RecordProperty("killedMidWrite", killedMidWrite);
-    std::printf("%d kills: %d resumed, %d fresh starts, %d inside a write\n", kills, resumed, fresh, killedMidWrite);
+    std::printf("%d kills: %d resumed (%d in play, %d at the toppings, %d past the finish), %d fresh starts, %d "
+                "inside a write\n",
+                kills, resumedInStage[0] + resumedInStage[1] + resumedInStage[2], resumedInStage[0], resumedInStage[1],
+                resumedInStage[2], fresh, killedMidWrite);
 }
