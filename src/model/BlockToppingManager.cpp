@@ -65,14 +65,9 @@ void BlockToppingManager::reset() {
 }
 
 void BlockToppingManager::restoreTopping(int index, int row, int column) {
-    if (!canAddTopping(index)) {
-        engine::Log::warn("BlockToppingManager", "kept topping %d cannot be placed", index);
-        return;
-    }
-    placed_.push_back(index);
-    ++counts_[index];
-    if (view_) {
-        view_->addTopping(index);
+    const size_t before = placed_.size();
+    addTopping(index);
+    if (view_ && placed_.size() > before) {
         view_->placeLastTopping(row, column);
     }
 }
