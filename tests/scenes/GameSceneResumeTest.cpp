@@ -1,5 +1,6 @@
 #include "scenes/GameSceneRig.h"
 
+#include "app/AppDelegate.h"
 #include "model/KeptGame.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "scenes/LoadingScene.h"
@@ -153,4 +154,21 @@ TEST_F(GameSceneResume, AGameLeftForTheTitleIsNotResumedAfterARestart) {
     EXPECT_FALSE(stored());
     game.manager().reloadData();
     EXPECT_EQ(game.manager().getKeptGame(), nullptr);
+}
+
+TEST_F(GameSceneResume, GoingToTheBackgroundKeepsARecipeChosenSinceTheLastMove) {
+    PieceManager* pieces = game.manager().getPieceManager();
+    const std::vector<int> levelTwo = pieces->getPieceIndexList(2, false);
+    ASSERT_GE(levelTwo.size(), 2u);
+    pieces->buy(levelTwo[1]);
+    game.start();
+    game.settle();
+    ASSERT_TRUE(game.swipeAny());
+    pieces->setSelectedPiece(levelTwo[1], 2); // as the food select page's OK does
+    ASSERT_NE(stored()->recipe[1], levelTwo[1]);
+    AppDelegate app;
+    app.applicationDidEnterBackground();
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->recipe[1], levelTwo[1]);
+    EXPECT_EQ(stored()->cells, game.board().getLevelGrid());
 }
