@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "model/KeptGame.h"
+#include "pages/PageSlots.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SceneFlow.h"
@@ -65,18 +66,26 @@ TEST_F(GameSceneResume, TheBoardComesBackWithoutTheOpeningOrTheTutorialAndPlaysO
     EXPECT_GE(after->score, 1234);
 }
 
-TEST_F(GameSceneResume, AStuckBoardWhoseContinueIsUsedGoesToTheToppings) {
-    KeptGame kept = record(KeptGame::Stage::PLAYING);
-    kept.cells = {1, 2, 1, 2, 2, 1, 2, 1, 1, 2, 1, 2, 2, 1, 2, 1};
-    kept.maxLevel = 2;
-    kept.continueUsed = true;
-    keep(kept);
-    GameScene* scene = game.start();
-    game.rig().advance(2.5);
-    EXPECT_NE(scene->getToppingPage(), nullptr);
-    EXPECT_EQ(scene->getContinuePage(), nullptr);
-    ASSERT_TRUE(stored());
-    EXPECT_EQ(stored()->stage, KeptGame::Stage::TOPPING);
+TEST_F(GameSceneResume, AStuckBoardOffersTheContinueOnlyWhenItWasNotUsed) {
+    for (const bool used : {false, true}) {
+        PageSlots::setContinuePage([](PageSlots::Callback, PageSlots::Callback) {
+            auto* page = engine::createAutoreleased<UIPopupPage>();
+            page->setupPopupNode(UIPopupConstant::SMALL);
+            return page;
+        });
+        KeptGame kept = record(KeptGame::Stage::PLAYING);
+        kept.cells = {1, 2, 1, 2, 2, 1, 2, 1, 1, 2, 1, 2, 2, 1, 2, 1};
+        kept.maxLevel = 2;
+        kept.continueUsed = used;
+        keep(kept);
+        GameScene* scene = game.start();
+        game.rig().advance(2.5);
+        EXPECT_EQ(scene->getContinuePage() != nullptr, !used) << "continue used: " << used;
+        EXPECT_EQ(scene->getToppingPage() != nullptr, used) << "continue used: " << used;
+        ASSERT_TRUE(stored());
+        EXPECT_EQ(stored()->stage, used ? KeptGame::Stage::TOPPING : KeptGame::Stage::PLAYING);
+        game.manager().removeBlockPuzzle();
+    }
 }
 
 TEST_F(GameSceneResume, TheToppingStageComesBackWithItsToppings) {
