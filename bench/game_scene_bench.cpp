@@ -246,6 +246,48 @@ void wholePlayedGames(benchmark::State& state) {
     state.SetLabel("busiest frame: " + busiest->where());
 }
 
+// The busiest frame of the same five games with the settings file in a folder on the disk and in
+// memory, played in turn in each iteration so that both see the same machine: the game's saves go to
+// the writer thread, so the disk should cost a frame little (goal: at most 1.3 times).
+void busiestFrameOnDiskAgainstInMemory(benchmark::State& state) {
+    constexpr int kGames = 5;
+    std::vector<FrameSample> fastest[2];
+    for (auto _ : state) {
+        double played = 0;
+        for (const SceneBench::Settings settings : {SceneBench::Settings::OnDisk, SceneBench::Settings::InMemory}) {
+            std::vector<FrameSample> run;
+            if (!playGames(settings, kGames, run)) {
+                state.SkipWithError("a game did not end");
+                return;
+            }
+            std::vector<FrameSample>& kept = fastest[settings == SceneBench::Settings::OnDisk ? 0 : 1];
+            if (kept.empty()) {
+                kept = run;
+            } else if (run.size() != kept.size()) {
+                state.SkipWithError("the same games took a different number of frames");
+                return;
+            }
+            for (size_t i = 0; i < run.size(); ++i) {
+                kept[i].seconds = std::min(kept[i].seconds, run[i].seconds);
+                played += run[i].seconds;
+            }
+        }
+        state.SetIterationTime(played);
+    }
+    if (fastest[0].empty()) {
+        return;
+    }
+    const auto busiest = [](const std::vector<FrameSample>& frames) {
+        return std::max_element(frames.begin(), frames.end(),
+                                [](const auto& a, const auto& b) { return a.seconds < b.seconds; })
+            ->seconds;
+    };
+    constexpr double kMicroseconds = 1e6;
+    state.counters["on_disk_us"] = busiest(fastest[0]) * kMicroseconds;
+    state.counters["in_memory_us"] = busiest(fastest[1]) * kMicroseconds;
+    state.counters["disk_over_memory"] = busiest(fastest[0]) / busiest(fastest[1]);
+}
+
 // From GameScene::create() to the end of the tick that first draws it.
 void createToFirstFrame(benchmark::State& state) {
     const SceneBench bench;
@@ -269,4 +311,5 @@ BENCHMARK(wholePlayedGames)
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(busiestFrameOnDiskAgainstInMemory)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(createToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
-// One saveData (encrypt, then the durable flush of the whole settings file) against the floor: a bare
-// write, sync, rename and directory sync of the same bytes. Each repetition times one operation, so
-// the median and p99 aggregates are those of single saves.
+// One saveData as the game sees it (encrypt, store, hand the write to the writer thread: the call's
+// return) against the floor of a durable save: a bare write, sync, rename and directory sync of the
+// same bytes. Each repetition times one operation, so the median and p99 aggregates are those of
+// single saves; the side-by-side benchmark alternates the two in one run and reports their ratio.
 #include "ScratchDirectory.h"
 #include "engine/core/FileLayer.h"
 #include "engine/core/SettingsFormat.h"
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -66,6 +68,7 @@ void BM_SaveData(benchmark::State& state) {
             state.SkipWithError("saveData failed");
         }
     }
+    engine::UserDefault::getInstance().waitForWrites();
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(fixture.path()));
 }
 
@@ -82,6 +85,43 @@ void BM_WriteSyncRenameFloor(benchmark::State& state) {
         }
     }
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Saves one at a time, each with the writer idle as between a game's saves, and after each the bare
+// durable sequence of the file's bytes: the game's wait and the disk's, side by side.
+void BM_SaveLatencyAgainstDurableSequence(benchmark::State& state) {
+    static SaveFixture fixture;
+    static int coins = 200000;
+    engine::UserDefault& settings = engine::UserDefault::getInstance();
+    engine::FileLayer& files = engine::FileLayer::system();
+    const std::string floorPath = fixture.directory() + "/floor.txt";
+    std::vector<double> saves;
+    std::vector<double> floors;
+    for (auto _ : state) {
+        settings.waitForWrites();
+        auto start = std::chrono::steady_clock::now();
+        const bool saved = DataManager::getInstance().saveData("KEY_GAME_COIN", ++coins, true);
+        saves.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        settings.waitForWrites();
+        const std::string bytes = engine::SettingsFormat::serialize(settings.entries());
+        start = std::chrono::steady_clock::now();
+        const bool floored = files.replaceSynced(floorPath, bytes);
+        floors.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(saves.back());
+        if (!saved || !floored) {
+            state.SkipWithError("a save failed");
+            return;
+        }
+    }
+    constexpr double kMicroseconds = 1e6;
+    state.counters["save_median_us"] = median(saves) * kMicroseconds;
+    state.counters["durable_median_us"] = median(floors) * kMicroseconds;
+    state.counters["save_over_durable"] = median(saves) / median(floors);
 }
 
 void BM_EncryptValue(benchmark::State& state) {
@@ -105,5 +145,9 @@ BENCHMARK(BM_WriteSyncRenameFloor)
     ->Repetitions(kRepetitions)
     ->ComputeStatistics("p99", p99)
     ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveLatencyAgainstDurableSequence)
+    ->Iterations(kRepetitions)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EncryptValue);

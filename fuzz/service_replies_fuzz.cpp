@@ -1,11 +1,12 @@
 // The web services' reply readers on arbitrary bodies: server time, heart time, the device report and
-// the cross-promotion list. Whatever they accept must hold the promises their callers rely on.
-#include "platform/CrossPromotionList.h"
+// the house-ad app list. Whatever they accept must hold the promises their callers rely on.
+#include "platform/HouseAdAppList.h"
 #include "platform/ReportReply.h"
 #include "services/ServiceReplies.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,14 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     ReportReply::parse(body);
-    const auto entries = CrossPromotionList::parse(body);
-    if (entries.size() > 3) {
+    const auto apps = HouseAdAppList::parse(std::string(body));
+    if (apps.size() > 3) {
         std::abort();
     }
     for (const int launchCount : {-1, 0, 1, 6, INT32_MAX, INT32_MIN}) {
-        const CrossPromotionEntry* picked = CrossPromotionList::pick(entries, launchCount);
-        if ((picked == nullptr) != entries.empty() ||
-            (picked != nullptr && (picked < entries.data() || picked >= entries.data() + entries.size()))) {
+        if (!apps.empty() && HouseAdAppList::pick(launchCount, apps.size()) >= apps.size()) {
             std::abort();
         }
     }

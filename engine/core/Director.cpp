@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/TimeTolerance.h"
+#include "engine/core/UserDefault.h"
 
 #include <cmath>
 #include <limits>
@@ -291,6 +292,8 @@ void Director::end() {
         setRunning(nullptr);
         endScene(old.get());
     }
+    // Nothing the game saved may be lost once the application has ended.
+    UserDefault::getInstance().waitForWrites();
 }
 
 } // namespace engine

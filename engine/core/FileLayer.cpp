@@ -52,17 +52,21 @@ FileLayer::ReadResult classify(const struct stat& status) {
 class PosixFileLayer final : public FileLayer {
 public:
     ReadResult read(const std::string& path, std::string& contents) override {
-        // Looked at before opening, so that a device is never opened at all.
+        // Looked at before opening, so that a device is never opened at all. A link is not followed:
+        // what it points to is not this file's to read.
         struct stat status {};
-        if (::stat(path.c_str(), &status) != 0) {
+        if (::lstat(path.c_str(), &status) != 0) {
             return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
         }
         if (const ReadResult kind = classify(status); kind != ReadResult::Ok) {
             return kind;
         }
         // Non-blocking, so that a pipe swapped in after the check cannot hold the open.
-        const int fd = openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK);
+        const int fd = openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
         if (fd < 0) {
+            if (errno == ELOOP) {
+                return ReadResult::NotRegular;
+            }
             return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
         }
         ReadResult result = ::fstat(fd, &status) == 0 ? classify(status) : ReadResult::Failed;

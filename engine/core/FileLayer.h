@@ -18,8 +18,9 @@ public:
 
     virtual ~FileLayer() = default;
 
-    // Whole contents into `contents`. Missing only when nothing is at the path; a directory, pipe or
-    // device is NotRegular and is never read, a file over kReadLimit is TooLarge.
+    // Whole contents into `contents`. Missing only when nothing is at the path; a directory, pipe,
+    // device or symbolic link is NotRegular and is never read (nor what a link points to), a file over
+    // kReadLimit is TooLarge.
     virtual ReadResult read(const std::string& path, std::string& contents) = 0;
     // Creates or truncates the file, writes every byte and syncs them to the device before closing.
     virtual bool writeSynced(const std::string& path, std::string_view bytes) = 0;

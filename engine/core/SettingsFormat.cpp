@@ -8,25 +8,33 @@ namespace {
 
 constexpr std::string_view kEndPrefix = "end ";
 
+// Plain runs go in whole; only the four escaped characters are handled one by one.
 void appendEscaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        switch (c) {
+    size_t plainFrom = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char escape;
+        switch (text[i]) {
         case '\\':
-            out += "\\\\";
+            escape = '\\';
             break;
         case '\t':
-            out += "\\t";
+            escape = 't';
             break;
         case '\n':
-            out += "\\n";
+            escape = 'n';
             break;
         case '\r':
-            out += "\\r";
+            escape = 'r';
             break;
         default:
-            out.push_back(c);
+            continue;
         }
+        out.append(text.data() + plainFrom, i - plainFrom);
+        out.push_back('\\');
+        out.push_back(escape);
+        plainFrom = i + 1;
     }
+    out.append(text.data() + plainFrom, text.size() - plainFrom);
 }
 
 std::optional<std::string> unescape(std::string_view text) {
@@ -85,7 +93,14 @@ const std::string& SettingsFormat::headerText() {
 }
 
 std::string SettingsFormat::serialize(const Entries& entries) {
-    std::string out(header());
+    std::string out;
+    serialize(entries, out);
+    return out;
+}
+
+void SettingsFormat::serialize(const Entries& entries, std::string& out) {
+    out.clear();
+    out += header();
     out.push_back('\n');
     for (const auto& [key, value] : entries) {
         appendEscaped(out, key);
@@ -94,9 +109,10 @@ std::string SettingsFormat::serialize(const Entries& entries) {
         out.push_back('\n');
     }
     out += kEndPrefix;
-    out += std::to_string(entries.size());
+    char count[24];
+    const auto written = std::to_chars(count, count + sizeof count, entries.size());
+    out.append(count, written.ptr);
     out.push_back('\n');
-    return out;
 }
 
 SettingsFormat::Parsed SettingsFormat::parse(std::string_view text) {

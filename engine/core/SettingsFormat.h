@@ -28,6 +28,8 @@ public:
     };
 
     static std::string serialize(const Entries& entries);
+    // The same into `out`, reusing its storage.
+    static void serialize(const Entries& entries, std::string& out);
     // Never fails: recovers what it can from damaged text and says so through `intact`.
     static Parsed parse(std::string_view text);
 };

@@ -1,5 +1,6 @@
 #include "engine/core/SpriteSheet.h"
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/Plist.h"
 
 #include <charconv>
@@ -25,7 +26,7 @@ bool parseNumber(std::string_view text, float& value) {
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
     }
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto result = FloatChars::read(text.data(), text.data() + text.size(), value);
     return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size() && validNumber(value);
 }
 

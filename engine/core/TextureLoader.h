@@ -41,6 +41,11 @@ public:
     // For decoding a texture's file on a worker thread ahead of its first draw; null when this loader
     // decodes only where it uploads.
     virtual FileDecoder fileDecoder() const { return nullptr; }
+    // Decodes image bytes into pixels, safe on any thread; false when they are no image.
+    using BytesDecoder = bool (*)(const std::vector<uint8_t>& bytes, Image& image);
+    // For decoding downloaded bytes on a worker thread; null when decode() is cheap or must run on
+    // the main thread.
+    virtual BytesDecoder bytesDecoder() const { return nullptr; }
     // On the main thread: the texture of the pixels fileDecoder() gave for fullPath, made as loadFile
     // would have made it.
     virtual std::optional<Loaded> uploadDecodedFile(const std::string& fullPath, const Image& image);

@@ -1,12 +1,17 @@
 #include "engine/core/UserDefault.h"
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/SettingsSiblings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <system_error>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -15,10 +20,21 @@ constexpr const char* kTag = "UserDefault";
 constexpr const char* kFileName = "settings.txt";
 // A name is taken only by chance or by a planted entry; a few fresh ones are plenty.
 constexpr int kNameAttempts = 8;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreadsAvailable = false;
+#else
+constexpr bool kThreadsAvailable = true;
+#endif
 
 template <typename Number> bool parseWhole(const std::string& text, Number& out) {
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, out);
+    const auto [stop, error] = [&] {
+        if constexpr (std::is_floating_point_v<Number>) {
+            return FloatChars::read(text.data(), end, out);
+        } else {
+            return std::from_chars(text.data(), end, out);
+        }
+    }();
     return error == std::errc() && stop == end && !text.empty();
 }
 
@@ -45,23 +61,58 @@ std::string UserDefault::getFilePath() const {
     return filePath_.empty() ? FileUtils::getInstance().getWritablePath() + kFileName : filePath_;
 }
 
+UserDefault::~UserDefault() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopWriter(lock);
+}
+
 void UserDefault::setFilePath(const std::string& path) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    // What was asked for still goes to the old file.
+    stopWriter(lock);
     filePath_ = path;
     entries_.clear();
     loaded_ = false;
     protectFile_ = false;
+    copyOfFileKept_ = false;
+    failed_ = false;
+    writtenUpTo_ = changes_;
 }
 
 void UserDefault::setFileLayer(FileLayer* layer) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopWriter(lock);
     fileLayer_ = layer;
 }
 
 void UserDefault::reset() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopWriter(lock);
     filePath_.clear();
     fileLayer_ = nullptr;
     entries_.clear();
     loaded_ = false;
     protectFile_ = false;
+    copyOfFileKept_ = false;
+    backgroundWrites_ = kThreadsAvailable;
+    writeWanted_ = false;
+    failed_ = false;
+    batchDepth_ = 0;
+    writtenUpTo_ = changes_;
+    failureHandler_ = nullptr;
+}
+
+void UserDefault::setBackgroundWrites(bool enabled) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!enabled) {
+        stopWriter(lock);
+    }
+    backgroundWrites_ = enabled && kThreadsAvailable;
+}
+
+void UserDefault::setWriteFailureHandler(std::function<void()> handler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failureHandler_ = std::move(handler);
 }
 
 void UserDefault::ensureLoaded() {
@@ -87,6 +138,7 @@ void UserDefault::load() {
     case FileLayer::ReadResult::NotRegular:
     case FileLayer::ReadResult::TooLarge:
         moveAside(path, result);
+        copyOfFileKept_ = true;
         return;
     case FileLayer::ReadResult::Ok:
         break;
@@ -95,6 +147,7 @@ void UserDefault::load() {
     entries_ = std::move(parsed.entries);
     if (!parsed.intact) {
         keepDamagedCopy(path, contents);
+        copyOfFileKept_ = true;
     }
 }
 
@@ -104,18 +157,23 @@ void UserDefault::removeStaleTemporaries(const std::string& path) {
     }
 }
 
-void UserDefault::keepDamagedCopy(const std::string& path, const std::string& contents) {
-    std::string copy;
-    for (int attempt = 0; attempt < kNameAttempts && copy.empty(); ++attempt) {
+std::string UserDefault::createDamagedCopy(const std::string& path, const std::string& contents) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = SettingsSiblings::nextDamagedCopyName(path);
         const FileLayer::CreateResult created = files().createSynced(name, contents);
         if (created == FileLayer::CreateResult::Failed) {
             break;
         }
         if (created == FileLayer::CreateResult::Created) {
-            copy = name;
+            pruneDamagedCopies(path);
+            return name;
         }
     }
+    return {};
+}
+
+void UserDefault::keepDamagedCopy(const std::string& path, const std::string& contents) {
+    const std::string copy = createDamagedCopy(path, contents);
     protectFile_ = copy.empty();
     if (protectFile_) {
         Log::error(kTag,
@@ -126,7 +184,31 @@ void UserDefault::keepDamagedCopy(const std::string& path, const std::string& co
     }
     Log::error(kTag, "settings file %s is damaged: recovered %zu entries; the original is kept as %s", path.c_str(),
                entries_.size(), copy.c_str());
-    pruneDamagedCopies(path);
+}
+
+void UserDefault::keepCopyOfFile(const std::string& why) {
+    ensureLoaded();
+    if (copyOfFileKept_) {
+        return;
+    }
+    copyOfFileKept_ = true;
+    const std::string path = getFilePath();
+    std::string contents;
+    const FileLayer::ReadResult read = files().read(path, contents);
+    if (read == FileLayer::ReadResult::Missing) {
+        return;
+    }
+    const std::string copy = read == FileLayer::ReadResult::Ok ? createDamagedCopy(path, contents) : std::string();
+    std::lock_guard<std::mutex> lock(mutex_);
+    protectFile_ = copy.empty();
+    if (protectFile_) {
+        Log::error(kTag,
+                   "settings file %s: %s; could not keep a copy, so the file is left as it is and nothing will be "
+                   "saved",
+                   path.c_str(), why.c_str());
+        return;
+    }
+    Log::error(kTag, "settings file %s: %s; the file as it was is kept as %s", path.c_str(), why.c_str(), copy.c_str());
 }
 
 void UserDefault::moveAside(const std::string& path, FileLayer::ReadResult why) {
@@ -146,24 +228,187 @@ void UserDefault::moveAside(const std::string& path, FileLayer::ReadResult why) 
 }
 
 void UserDefault::pruneDamagedCopies(const std::string& path) {
+    // The oldest copy stays with the newest: when damage recurs, it is the one likely to hold the
+    // progress from before the trouble began.
     const std::vector<std::string> copies = SettingsSiblings::damagedCopies(path);
-    for (size_t i = 0; i + kKeptDamagedCopies < copies.size(); ++i) {
+    for (size_t i = 1; i + kKeptDamagedCopies - 1 < copies.size(); ++i) {
         files().remove(copies[i]);
     }
 }
 
 bool UserDefault::flush() {
     ensureLoaded();
-    const std::string path = getFilePath();
-    if (protectFile_) {
-        Log::error(kTag, "flush refused: %s could not be set aside and is kept as it is", path.c_str());
+    std::unique_lock<std::mutex> lock(mutex_);
+    return writeAndWait(lock);
+}
+
+bool UserDefault::requestFlush() {
+    ensureLoaded();
+    std::unique_lock<std::mutex> lock(mutex_);
+    const bool lastWriteSucceeded = !failed_;
+    // A write already wanted has woken the writer (or the batch's end will): no second wake-up.
+    const bool alreadyWanted = writeWanted_;
+    writeWanted_ = true;
+    if (batchDepth_ > 0) {
+        return lastWriteSucceeded;
+    }
+    if (startWriter(lock)) {
+        if (!alreadyWanted) {
+            wake_.notify_one();
+        }
+        return lastWriteSucceeded;
+    }
+    writeOnce(lock);
+    return !failed_;
+}
+
+bool UserDefault::waitForWrites() {
+    ensureLoaded();
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (changes_ > writtenUpTo_ || failed_ || writeWanted_) {
+        return writeAndWait(lock);
+    }
+    const uint64_t started = writesStarted_;
+    finished_.wait(lock, [&] { return writesFinished_ >= started; });
+    return !failed_;
+}
+
+bool UserDefault::lastWriteFailed() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return failed_;
+}
+
+bool UserDefault::writeAndWait(std::unique_lock<std::mutex>& lock) {
+    writeWanted_ = true;
+    const uint64_t target = changes_;
+    if (batchDepth_ > 0) {
+        Log::warn(kTag, "a flush inside a batch is written when the batch ends");
+        return !failed_;
+    }
+    if (!startWriter(lock)) {
+        writeOnce(lock);
+        return !failed_ && writtenUpTo_ >= target;
+    }
+    // Writes run one after another, so the next one to start holds everything set so far.
+    const uint64_t ticket = writesStarted_ + 1;
+    wake_.notify_one();
+    finished_.wait(lock, [&] { return writesFinished_ >= ticket; });
+    return !failed_ && writtenUpTo_ >= target;
+}
+
+bool UserDefault::startWriter(std::unique_lock<std::mutex>&) {
+    if (writer_.joinable()) {
+        return true;
+    }
+    if (!backgroundWrites_) {
         return false;
     }
-    if (!files().replaceSynced(path, SettingsFormat::serialize(entries_))) {
-        Log::error(kTag, "flush failed: cannot replace %s durably", path.c_str());
+    // Created here, on the main thread, so that the queue takes this thread as the main one.
+    MainThreadQueue::getInstance();
+    try {
+        writer_ = std::thread(&UserDefault::writerLoop, this);
+    } catch (const std::system_error& error) {
+        Log::warn(kTag, "no writer thread (%s); settings are written on the caller's thread", error.what());
+        backgroundWrites_ = false;
         return false;
     }
     return true;
+}
+
+void UserDefault::stopWriter(std::unique_lock<std::mutex>& lock) {
+    if (!writer_.joinable()) {
+        return;
+    }
+    stopping_ = true;
+    wake_.notify_all();
+    lock.unlock();
+    writer_.join();
+    lock.lock();
+    stopping_ = false;
+}
+
+void UserDefault::writerLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || (writeWanted_ && batchDepth_ == 0); });
+        if (writeWanted_ && batchDepth_ == 0) {
+            writeOnce(lock);
+        } else if (stopping_) {
+            return;
+        }
+    }
+}
+
+void UserDefault::writeOnce(std::unique_lock<std::mutex>& lock) {
+    writeWanted_ = false;
+    writing_ = true;
+    ++writesStarted_;
+    const uint64_t upTo = changes_;
+    const bool refused = protectFile_;
+    const std::string path = getFilePath();
+    FileLayer& layer = files();
+    if (!refused) {
+        SettingsFormat::serialize(entries_, snapshot_);
+    }
+    lock.unlock();
+    bool written = false;
+    if (refused) {
+        Log::error(kTag, "flush refused: %s could not be set aside and is kept as it is", path.c_str());
+    } else {
+        written = layer.replaceSynced(path, snapshot_);
+        if (!written) {
+            Log::error(kTag, "flush failed: cannot replace %s durably; kept in memory and tried again later",
+                       path.c_str());
+        }
+    }
+    lock.lock();
+    writing_ = false;
+    ++writesFinished_;
+    const bool newlyFailed = !written && !failed_;
+    failed_ = !written;
+    if (written) {
+        writtenUpTo_ = std::max(writtenUpTo_, upTo);
+    }
+    finished_.notify_all();
+    if (newlyFailed) {
+        MainThreadQueue::getInstance().post([] { UserDefault::getInstance().reportFailure(); });
+    }
+}
+
+void UserDefault::reportFailure() {
+    std::function<void()> handler;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        handler = failureHandler_;
+    }
+    if (handler) {
+        handler();
+    }
+}
+
+UserDefault::Batch::Batch() {
+    UserDefault::getInstance().beginBatch();
+}
+
+UserDefault::Batch::~Batch() {
+    UserDefault::getInstance().endBatch();
+}
+
+void UserDefault::beginBatch() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++batchDepth_;
+}
+
+void UserDefault::endBatch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (batchDepth_ == 0 || --batchDepth_ > 0 || !writeWanted_) {
+        return;
+    }
+    if (startWriter(lock)) {
+        wake_.notify_one();
+    } else {
+        writeOnce(lock);
+    }
 }
 
 const SettingsFormat::Entries& UserDefault::entries() {
@@ -237,12 +482,17 @@ void UserDefault::setDoubleForKey(const std::string& key, double value) {
 
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
     ensureLoaded();
+    std::lock_guard<std::mutex> lock(mutex_);
     entries_[key] = value;
+    ++changes_;
 }
 
 void UserDefault::deleteValueForKey(const std::string& key) {
     ensureLoaded();
-    entries_.erase(key);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (entries_.erase(key) != 0) {
+        ++changes_;
+    }
 }
 
 } // namespace engine

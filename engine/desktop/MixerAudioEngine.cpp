@@ -7,8 +7,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -19,12 +23,70 @@ constexpr int kChannelCount = 32;
 constexpr int kFrequency = 44100;
 constexpr int kChunkSize = 1024;
 
+// ALSA writes its own complaints straight to stderr while SDL tries the sound card; on a machine
+// without one that is a screenful before our one line. Stderr goes to a scratch file while the
+// device opens; afterwards its lines go back out, ALSA's only when a device did open.
+class StderrHold {
+public:
+    StderrHold() {
+        std::fflush(stderr);
+        held_ = std::tmpfile();
+        saved_ = held_ != nullptr ? dup(STDERR_FILENO) : -1;
+        if (saved_ < 0 || dup2(fileno(held_), STDERR_FILENO) < 0) {
+            close();
+        }
+    }
+    ~StderrHold() { release(true); }
+    StderrHold(const StderrHold&) = delete;
+    StderrHold& operator=(const StderrHold&) = delete;
+
+    void release(bool keepAlsa) {
+        if (saved_ < 0) {
+            return;
+        }
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        std::rewind(held_);
+        char line[1024];
+        bool lineStart = true;
+        bool dropping = false;
+        while (std::fgets(line, sizeof line, held_) != nullptr) {
+            if (lineStart) {
+                dropping = !keepAlsa && std::strncmp(line, "ALSA lib ", 9) == 0;
+            }
+            if (!dropping) {
+                std::fputs(line, stderr);
+            }
+            lineStart = std::strchr(line, '\n') != nullptr;
+        }
+        close();
+    }
+
+private:
+    void close() {
+        if (saved_ >= 0) {
+            ::close(saved_);
+            saved_ = -1;
+        }
+        if (held_ != nullptr) {
+            std::fclose(held_);
+            held_ = nullptr;
+        }
+    }
+
+    std::FILE* held_ = nullptr;
+    int saved_ = -1;
+};
+
 bool openDevice() {
+    StderrHold hold;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        hold.release(false);
         return false;
     }
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        hold.release(false);
         return false;
     }
     return true;
@@ -39,7 +101,8 @@ int mixerVolume(float volume) {
 std::unique_ptr<MixerAudioEngine> MixerAudioEngine::open() {
     if (!openDevice()) {
         Log::warn("audio", "no audio device (%s); playing silently", SDL_GetError());
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        // Over SDL_AUDIODRIVER too: a driver named there that cannot open must not leave us without audio.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!openDevice()) {
             Log::error("audio", "SDL's dummy audio driver does not start either: %s", SDL_GetError());
             return nullptr;

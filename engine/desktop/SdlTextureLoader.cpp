@@ -129,6 +129,15 @@ TextureLoader::FileDecoder SdlTextureLoader::fileDecoder() const {
     return decodeFileRgba;
 }
 
+TextureLoader::BytesDecoder SdlTextureLoader::bytesDecoder() const {
+    // Only PNG, as decode() takes; the texture's size is checked when it is made.
+    return [](const std::vector<uint8_t>& bytes, Image& image) {
+        int width = 0;
+        int height = 0;
+        return readPngSize(bytes.data(), bytes.size(), width, height) && decodeRgba(bytes, image);
+    };
+}
+
 std::optional<TextureLoader::Loaded> SdlTextureLoader::uploadDecodedFile(const std::string&, const Image& image) {
     return loadImage(image);
 }

@@ -20,6 +20,7 @@ public:
     bool decode(const std::vector<uint8_t>& bytes, Image& image) override;
     std::optional<Loaded> loadImage(const Image& image) override;
     FileDecoder fileDecoder() const override;
+    BytesDecoder bytesDecoder() const override;
     std::optional<Loaded> uploadDecodedFile(const std::string& fullPath, const Image& image) override;
 
 private:

@@ -29,6 +29,10 @@ TextureLoader::FileDecoder GlesTextureLoader::fileDecoder() const {
     return decodeFileRgba;
 }
 
+TextureLoader::BytesDecoder GlesTextureLoader::bytesDecoder() const {
+    return PngCodec::decode;
+}
+
 std::optional<TextureLoader::Loaded> GlesTextureLoader::uploadDecodedFile(const std::string& fullPath,
                                                                           const Image& image) {
     // Only the file's name is kept: a lost context decodes it again.

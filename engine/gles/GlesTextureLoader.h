@@ -19,6 +19,7 @@ public:
     bool decode(const std::vector<uint8_t>& bytes, Image& image) override;
     std::optional<Loaded> loadImage(const Image& image) override;
     FileDecoder fileDecoder() const override;
+    BytesDecoder bytesDecoder() const override;
     std::optional<Loaded> uploadDecodedFile(const std::string& fullPath, const Image& image) override;
 
     // The context went away with every texture in it; a new one is current. Uploads every texture

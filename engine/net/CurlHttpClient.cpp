@@ -6,7 +6,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +34,9 @@ struct Transfer {
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
     bool tooLarge = false;
+    int redirects = 0;
+    // Set when a redirect was refused: the reply is a failure with this text.
+    std::string refusal;
     char error[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -106,8 +111,8 @@ bool configure(Transfer& transfer, const CurlHttpClient::Limits& limits) {
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // Redirects are followed by hand, only within the request's origin (see followRedirect).
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     setProtocols(easy);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
@@ -122,12 +127,85 @@ bool configure(Transfer& transfer, const CurlHttpClient::Limits& limits) {
     return true;
 }
 
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+std::string urlPart(CURLU* url, CURLUPart which, unsigned int flags) {
+    char* raw = nullptr;
+    if (curl_url_get(url, which, &raw, flags) != CURLUE_OK || raw == nullptr) {
+        return {};
+    }
+    std::string text(raw);
+    curl_free(raw);
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// "scheme://host:port" of an address, lower case and with the scheme's port filled in; empty when
+// it does not parse.
+std::string originOf(const std::string& url) {
+    const std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        return {};
+    }
+    const std::string scheme = urlPart(parsed.get(), CURLUPART_SCHEME, 0);
+    const std::string host = urlPart(parsed.get(), CURLUPART_HOST, 0);
+    const std::string port = urlPart(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    if (scheme.empty() || host.empty()) {
+        return {};
+    }
+    return scheme + "://" + host + ":" + port;
+}
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// A redirect is followed only to the same scheme, host and port: another host would receive the
+// request's form and headers and answer in the service's name, and a switch of scheme could drop
+// TLS. True when the transfer is on its way to the new address; otherwise the reply is final (a
+// refusal is recorded in the transfer).
+bool followRedirect(Transfer& transfer) {
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    const char* location = nullptr;
+    if (!isRedirect(status) || curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+        location == nullptr) {
+        return false;
+    }
+    const std::string target(location);
+    if (transfer.redirects >= kMaxRedirects) {
+        transfer.refusal = "more than " + std::to_string(kMaxRedirects) + " redirects";
+        return false;
+    }
+    const std::string origin = originOf(transfer.request.url);
+    if (origin.empty() || originOf(target) != origin || hasLineBreak(target)) {
+        transfer.refusal = "a redirect away from " + origin + " refused";
+        return false;
+    }
+    ++transfer.redirects;
+    transfer.request.url = target;
+    transfer.body.clear();
+    transfer.headers.clear();
+    curl_easy_setopt(transfer.easy, CURLOPT_URL, transfer.request.url.c_str());
+    // As browsers do: 307 and 308 repeat the request, the others fetch the new address.
+    if (status != 307 && status != 308 && transfer.request.method == HttpRequest::Method::Post) {
+        transfer.request.method = HttpRequest::Method::Get;
+        curl_easy_setopt(transfer.easy, CURLOPT_HTTPGET, 1L);
+    }
+    return true;
+}
+
 HttpResponse responseOf(Transfer& transfer, CURLcode result) {
     HttpResponse response;
     response.tag = transfer.request.tag;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
     response.headers = std::move(transfer.headers);
-    if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    if (!transfer.refusal.empty()) {
+        response.error = transfer.refusal;
+    } else if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         response.error = "reply larger than " + std::to_string(transfer.maxBodyBytes) + " bytes";
     } else if (result != CURLE_OK) {
         response.error = transfer.error[0] != '\0' ? transfer.error : curl_easy_strerror(result);
@@ -234,8 +312,12 @@ struct CurlHttpClient::Worker {
                 if (found == active.end()) {
                     continue;
                 }
-                post(found->second->id, responseOf(*found->second, result));
                 curl_multi_remove_handle(multi, easy);
+                if (result == CURLE_OK && followRedirect(*found->second) &&
+                    curl_multi_add_handle(multi, easy) == CURLM_OK) {
+                    continue;
+                }
+                post(found->second->id, responseOf(*found->second, result));
                 active.erase(found);
             }
             curl_multi_poll(multi, nullptr, 0, kIdlePollMilliseconds, nullptr);

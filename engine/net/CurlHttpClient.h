@@ -10,8 +10,9 @@
 namespace engine {
 
 // The network client: libcurl's multi interface on one worker thread for every request. Redirects are
-// followed (up to 5, http and https only), TLS peers and host names are verified, and a reply larger
-// than the body limit fails. Replies reach their callbacks through the main-thread queue.
+// followed up to 5 times and only within the request's scheme, host and port (any other is a failed
+// reply), TLS peers and host names are verified, and a reply larger than the body limit fails. Replies reach their
+// callbacks through the main-thread queue.
 //
 // Destroying the client aborts every transfer, joins the worker and drops replies not yet delivered,
 // so no callback runs after it is gone.

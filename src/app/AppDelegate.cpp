@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
+#include "engine/core/UserDefault.h"
 #include "idle/IdleModule.h"
 #include "model/GameManager.h"
 #include "model/GameRandom.h"
@@ -90,10 +91,12 @@ void AppDelegate::applicationDidEnterBackground() {
     if (game != nullptr && game->getIdleModule() != nullptr) {
         game->getIdleModule()->saveLocalTime();
     }
-    // The system may kill the app from here on without a word.
+    // The system may kill the app from here on without a word: the game as it stands, and then
+    // everything saved, is on disk before this returns.
     if (game != nullptr && game->getGameManager() != nullptr) {
         game->getGameManager()->keepGame();
     }
+    engine::UserDefault::getInstance().waitForWrites();
 }
 
 void AppDelegate::scheduleDailyReminder() {

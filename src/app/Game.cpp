@@ -4,6 +4,7 @@
 #include "app/BuildSettings.h"
 #include "app/ShellServices.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/ProcessState.h"
 #include "idle/IdleModule.h"
 #include "model/GameManager.h"
@@ -24,6 +25,7 @@ engine::Size Game::SCREEN_GL_SIZE;
 
 const char* const Game::FONT_TEXT = "fonts/HiraProW3.otf";
 const char* const Game::FONT_CHINESE = "fonts/chinese.otf";
+const char* const Game::FONT_CHINESE_TRADITIONAL = "fonts/chinese_traditional.otf";
 const char* const Game::FONT_HELVETICA = "fonts/HelveticaNeue.ttf";
 
 Game* Game::instance_ = nullptr;
@@ -235,6 +237,9 @@ std::string Game::getLanguage() {
 
 std::string Game::getTxtFontName() {
     const int language = LocaleManager::getInstance().getLanguage();
+    if (language == CHINESE_TRADITIONAL && engine::FileUtils::getInstance().isFileExist(FONT_CHINESE_TRADITIONAL)) {
+        return FONT_CHINESE_TRADITIONAL;
+    }
     return language == CHINESE_SIMPLIFIED || language == CHINESE_TRADITIONAL ? FONT_CHINESE : FONT_TEXT;
 }
 

@@ -45,8 +45,9 @@ public:
     // Sets the three from the metrics; the hub does it from the director's view when it is built.
     static void setScreenMetrics(const ScreenMetrics& metrics);
 
-    static const char* const FONT_TEXT;    // every language but Chinese
-    static const char* const FONT_CHINESE; // simplified and traditional Chinese
+    static const char* const FONT_TEXT;                // every language but Chinese
+    static const char* const FONT_CHINESE;             // simplified Chinese, and traditional without its own face
+    static const char* const FONT_CHINESE_TRADITIONAL; // traditional Chinese, when the font is shipped
     static const char* const FONT_HELVETICA;
 
     static constexpr const char* SCREENSHOT_FILE = "screenshot.png";
@@ -100,7 +101,8 @@ public:
     // --- Platform helpers
     // From the device language, not the game's: "ja", "cn" (traditional Chinese) or "en".
     static std::string getLanguage();
-    // By the game's language: the Chinese font for either Chinese, the text font otherwise.
+    // By the game's language: the traditional face for traditional Chinese when it is shipped, the
+    // Chinese font for either Chinese otherwise, the text font for every other language.
     static std::string getTxtFontName();
     // SCREEN_SIZE height / width of at least 16:9.
     static bool isTallScreenSize();

@@ -43,6 +43,7 @@ enum PieceType : int {
 enum NoticeType : int {
     NEW_FOOD = 0,    // value: the food's catalogue index
     ACHIEVEMENT = 1, // value: the achievement index
+    SAVE_FAILED = 2, // value unused: progress cannot be written (a full or read-only folder)
 };
 
 // Only PLAY_COUNT carries a rule; other values read from the data file are kept as they are.

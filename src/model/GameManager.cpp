@@ -4,6 +4,7 @@
 #include "model/GameServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/UserDefault.h"
 #include "storage/DataManager.h"
 
 #include <algorithm>
@@ -41,6 +42,9 @@ GameManager::~GameManager() {
     if (services_) {
         services_->setGameCenterListener(nullptr);
     }
+    if (initialised_) {
+        engine::UserDefault::getInstance().setWriteFailureHandler(nullptr);
+    }
 }
 
 void GameManager::init() {
@@ -65,8 +69,17 @@ void GameManager::init() {
     if (services_) {
         services_->setGameCenterListener(this);
     }
+    engine::UserDefault::getInstance().setWriteFailureHandler([this] { noticeSaveFailure(); });
     loadKeptGame();
     initialised_ = true;
+}
+
+void GameManager::noticeSaveFailure() {
+    // Once a run: the saves go on being retried, and play goes on.
+    if (!saveFailureNoticed_) {
+        saveFailureNoticed_ = true;
+        showNoticeMsg(SAVE_FAILED, 0);
+    }
 }
 
 void GameManager::reloadData() {
@@ -165,6 +178,7 @@ void GameManager::shuffleBlockPuzzle() {
 }
 
 void GameManager::finishBlockPuzzle() {
+    const DataManager::Batch oneWrite;
     const int32_t score = board_->getScore();
     if (score > highestScore_) {
         highestScore_ = score;
@@ -234,6 +248,7 @@ void GameManager::addCoin(int delta) {
 }
 
 void GameManager::buyItem(ItemType type, int index) {
+    const DataManager::Batch oneWrite;
     const int price = shopManager_->buyItem(type, index);
     if (price != 0) {
         addCoin(-price);
@@ -241,6 +256,7 @@ void GameManager::buyItem(ItemType type, int index) {
 }
 
 void GameManager::receiveAchievement(int index) {
+    const DataManager::Batch oneWrite;
     addCoin(achievementManager_->receiveReward(index));
 }
 

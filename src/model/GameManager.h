@@ -141,6 +141,8 @@ private:
     void loadKeptGame();
     KeptGame currentGame() const;
     void writeKeptGame();
+    // Tells the player, once, that progress cannot be written.
+    void noticeSaveFailure();
 
     std::unique_ptr<AchievementManager> achievementManager_;
     std::unique_ptr<BlockPuzzleManager> board_;
@@ -161,6 +163,7 @@ private:
     bool randomPiece_ = false;
     int32_t currentRank_ = 0;
     bool noticeShowing_ = false;
+    bool saveFailureNoticed_ = false;
     std::deque<int> noticeValues_;
     std::vector<int> pendingAchievements_;
     std::deque<GameConstant::NoticeType> noticeTypes_;

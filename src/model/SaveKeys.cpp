@@ -69,7 +69,7 @@ const std::vector<SaveKeys::Entry>& SaveKeys::all() {
         {"KEY_GAME_IS_TUTORIAL_DONE", Access::Store, Type::Bool, {}},
         {"KEY_KEPT_GAME", Access::Store, Type::String, {}},
         {"KEY_LANGUAGE", Access::Store, Type::Int, {}},
-        {"KEY_ADS_CROSSPROMOTION_LC", Access::Store, Type::Int, {}},
+        {"KEY_ADS_CROSSPROMOTION_LC", Access::Plain, Type::Int, {}},
         {"HEART_COUNT", Access::Store, Type::Int, {}},
         {"HM_LAST_SAVE_TIME", Access::Store, Type::String, {}},
         {"HM_HAS_DT_RECORD", Access::Store, Type::Bool, {}},

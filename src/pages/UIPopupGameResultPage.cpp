@@ -134,7 +134,7 @@ void UIPopupGameResultPage::showBestScoreImg(float duration) {
 }
 
 void UIPopupGameResultPage::refresh() {
-    showPoints("%d pt");
+    showPoints("%dpt");
 }
 
 void UIPopupGameResultPage::update(float dt) {

@@ -246,7 +246,7 @@ void UIPopupGameSelectPage::randomBtnCallback(engine::Ref* sender) {
 
 void UIPopupGameSelectPage::refresh() {
     const int points = gameManager_ != nullptr ? gameManager_->getCoin() : 0;
-    pointLabel_->setString(std::to_string(points) + " pt");
+    pointLabel_->setString(std::to_string(points) + "pt");
     placePointIcon();
     for (const Tab tab : {BOX_TAB, CLOTH_TAB}) {
         if (tabPages_[tab] == nullptr || ownedItems(tab).size() == rowButtons_[tab].size()) {

@@ -30,8 +30,7 @@ public:
     static UIPopupGameSelectPage* create(Callback close, Callback play, IndexCallback box, IndexCallback cloth,
                                          Callback shop);
 
-    // After a purchase: the points (now with a space before "pt"), lists whose length changed, and the
-    // check box once a food is owned.
+    // After a purchase: the points, lists whose length changed, and the check box once a food is owned.
     void refresh();
 
     void menuBtnCallback(engine::Ref* sender);

@@ -1,16 +1,51 @@
 #include "pages/UIPopupLangSelectPage.h"
 
+#include "app/Game.h"
 #include "pages/PageParts.h"
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
 #include "ui/SmartButton.h"
 
+#include "engine/core/Label.h"
+#include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"
 
 namespace {
 
 constexpr int kTitleZ = 5;
 constexpr int kContentZ = 2000;
+constexpr float kButtonStep = 75;
+constexpr float kFrameMargin = 25;
+
+// Real art made before English could be chosen has no English button; the game draws one of the
+// other buttons' size then, with the language's name on a plain plate.
+constexpr const char* kEnglishImage = "btn_en_off.png";
+constexpr const char* kPlateImage = "Game/bg/bg_white.png";
+const engine::Size kDrawnButtonSize{300, 65};
+const engine::Color3B kPlateColor{62, 142, 222};
+constexpr float kDrawnTextSize = 30;
+
+SmartButton* addDrawnButton(engine::Node* parent, const std::string& text, const engine::Vec2& position, int z,
+                            std::function<void(engine::Ref*)> onClick, const std::string& name) {
+    SmartButton* button = SmartButton::create();
+    button->ignoreContentAdaptWithSize(false);
+    button->setContentSize(kDrawnButtonSize);
+    engine::Sprite* plate = engine::Sprite::create(kPlateImage);
+    plate->setScale(kDrawnButtonSize.width, kDrawnButtonSize.height);
+    plate->setColor(kPlateColor);
+    plate->setPosition(kDrawnButtonSize.width / 2, kDrawnButtonSize.height / 2);
+    button->addChild(plate, 0);
+    engine::Label* label = engine::Label::createWithTTF(text, Game::getTxtFontName(), kDrawnTextSize);
+    label->setTextColor({255, 255, 255, 255});
+    label->setPosition(kDrawnButtonSize.width / 2, kDrawnButtonSize.height / 2);
+    label->setName("label");
+    button->addChild(label, 1);
+    button->setPosition(position);
+    button->setName(name);
+    button->addClickEventListener(std::move(onClick));
+    parent->addChild(button, z);
+    return button;
+}
 
 } // namespace
 
@@ -49,14 +84,40 @@ void UIPopupLangSelectPage::setup(Callback close, ChangeCallback change) {
         float below;
         const char* name;
     } choices[] = {{"btn_jp_off.png", JAPANESE, 100, "japanese"},
-                   {"btn_simple.png", CHINESE_SIMPLIFIED, 175, "simplified"},
-                   {"btn_original.png", CHINESE_TRADITIONAL, 250, "traditional"}};
+                   {"btn_simple.png", CHINESE_SIMPLIFIED, 100 + kButtonStep, "simplified"},
+                   {"btn_original.png", CHINESE_TRADITIONAL, 100 + 2 * kButtonStep, "traditional"},
+                   {kEnglishImage, ENGLISH, 100 + 3 * kButtonStep, "english"}};
+    SmartButton* last = nullptr;
     for (const auto& choice : choices) {
         const int code = choice.code;
-        PageParts::addButton(
-            base, choice.image, caption - engine::Vec2{0, choice.below}, kContentZ,
-            [this, code](engine::Ref* sender) { switchBtnCallback(sender, code); }, choice.name);
+        auto onClick = [this, code](engine::Ref* sender) {
+            switchBtnCallback(sender, code);
+        };
+        const engine::Vec2 position = caption - engine::Vec2{0, choice.below};
+        if (code == ENGLISH && engine::SpriteFrameCache::getInstance().getSpriteFrameByName(kEnglishImage) == nullptr) {
+            last = addDrawnButton(base, LocaleManager::getInstance().getString("TEXT_LANGUAGES", {0}, "English"),
+                                  position, kContentZ, std::move(onClick), choice.name);
+        } else {
+            last = PageParts::addButton(base, choice.image, position, kContentZ, std::move(onClick), choice.name);
+        }
     }
+    reachBelow(last->getPositionY() - last->getContentSize().height / 2 - kFrameMargin);
+}
+
+// The small frame was drawn for three languages: it grows downwards, its top and the close button
+// where they were, until the fourth button sits inside it.
+void UIPopupLangSelectPage::reachBelow(float bottom) {
+    engine::Node* frame = getBaseNode()->getChildByName("frame");
+    if (frame == nullptr) {
+        return;
+    }
+    const float height = frame->getContentSize().height;
+    const float top = frame->getPositionY() + height / 2;
+    if (height <= 0 || top - height <= bottom) {
+        return;
+    }
+    frame->setScaleY((top - bottom) / height);
+    frame->setPositionY((top + bottom) / 2);
 }
 
 void UIPopupLangSelectPage::switchBtnCallback(engine::Ref*, int code) {

@@ -37,7 +37,7 @@ void UIPopupMenuPoints::setupMenu(Callback close, Callback shop) {
 }
 
 void UIPopupMenuPoints::refresh() {
-    showPoints(std::to_string(gameManager_ != nullptr ? gameManager_->getCoin() : 0) + " pt");
+    showPoints(std::to_string(gameManager_ != nullptr ? gameManager_->getCoin() : 0) + "pt");
 }
 
 void UIPopupMenuPoints::showPoints(const std::string& text) {

@@ -16,7 +16,7 @@ public:
     static constexpr const char* SHOP_IMAGE = "btn_shop_off.png";
     static constexpr const char* SOUND_IMAGE = "btn_sound_off.png";
 
-    // Rewrites the points after a purchase ("%d pt") and places the icon beside them again.
+    // Rewrites the points after a purchase ("%dpt", as when it opened) and places the icon beside them again.
     void refresh();
 
     engine::Label* getPointLabel() const { return pointLabel_; }

@@ -144,7 +144,7 @@ void UIPopupShopPage::setup(Callback close, BoughtCallback bought) {
 
     const int points = gameManager_ != nullptr ? gameManager_->getCoin() : 0;
     pointLabel_ =
-        addAnchoredLabel(base, std::to_string(points) + " pt", Game::FONT_HELVETICA, 28, kPointColor,
+        addAnchoredLabel(base, std::to_string(points) + "pt", Game::FONT_HELVETICA, 28, kPointColor,
                          tabButtons_[GameConstant::PIECE]->getPosition() + engine::Vec2{30, -88}, kContentZ, {1, 0.5f});
     pointLabel_->setName("points");
     pointIcon_ = addAnchoredSprite(base, "icon_point.png", {}, kContentZ, {1, 0.5f});
@@ -456,7 +456,7 @@ void UIPopupShopPage::buyItem(ItemType type, int index) {
 
 void UIPopupShopPage::refresh() {
     const int points = gameManager_ != nullptr ? gameManager_->getCoin() : 0;
-    pointLabel_->setString(std::to_string(points) + " pt");
+    pointLabel_->setString(std::to_string(points) + "pt");
     placePointIcon();
     for (const ItemType tab : {GameConstant::LUNCH_BOX, GameConstant::LUNCH_MAT, GameConstant::TOPPING}) {
         for (SmartButton* button : buyButtons(tab)) {

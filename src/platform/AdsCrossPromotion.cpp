@@ -6,15 +6,21 @@
 #include "engine/core/HttpClient.h"
 #include "engine/core/Image.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/TextureCache.h"
+#include "engine/core/TextureLoader.h"
 #include "engine/core/UrlOpener.h"
 #include "platform/LinkPolicy.h"
 #include "services/AudioManager.h"
 #include "services/LocaleManager.h"
 #include "services/SoundList.h"
+
+#include <memory>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -57,6 +63,9 @@ AdsCrossPromotion::AdsCrossPromotion(const std::string& imageUrl, const std::str
 }
 
 AdsCrossPromotion::~AdsCrossPromotion() {
+    if (decoder_.valid()) {
+        decoder_.wait();
+    }
     if (layer_) {
         layer_->stopAllActions();
         // On a parent it hid the banners, or was about to.
@@ -72,12 +81,48 @@ void AdsCrossPromotion::onImageReply(const engine::HttpResponse& response, const
         engine::Log::info(kTag, "no promotion image (status %ld)", response.status);
         return;
     }
-    engine::Image image;
-    if (!image.initWithImageData(std::vector<uint8_t>(response.body.begin(), response.body.end()))) {
-        engine::Log::warn(kTag, "the promotion image of %zu bytes does not decode", response.body.size());
+    // The header decides before any pixel is decoded: a few hundred bytes can claim gigabytes.
+    auto bytes = std::make_shared<std::vector<uint8_t>>(response.body.begin(), response.body.end());
+    int width = 0;
+    int height = 0;
+    if (!engine::readPngSize(bytes->data(), bytes->size(), width, height) || width > MAX_IMAGE_SIDE ||
+        height > MAX_IMAGE_SIDE || static_cast<long long>(width) * height > MAX_IMAGE_PIXELS) {
+        engine::Log::warn(kTag,
+                          "the promotion image of %zu bytes is no PNG of at most %d pixels a side and %lld in all",
+                          bytes->size(), MAX_IMAGE_SIDE, MAX_IMAGE_PIXELS);
         return;
     }
-    createAds(image, "cross-promotion:" + imageUrl);
+    const std::string key = "cross-promotion:" + imageUrl;
+    if (const engine::TextureLoader::BytesDecoder decode = engine::TextureLoader::current().bytesDecoder()) {
+        std::weak_ptr<bool> alive = alive_;
+        try {
+            decoder_ = std::async(std::launch::async, [this, alive, decode, bytes, key] {
+                auto image = std::make_shared<engine::Image>();
+                const bool decoded = decode(*bytes, *image);
+                engine::MainThreadQueue::getInstance().post([this, alive, decoded, image, size = bytes->size(), key] {
+                    if (!alive.expired()) {
+                        onImageDecoded(decoded, *image, size, key);
+                    }
+                });
+            });
+            decoding_ = true;
+            return;
+        } catch (const std::system_error& error) {
+            engine::Log::warn(kTag, "no thread to decode the promotion image on (%s); decoding it here", error.what());
+        }
+    }
+    engine::Image image;
+    const bool decoded = image.initWithImageData(*bytes);
+    onImageDecoded(decoded, image, bytes->size(), key);
+}
+
+void AdsCrossPromotion::onImageDecoded(bool decoded, const engine::Image& image, size_t bytes, const std::string& key) {
+    decoding_ = false;
+    if (!decoded) {
+        engine::Log::warn(kTag, "the promotion image of %zu bytes does not decode", bytes);
+        return;
+    }
+    createAds(image, key);
 }
 
 engine::Button* AdsCrossPromotion::addInvisibleButton(engine::Node* parent, float width, float height,

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -21,7 +22,9 @@ struct Image;
 //
 // Only an http or https image is fetched, and only an http, https or market link is opened (a tap on
 // the image of any other link only closes the dialog). Without the image, or without the backdrop's
-// frame, no dialog is made.
+// frame, no dialog is made. The image must be a PNG whose header asks for at most MAX_IMAGE_SIDE
+// pixels a side and MAX_IMAGE_PIXELS in all (anything larger is a failed download, never decoded);
+// it is decoded on a worker thread where the texture loader allows.
 //
 // The banner hooks are the ad manager's: every banner hidden while the dialog is up, and the wanted
 // ones shown again when it has gone; mayPause keeps the return from the store page free of an
@@ -31,6 +34,11 @@ public:
     static constexpr const char* IMAGE_REQUEST_TAG = "AdsCrossPromotionJson";
     static constexpr const char* BACKDROP_KEY = "IMAGE_ADS_CROSS_PROMOTION_BG";
     static constexpr int LAYER_Z_ORDER = 10000;
+    // The largest texture every GLES2 phone in use takes.
+    static constexpr int MAX_IMAGE_SIDE = 2048;
+    // 12 MiB decoded: sharp on the densest screens for a dialog of 560 x 720 design units, and a
+    // bounded cost for a body of a few hundred zero bytes that claims gigabytes.
+    static constexpr long long MAX_IMAGE_PIXELS = 2048LL * 1536;
 
     struct Hooks {
         std::function<void()> hideBanners;
@@ -39,7 +47,8 @@ public:
     };
 
     AdsCrossPromotion(const std::string& imageUrl, const std::string& link, Hooks hooks = {});
-    // Takes the dialog off the screen at once, without the closing animation.
+    // Takes the dialog off the screen at once, without the closing animation; waits for a decode
+    // that is running.
     ~AdsCrossPromotion();
     AdsCrossPromotion(const AdsCrossPromotion&) = delete;
     AdsCrossPromotion& operator=(const AdsCrossPromotion&) = delete;
@@ -57,9 +66,12 @@ public:
     // Null until the image has arrived and the dialog was built.
     engine::Node* getLayer() const { return layer_.get(); }
     const std::string& getLink() const { return link_; }
+    // The image has arrived and its pixels are being decoded off the main thread.
+    bool isDecoding() const { return decoding_; }
 
 private:
     void onImageReply(const engine::HttpResponse& response, const std::string& imageUrl);
+    void onImageDecoded(bool decoded, const engine::Image& image, size_t bytes, const std::string& key);
     void createAds(const engine::Image& image, const std::string& key);
     engine::Button* addInvisibleButton(engine::Node* parent, float width, float height,
                                        void (AdsCrossPromotion::*handler)(engine::Ref*));
@@ -68,5 +80,7 @@ private:
     engine::RefPtr<engine::Node> layer_;
     std::string link_;
     Hooks hooks_;
+    bool decoding_ = false;
+    std::future<void> decoder_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -6,6 +6,7 @@
 #include "platform/AdsCrossPromotion.h"
 #include "platform/AdsWebView.h"
 #include "platform/CommonFunction.h"
+#include "platform/UrlEncoding.h"
 #include "storage/DataManager.h"
 
 #include "engine/core/Director.h"
@@ -118,8 +119,9 @@ void AdsManager::init() {
     }
     launchCount_ = HouseAdAppList::nextLaunchCount(launchCount_);
     DataManager::getInstance().saveData(LAUNCH_COUNT_KEY, launchCount_, false);
-    const std::string language = languageCode();
-    const std::string package = CommonFunction::getInstance().getPackageName();
+    // The bridge's answers go into the addresses as single query values, whatever they hold.
+    const std::string language = UrlEncoding::encodeQueryValue(languageCode());
+    const std::string package = UrlEncoding::encodeQueryValue(CommonFunction::getInstance().getPackageName());
     const std::string base = AdSettings::HOUSE_AD_BASE_URL;
     createMoreApp(base + format(kAppListPath, language, package));
     createWebViewIcon(base + format(kIconPath, package, language));

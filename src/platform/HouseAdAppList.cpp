@@ -1,6 +1,6 @@
 #include "platform/HouseAdAppList.h"
 
-#include <rapidjson/document.h>
+#include "services/JsonReply.h"
 
 #include <cstdio>
 
@@ -20,9 +20,8 @@ std::string stringMember(const rapidjson::Value& object, const char* name) {
 
 std::vector<HouseAdAppList::App> HouseAdAppList::parse(const std::string& body) {
     rapidjson::Document document;
-    document.Parse(body.c_str(), body.size());
     std::vector<App> apps;
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!JsonReply::parse(body, document) || !document.IsObject()) {
         return apps;
     }
     for (int i = 1; i <= kAppMembers; ++i) {

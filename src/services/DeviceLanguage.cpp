@@ -15,9 +15,48 @@ std::string lowercase(std::string text) {
     return text;
 }
 
+std::string uppercase(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+bool isLetter(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
+bool isDigit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+template <typename Test> bool allOf(const std::string& text, Test test) {
+    return std::all_of(text.begin(), text.end(), test);
+}
+
+std::vector<std::string> subtags(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find_first_of("-_", start), text.size());
+        parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+// The script says it where the device names one; otherwise the places that write simplified
+// characters: mainland China, Singapore and Malaysia.
+bool isSimplifiedChinese(const std::string& script, const std::string& region) {
+    if (script == "hans" || script == "hant") {
+        return script == "hans";
+    }
+    return region == "CN" || region == "SG" || region == "MY";
+}
+
 } // namespace
 
-int DeviceLanguage::codeFor(const std::string& language, const std::string& country) {
+int DeviceLanguage::codeFor(const std::string& language, const std::string& script, const std::string& region) {
     static const std::map<std::string, int> codes = {
         {"en", 0},  {"fr", 3},  {"it", 4},  {"de", 5},  {"es", 6},  {"nl", 7},  {"ru", 8},
         {"ko", 9},  {"ja", 10}, {"hu", 11}, {"pt", 12}, {"ar", 13}, {"nb", 14}, {"nn", 14},
@@ -25,45 +64,36 @@ int DeviceLanguage::codeFor(const std::string& language, const std::string& coun
     };
     const std::string name = lowercase(language);
     if (name == "zh") {
-        return country.find("CN") != std::string::npos ? 2 : 1;
+        return isSimplifiedChinese(lowercase(script), uppercase(region)) ? 2 : 1;
     }
     const auto found = codes.find(name);
     return found == codes.end() ? 0 : found->second;
 }
 
 int DeviceLanguage::codeForLocaleName(const std::string& localeName) {
-    const std::string name = localeName.substr(0, localeName.find_first_of(".@"));
-    const size_t separator = name.find_first_of("_-");
-    if (separator == std::string::npos) {
-        return codeFor(name, "");
-    }
-    return codeFor(name.substr(0, separator), name.substr(separator + 1));
+    // "zh_CN.UTF-8", "zh_TW@stroke": language, then the territory; no script in POSIX names.
+    const std::vector<std::string> parts = subtags(localeName.substr(0, localeName.find_first_of(".@")));
+    return codeFor(parts.front(), "", parts.size() > 1 ? parts[1] : "");
 }
 
 int DeviceLanguage::codeForLanguageTag(const std::string& tag) {
-    std::vector<std::string> subtags;
-    size_t start = 0;
-    while (start <= tag.size()) {
-        const size_t end = std::min(tag.find_first_of("-_", start), tag.size());
-        subtags.push_back(tag.substr(start, end - start));
-        start = end + 1;
-    }
-    std::string country;
-    for (size_t i = 1; i < subtags.size() && country.empty(); ++i) {
-        const std::string& subtag = subtags[i];
-        const bool letters = subtag.size() == 2 && std::isalpha(static_cast<unsigned char>(subtag[0])) &&
-                             std::isalpha(static_cast<unsigned char>(subtag[1]));
-        const bool digits = subtag.size() == 3 && std::all_of(subtag.begin(), subtag.end(), [](char c) {
-                                return std::isdigit(static_cast<unsigned char>(c)) != 0;
-                            });
-        if (letters || digits) {
-            country = subtag;
-            for (char& c : country) {
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            }
+    const std::vector<std::string> parts = subtags(tag);
+    std::string script;
+    std::string region;
+    for (size_t i = 1; i < parts.size(); ++i) {
+        // Java's Locale.toString puts the script last, behind "#".
+        const std::string subtag = !parts[i].empty() && parts[i][0] == '#' ? parts[i].substr(1) : parts[i];
+        if (subtag.size() == 1) {
+            break; // an extension or private use: nothing after it is a script or region
+        }
+        if (script.empty() && subtag.size() == 4 && allOf(subtag, isLetter)) {
+            script = subtag;
+        } else if (region.empty() && ((subtag.size() == 2 && allOf(subtag, isLetter)) ||
+                                      (subtag.size() == 3 && allOf(subtag, isDigit)))) {
+            region = subtag;
         }
     }
-    return codeFor(subtags.front(), country);
+    return codeFor(parts.front(), script, region);
 }
 
 int DeviceLanguage::fromEnvironment() {

@@ -16,6 +16,10 @@ constexpr const char* kTag = "HeartManager";
 constexpr const char* kKeyLastSaveTime = "HM_LAST_SAVE_TIME";
 constexpr const char* kKeyHasDifference = "HM_HAS_DT_RECORD";
 constexpr const char* kKeyDifference = "HM_DIFF_TIME";
+// How far the service's time may lie from the device clock. A clock years off (a dead clock battery)
+// is what the comparison is for, but the difference and the later shift must both fit the 32-bit
+// saved seconds; a time read from the wrong layout (a date as digits) lands millennia away.
+constexpr int64_t kPlausibleSeconds = 30LL * 365 * 24 * 3600;
 
 // The stored keys hold 32-bit seconds.
 int64_t toStored(int64_t seconds) {
@@ -146,14 +150,21 @@ void HeartManager::setCanGetServerTime(bool allowed) {
 void HeartManager::onHttpRequestCompleted(const engine::HttpResponse& response) {
     requestInProgress_ = false;
     const auto serverTime = response.succeeded ? ServiceReplies::readHeartTime(response.body) : std::nullopt;
-    if (!serverTime) {
-        engine::Log::warn(kTag, "error buffer: %s",
-                          response.succeeded ? "the reply carries no time" : response.error.c_str());
+    updateCurrentTimeFromLocal();
+    const char* refusal = nullptr;
+    if (!response.succeeded) {
+        refusal = response.error.c_str();
+    } else if (!serverTime) {
+        refusal = "the reply carries no time";
+    } else if (*serverTime > localTime_ + kPlausibleSeconds || *serverTime < localTime_ - kPlausibleSeconds) {
+        refusal = "the reply's time is more than 30 years from the device clock";
+    }
+    if (refusal != nullptr) {
+        engine::Log::warn(kTag, "error buffer: %s", refusal);
         serverTime_ = 0;
         return;
     }
     serverTime_ = *serverTime;
-    updateCurrentTimeFromLocal();
     engine::Log::info(kTag, "current server time: %lld", static_cast<long long>(serverTime_));
     engine::Log::info(kTag, "current local time: %lld", static_cast<long long>(localTime_));
     if (hasDifferenceRecord_) {

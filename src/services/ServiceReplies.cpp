@@ -1,6 +1,6 @@
 #include "services/ServiceReplies.h"
 
-#include <rapidjson/document.h>
+#include "services/JsonReply.h"
 
 #include <limits>
 
@@ -43,8 +43,7 @@ std::optional<int64_t> ServiceReplies::readServerTimestamp(std::string_view body
 
 std::optional<int64_t> ServiceReplies::readHeartTime(std::string_view body) {
     rapidjson::Document document;
-    document.Parse(body.data(), body.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!JsonReply::parse(body, document) || !document.IsObject()) {
         return std::nullopt;
     }
     const auto member = document.FindMember("timeInString");

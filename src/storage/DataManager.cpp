@@ -170,8 +170,9 @@ std::string DataManager::loadDataSwitch(const std::string& key, const std::strin
 
 bool DataManager::saveDataLocal(const std::string& key, const std::string& text, bool encrypt) {
     settings_.setStringForKey(key, encrypt ? DataEncryptor::getInstance().encrypt(text, storeKey()) : text);
-    if (!settings_.flush()) {
-        engine::Log::error(kTag, "saving %s did not reach the disk", key.c_str());
+    if (!settings_.requestFlush()) {
+        engine::Log::error(kTag, "saving %s: the settings file cannot be written now; kept and tried again later",
+                           key.c_str());
         return false;
     }
     return true;
@@ -183,7 +184,15 @@ std::string DataManager::loadDataLocal(const std::string& key, const std::string
     if (!encrypt || stored == defaultText) {
         return stored;
     }
-    return DataEncryptor::getInstance().decrypt(stored, storeKey());
+    const DataEncryptor& cipher = DataEncryptor::getInstance();
+    std::string plain = cipher.decrypt(stored, storeKey());
+    if (plain.empty() && stored != cipher.encrypt("", storeKey())) {
+        // The value is lost to the game, but the file may still be mended by hand: keep it as it is
+        // before a save writes over the value.
+        engine::Log::error(kTag, "the stored value of %s does not decrypt", key.c_str());
+        settings_.keepCopyOfFile("the value of " + key + " does not decrypt");
+    }
+    return plain;
 }
 
 bool DataManager::saveDataCloud(const std::string& key, const std::string& text) {

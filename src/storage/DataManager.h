@@ -1,14 +1,11 @@
 #pragma once
 
+#include "engine/core/UserDefault.h"
 #include "storage/SavedGameService.h"
 
 #include <rapidjson/document.h>
 
 #include <string>
-
-namespace engine {
-class UserDefault;
-}
 
 enum StorageMode : int {
     LOCAL = 0,    // the settings file
@@ -18,13 +15,26 @@ enum StorageMode : int {
 
 // The game's typed front end to the settings file. Every value is stored as text (ints in decimal,
 // bools as 1 or 0, floats with 7 and doubles with 16 significant digits), optionally encrypted, and
-// flushed at once. An absent key loads as the default. A stored text that does not read as an int
-// loads as -1, as a bool as true, as a float or double as the default.
+// handed at once to the settings file's writer thread (durable once UserDefault::waitForWrites returns). An absent key
+// loads as the default. A stored text that does not read as an int loads as -1, as a bool as true, as a float or double
+// as the default.
 //
 // Main thread only.
 class DataManager {
 public:
     static DataManager& getInstance();
+
+    // The saves made while a Batch is alive reach the disk in one write, so that the parts of one
+    // purchase, reward or game end are stored together or not at all.
+    class Batch {
+    public:
+        Batch() = default;
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        engine::UserDefault::Batch settings_;
+    };
 
     // The cipher key of every encrypted value; a build setting.
     static std::string storeKey();
@@ -32,8 +42,9 @@ public:
     void setStorageMode(StorageMode mode);
     StorageMode getStorageMode() const { return storageMode_; }
 
-    // Each save returns true only when the value is durably stored (LOCAL) or handed to the
-    // saved-game service (CLOUD).
+    // Each save returns true when the value is stored and its write is on its way (LOCAL) or handed to
+    // the saved-game service (CLOUD); false in LOCAL when the last write failed (the value is kept and
+    // the write retried).
     bool saveData(const std::string& key, int value, bool encrypt);
     bool saveData(const std::string& key, float value, bool encrypt);
     bool saveData(const std::string& key, double value, bool encrypt);

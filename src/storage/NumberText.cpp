@@ -1,5 +1,7 @@
 #include "storage/NumberText.h"
 
+#include "engine/core/FloatChars.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -105,7 +107,7 @@ double NumberText::toDouble(std::string_view text) {
     }
     double value = 0;
     const auto format = hex ? std::chars_format::hex : std::chars_format::general;
-    const auto [end, code] = std::from_chars(number.data(), number.data() + number.size(), value, format);
+    const auto [end, code] = engine::FloatChars::read(number.data(), number.data() + number.size(), value, format);
     if (code == std::errc::result_out_of_range) {
         const std::string_view matched = number.substr(0, static_cast<size_t>(end - number.data()));
         value = isTooLarge(matched, hex) ? std::numeric_limits<double>::max() : 0.0;

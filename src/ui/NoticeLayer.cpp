@@ -4,7 +4,9 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Button.h"
+#include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
+#include "services/LocaleManager.h"
 
 #include <cstdio>
 #include <memory>
@@ -37,8 +39,24 @@ std::vector<Content> contentFor(NoticeType type, int value) {
         return {{"clear.png", {-200.0f, -75.0f}},
                 {numberedFrame("ttl_achievement_%02d.png", value), {65.0f, -50.0f}},
                 {"cheers_achievement.png", {65.0f, -100.0f}}};
+    case SAVE_FAILED:
+        return {};
     }
     return {};
+}
+
+// A few words on the banner instead of pictures.
+engine::Label* saveFailedText(engine::Vec2 bannerTop) {
+    constexpr float kFontSize = 24.0f;
+    const engine::Size area{540.0f, 110.0f};
+    engine::Label* text = engine::Label::createWithTTF(
+        LocaleManager::getInstance().getString("TEXT_NOTICE_SAVE_FAILED"), Game::getTxtFontName(), kFontSize, area,
+        engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    text->setOverflow(engine::Label::Overflow::Shrink);
+    text->setTextColor({92, 58, 34, 255});
+    text->setPosition(bannerTop + engine::Vec2{0.0f, -75.0f});
+    text->setName("notice_text");
+    return text;
 }
 
 } // namespace
@@ -83,6 +101,9 @@ void NoticeLayer::showBanner(NoticeType type, int value) {
         engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(content.frame);
         sprite->setPosition(anchor + content.offset);
         container->addChild(sprite, kBannerZOrder);
+    }
+    if (type == SAVE_FAILED) {
+        container->addChild(saveFailedText(anchor), kBannerZOrder);
     }
 
     container->runAction(engine::sequence({

@@ -107,6 +107,19 @@ TEST(GameHelpers, FontFollowsTheGameLanguage) {
     }
 }
 
+// With real fonts dropped in, traditional Chinese gets its own face; simplified keeps the shared name.
+TEST(GameHelpers, TraditionalChineseUsesItsOwnFontWhenShipped) {
+    HubSandbox sandbox;
+    sandbox.rig().writeFile("fonts/chinese_traditional.otf", "OTTO");
+    const std::pair<int, const char*> cases[] = {{CHINESE_TRADITIONAL, "fonts/chinese_traditional.otf"},
+                                                 {CHINESE_SIMPLIFIED, "fonts/chinese.otf"},
+                                                 {JAPANESE, "fonts/HiraProW3.otf"}};
+    for (const auto& [language, font] : cases) {
+        LocaleManager::getInstance().setLanguage(language);
+        EXPECT_EQ(Game::getTxtFontName(), font) << language;
+    }
+}
+
 // 640 x 1136 is 1.775, just under 16:9; a 1080 x 1920 frame gives a visible 640 x 1137.78, which is 16:9.
 TEST(GameHelpers, TallScreensAreAtLeastSixteenByNine) {
     struct Case {

@@ -42,9 +42,9 @@ struct Area {
     float fontSize;
 };
 
-// The confirmation dialog's text area: its frame "popup_head.png" (600 x 280) less the margins.
+// The confirmation dialog's text area: its frame "popup_head.png" (600 x 220) less the margins.
 constexpr float kDialogWidth = 600 - 70;
-constexpr float kDialogHeight = 280 - 140;
+constexpr float kDialogHeight = 220 - 140;
 
 const Area kAreas[] = {
     {"food select", "PIECE_INFORM", 420, 75, 18},

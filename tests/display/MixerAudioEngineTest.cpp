@@ -8,9 +8,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -184,6 +187,30 @@ TEST(MixerAudioEnginePackTest, RealMp3SoundsPlayAndEnd) {
         SDL_Delay(5);
     }
     EXPECT_TRUE(finished);
+    audio.reset();
+    engine::ProcessState::reset();
+}
+
+// A machine without a sound card: the driver named in the environment cannot open. The player falls
+// back to the dummy driver and says so in one line, without ALSA's own messages.
+TEST(MixerAudioEngineOpen, ADriverThatCannotOpenFallsBackToSilenceInOneLine) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = before != nullptr ? before : "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<engine::MixerAudioEngine> audio = engine::MixerAudioEngine::open();
+    const std::string output = ::testing::internal::GetCapturedStderr();
+    if (before != nullptr) {
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    ASSERT_NE(audio, nullptr) << output;
+    if (audio->driver() != "dummy") {
+        GTEST_SKIP() << "this machine has a sound card (" << audio->driver() << ")";
+    }
+    EXPECT_NE(output.find("playing silently"), std::string::npos) << output;
+    EXPECT_EQ(output.find("ALSA lib"), std::string::npos) << output;
     audio.reset();
     engine::ProcessState::reset();
 }

@@ -233,3 +233,54 @@ TEST_F(CurlHttpClientTest, TwoHundredConcurrentRequestsAreEachAnsweredOnce) {
 }
 
 } // namespace
+
+namespace {
+
+LoopbackServer::Reply redirectTo(int status, const std::string& location) {
+    return {status, "moved", "text/plain", {{"Location", location}}};
+}
+
+TEST_F(CurlHttpClientTest, RedirectsAreFollowedOnlyWithinTheSameSchemeHostAndPort) {
+    LoopbackServer elsewhere;
+    const std::string otherPort = elsewhere.url("/echo");
+    const std::string otherHost = "http://localhost:" + std::to_string(server.port()) + "/echo";
+    const std::string otherScheme = "https://127.0.0.1:" + std::to_string(server.port()) + "/echo";
+    server.serve("/same-307", redirectTo(307, "/echo?hop=1"));
+    server.serve("/same-302", redirectTo(302, server.url("/echo")));
+    server.serve("/port", redirectTo(307, otherPort));
+    server.serve("/host", redirectTo(307, otherHost));
+    server.serve("/scheme", redirectTo(301, otherScheme));
+    server.serve("/loop", redirectTo(302, "/loop"));
+    struct Case {
+        const char* path;
+        bool succeeds;
+        const char* methodAtTheEnd;
+    };
+    auto client = CurlHttpClient::create();
+    for (const Case& c : {Case{"/same-307", true, "POST"}, Case{"/same-302", true, "GET"}, Case{"/port", false, ""},
+                          Case{"/host", false, ""}, Case{"/scheme", false, ""}, Case{"/loop", false, ""}}) {
+        HttpRequest request = get(server.url(c.path), "PLOVA");
+        request.method = HttpRequest::Method::Post;
+        request.body = "model=x&id=42";
+        Replies replies;
+        client->send(request, replies.collect());
+        ASSERT_TRUE(runUntil([&] { return !replies.responses.empty(); })) << c.path;
+        const HttpResponse& response = replies.responses[0];
+        EXPECT_EQ(response.succeeded, c.succeeds) << c.path << ": " << response.error;
+        if (c.succeeds) {
+            EXPECT_EQ(response.body, "echo") << c.path;
+            EXPECT_EQ(response.header("X-Echo-Method"), c.methodAtTheEnd) << c.path;
+        } else {
+            EXPECT_FALSE(response.error.empty()) << c.path;
+            EXPECT_TRUE(response.body.empty()) << c.path;
+        }
+    }
+    const auto received = server.received();
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_EQ(received[1].query.at("hop"), "1");
+    EXPECT_EQ(received[1].body, "model=x&id=42") << "a 307 repeats the form";
+    EXPECT_EQ(received.size(), 2u + 2u + 1u + 1u + 1u + 6u) << "six hops of the loop, then it stops";
+    EXPECT_EQ(elsewhere.requestCount(), 0u) << "nothing reaches another port";
+}
+
+} // namespace

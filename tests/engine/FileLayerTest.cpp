@@ -36,13 +36,13 @@ TEST(FileLayer, ReadsOnlyRegularFilesUpToTheLimit) {
     };
     const Case cases[] = {
         {"plain", FileLayer::ReadResult::Ok, 4},
-        {"link", FileLayer::ReadResult::Ok, 4},
+        {"link", FileLayer::ReadResult::NotRegular, 0},
         {"at-limit", FileLayer::ReadResult::Ok, FileLayer::kReadLimit},
         {"over-limit", FileLayer::ReadResult::TooLarge, 0},
         {"directory", FileLayer::ReadResult::NotRegular, 0},
         {"pipe", FileLayer::ReadResult::NotRegular, 0},
         {"zero", FileLayer::ReadResult::NotRegular, 0},
-        {"dangling", FileLayer::ReadResult::Missing, 0},
+        {"dangling", FileLayer::ReadResult::NotRegular, 0},
         {"nowhere", FileLayer::ReadResult::Missing, 0},
     };
     for (const Case& c : cases) {

@@ -239,17 +239,31 @@ TEST_F(UserDefaultTest, EachUnreadableLoadMovesTheFileAsideUnderANewName) {
     EXPECT_EQ(directory.read("settings.txt.damaged-2"), later);
 }
 
-TEST_F(UserDefaultTest, OnlyTheNewestDamagedCopiesAreKept) {
-    for (int load = 1; load <= 7; ++load) {
+TEST_F(UserDefaultTest, TheOldestAndTheNewestDamagedCopiesAreKept) {
+    for (int load = 1; load <= 8; ++load) {
         directory.write("settings.txt", "garbage " + std::to_string(load));
         restart();
         settings.entries();
     }
     EXPECT_EQ(besideTheFile(),
-              (std::vector<std::string>{"settings.txt.damaged-3", "settings.txt.damaged-4", "settings.txt.damaged-5",
-                                        "settings.txt.damaged-6", "settings.txt.damaged-7"}));
-    EXPECT_EQ(directory.read("settings.txt.damaged-3"), "garbage 3");
-    EXPECT_EQ(directory.read("settings.txt.damaged-7"), "garbage 7");
+              (std::vector<std::string>{"settings.txt.damaged-1", "settings.txt.damaged-5", "settings.txt.damaged-6",
+                                        "settings.txt.damaged-7", "settings.txt.damaged-8"}));
+    EXPECT_EQ(directory.read("settings.txt.damaged-1"), "garbage 1");
+    EXPECT_EQ(directory.read("settings.txt.damaged-8"), "garbage 8");
+}
+
+TEST_F(UserDefaultTest, ACopyOfAnIntactFileIsKeptOnceBeforeItIsWrittenOver) {
+    settings.setStringForKey("KEY_GAME_COIN", "unreadable");
+    ASSERT_TRUE(settings.flush());
+    const std::string original = directory.read("settings.txt");
+    restart();
+    settings.keepCopyOfFile("the value of KEY_GAME_COIN does not decrypt");
+    settings.keepCopyOfFile("the value of KEY_GAME_COIN does not decrypt");
+    settings.setStringForKey("KEY_GAME_COIN", "248");
+    ASSERT_TRUE(settings.flush());
+    EXPECT_EQ(besideTheFile(), (std::vector<std::string>{"settings.txt.damaged-1"}));
+    EXPECT_EQ(directory.read("settings.txt.damaged-1"), original);
+    EXPECT_NE(lastError.find("KEY_GAME_COIN"), std::string::npos) << lastError;
 }
 
 TEST_F(UserDefaultTest, AFileThatCannotBeSetAsideIsNeverReplaced) {
@@ -337,15 +351,18 @@ TEST_F(UserDefaultTest, AFlushNeverWritesThroughAPlantedLink) {
     };
     settings.setFileLayer(&faulty);
     restart();
-    EXPECT_EQ(settings.getIntegerForKey("linked", 0), 1);
+    EXPECT_EQ(settings.getIntegerForKey("linked", 0), 0) << "a link is never read through";
     settings.setIntegerForKey("value", 2);
     ASSERT_TRUE(settings.flush());
 
     EXPECT_FALSE(std::filesystem::exists(victim));
     EXPECT_EQ(directory.read("elsewhere.txt"), "kobaru-settings 1\nlinked\t1\nend 1\n");
     EXPECT_TRUE(isRegularFile("settings.txt"));
+    // Set aside as the link itself, not as a copy of what it points to.
+    const std::filesystem::path aside = directory.file("settings.txt.damaged-1");
+    ASSERT_TRUE(std::filesystem::is_symlink(aside));
+    EXPECT_EQ(std::filesystem::read_symlink(aside), elsewhere);
     restart();
-    EXPECT_EQ(settings.getIntegerForKey("linked", 0), 1);
     EXPECT_EQ(settings.getIntegerForKey("value", 0), 2);
     EXPECT_EQ(planted, 2);
 }

@@ -27,8 +27,8 @@ struct Language {
 const Language kLanguages[] = {
     {"localized_en.json", {"[Fried]", "[Vegetable]", "[Staple]", "[Meat]", "[Egg]", "[Sweet]", "[Seafood]"}},
     {"localized_ja.json", {"【揚げ物】", "【野菜】", "【主食】", "【肉】", "【卵】", "【スイーツ】", "【海の幸】"}},
-    {"localized_zh.json", {"【炸物】", "【蔬菜】", "【主食】", "【肉類】", "【蛋】", "【甜點】", "【海鮮】"}},
-    {"localized_sh.json", {"【炸物】", "【蔬菜】", "【主食】", "【肉类】", "【蛋】", "【甜点】", "【海鲜】"}},
+    {"localized_zh.json", {"【炸物】", "【蔬菜】", "【主食】", "【肉類】", "【蛋類】", "【甜點】", "【海鮮】"}},
+    {"localized_sh.json", {"【炸物】", "【蔬菜】", "【主食】", "【肉类】", "【蛋类】", "【甜点】", "【海鲜】"}},
 };
 
 // The kinds each lunch-box achievement's rule is about, and the number it asks for.

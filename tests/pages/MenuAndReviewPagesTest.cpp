@@ -100,7 +100,7 @@ TEST_F(MenuPageTest, ThePointsReadWithoutASpaceWhenOpenedAndWithOneAfterAPurchas
     EXPECT_EQ(page->getPointLabel()->getString(), "1200pt");
     fixture.gameManager().addCoin(-200);
     page->refresh();
-    EXPECT_EQ(page->getPointLabel()->getString(), "1000 pt");
+    EXPECT_EQ(page->getPointLabel()->getString(), "1000pt");
     const engine::Node* icon = fixture.find("point_icon", page);
     EXPECT_LT(icon->getPositionX(),
               page->getPointLabel()->getPositionX() - page->getPointLabel()->getContentSize().width / 2);

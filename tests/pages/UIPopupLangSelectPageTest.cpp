@@ -77,6 +77,53 @@ TEST_F(LangSelectPageTest, ANewChoiceSwapsTheSheetSwitchesTheTextsAndSurvivesARe
     EXPECT_EQ(LocaleManager::getInstance().getLanguage(), CHINESE_SIMPLIFIED) << "the saved key wins over the device";
 }
 
+// A player who tried Japanese on an English device comes back to English, and it stays after a restart.
+TEST_F(LangSelectPageTest, TheEnglishButtonLeadsBackToEnglishForGood) {
+    fixture.deviceLanguage = JAPANESE;
+    fixture.tapOn("japanese", page);
+    fixture.tapOn("english", page);
+    EXPECT_THAT(changes, ElementsAre("changed", "changed"));
+    EXPECT_EQ(LocaleManager::getInstance().getLanguage(), ENGLISH);
+    EXPECT_NE(sheetOfWordedFrame().find("lang_ja"), std::string::npos) << "English keeps the Japanese sheet";
+    EXPECT_NE(engine::SpriteFrameCache::getInstance().getSpriteFrameByName("btn_en_off.png"), nullptr);
+    const engine::Rect frame = fixture.find("frame", page)->getBoundingBox();
+    const engine::Rect english = fixture.find("english", page)->getBoundingBox();
+    const engine::Rect close = fixture.find("close", page)->getBoundingBox();
+    EXPECT_LE(frame.getMinY(), english.getMinY() - 20) << "the frame holds the fourth button";
+    EXPECT_GT(frame.getMaxY(), close.getMinY()) << "and still reaches the close button";
+    EXPECT_NO_MISSING_ASSETS(fixture.rig());
+
+    fixture.toolkit.sandbox().restart();
+    LocaleManager::destroyInstance();
+    EXPECT_EQ(LocaleManager::getInstance().getLanguage(), ENGLISH) << "the saved English wins over the device";
+}
+
+// Real art without the English frame: the page draws a button of its own, and asks for no missing picture.
+TEST_F(LangSelectPageTest, WithoutTheEnglishFrameThePageDrawsItsOwnEnglishButton) {
+    engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(
+        UIPopupLangSelectPage::languageSheet(LocaleManager::getInstance().getLanguage()));
+    for (const char* frame : {"popup_base_s.png", "ttl_language.png", "txt_language.png", "btn_jp_off.png",
+                              "btn_simple.png", "btn_original.png"}) {
+        ToolkitFixture::addFrame(frame, 300, 65);
+    }
+    LocaleManager::getInstance().setLanguage(CHINESE_TRADITIONAL);
+    auto* drawn =
+        fixture.present(UIPopupLangSelectPage::create(
+                            nullptr, [this](bool changed) { changes.push_back(changed ? "changed" : "same"); }),
+                        3020);
+    engine::Node* english = fixture.find("english", drawn);
+    ASSERT_NE(english, nullptr);
+    EXPECT_THAT(fixture.texts(english), ElementsAre("English"));
+    const engine::Vec2 traditional = fixture.find("traditional", drawn)->getPosition();
+    EXPECT_EQ(english->getPosition(), traditional - engine::Vec2(0, 75)) << "75 below the last language";
+    EXPECT_GE(english->getContentSize().width, 300);
+    EXPECT_TRUE(fixture.rig().missingAssets().empty());
+
+    fixture.tapOn("english", drawn);
+    EXPECT_THAT(changes, ElementsAre("changed"));
+    EXPECT_EQ(LocaleManager::getInstance().getLanguage(), ENGLISH);
+}
+
 TEST_F(LangSelectPageTest, FromEnglishJapaneseUnloadsAndReloadsTheJapaneseSheet) {
     fixture.tapOn("japanese", page);
     EXPECT_THAT(changes, ElementsAre("changed"));

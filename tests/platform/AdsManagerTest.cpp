@@ -190,6 +190,18 @@ TEST_F(AdsManagerTest, InterstitialEventsGoToTheStoredListenerAndNowhereOnceClea
     EXPECT_EQ(log.size(), 2u);
 }
 
+// A package name is the bridge's answer, so it may hold anything: it must stay one query value.
+TEST_F(AdsManagerTest, ThePackageNameIsOneEncodedValueInBothHouseAdAddresses) {
+    AdsManager::setLanguageCodeSource([] { return "en"; });
+    bridge.packageName = "a.b&c=d #/?x";
+    AdsManager& ads = fixture.ads();
+    const std::string base = AdSettings::HOUSE_AD_BASE_URL;
+    EXPECT_THAT(ads.getMoreAppView()->getLoadedUrls(),
+                ElementsAre(base + "app/apps2.php?l=en&os=android&pn=a.b%26c%3Dd%20%23%2F%3Fx"));
+    EXPECT_THAT(ads.getIconView()->getLoadedUrls(),
+                ElementsAre(base + "ad/android/house_top/?pn=a.b%26c%3Dd%20%23%2F%3Fx&l=en"));
+}
+
 TEST_F(AdsManagerTest, StartUpLoadsBothHiddenHouseAdPagesForTheDeviceLanguage) {
     AdsManager::setLanguageCodeSource([] { return "ja"; });
     AdsManager& ads = fixture.ads();
@@ -227,6 +239,17 @@ TEST(AdHostFilterTest, OnlyTheConfiguredHostsAndTheirSubdomainsLoadInside) {
         {"https://ads.host.evil.example/", false},
         {"https://evilads.host/", false},
         {"https://ads.host@evil.example/", false},
+        {"https://evil.example\\@ads.host/", false},
+        {"https://evil.example\\.ads.host/", false},
+        {"https:\\\\evil.example/ads.host", false},
+        {"https://user@ads.host/", false},
+        {"https://evil.example%2f@ads.host/", false},
+        {"https://ads.h%6fst/", false},
+        {"https://evil.example\t.ads.host/", false},
+        {"https://evil.example .ads.host/", false},
+        {"https://ads.host:8443/x?y=1#z", true},
+        {"https://ads.host:/x", false},
+        {"https://ads.host/a\\b", false},
         {"javascript:alert('ads.host')", false},
         {"ftp://ads.host/", false},
         {"ads.host/x", false},

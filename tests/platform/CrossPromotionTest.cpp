@@ -3,18 +3,22 @@
 #include "engine/core/SpriteFrame.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/Texture2D.h"
+#include "engine/core/TextureLoader.h"
 #include "engine/core/UrlOpener.h"
 #include "platform/AdsCrossPromotion.h"
-#include "platform/CrossPromotionList.h"
+#include "platform/HouseAdAppList.h"
 #include "platform/LinkPolicy.h"
 #include "support/LoopbackServer.h"
 #include "support/NetworkRig.h"
+#include "support/PngHeader.h"
 #include "support/SceneRig.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -39,21 +43,21 @@ TEST(LinkPolicy, OpensOnlyWebAndStoreLinksAndFetchesOnlyWebImages) {
     }
 }
 
-TEST(CrossPromotionList, ReadsTheThreeAppsInOrderAndRotatesWithTheLaunchCount) {
-    const auto three = CrossPromotionList::parse(R"({"App1":{"img":"a","URL":"1"},"App2":{"img":"b","URL":"2"},
-                                                     "App3":{"img":"c","URL":"3"},"App4":{"img":"d","URL":"4"}})");
+TEST(CrossPromotionAppList, ReadsTheThreeAppsInOrderAndRotatesWithTheLaunchCount) {
+    const auto three = HouseAdAppList::parse(R"({"App1":{"img":"a","URL":"1"},"App2":{"img":"b","URL":"2"},
+                                                 "App3":{"img":"c","URL":"3"},"App4":{"img":"d","URL":"4"}})");
     ASSERT_EQ(three.size(), 3u);
-    EXPECT_EQ(CrossPromotionList::pick(three, 1)->link, "1");
-    EXPECT_EQ(CrossPromotionList::pick(three, 3)->link, "3");
-    EXPECT_EQ(CrossPromotionList::pick(three, 4)->link, "1");
+    EXPECT_EQ(three[HouseAdAppList::pick(1, three.size())].link, "1");
+    EXPECT_EQ(three[HouseAdAppList::pick(3, three.size())].link, "3");
+    EXPECT_EQ(three[HouseAdAppList::pick(4, three.size())].link, "1");
 
-    const auto two = CrossPromotionList::parse(R"({"App1":{"img":"a","URL":"1"},"App3":{"img":7}})");
-    ASSERT_EQ(two.size(), 2u);
-    EXPECT_EQ(CrossPromotionList::pick(two, 2)->imageUrl, "") << "the third member, its image not a text";
-    EXPECT_EQ(CrossPromotionList::pick(two, 2)->link, "");
+    const auto two = HouseAdAppList::parse(R"({"App1":{"img":"a","URL":"1"},"App2":[],"App3":{"img":7}})");
+    ASSERT_EQ(two.size(), 2u) << "an entry that is no object is skipped";
+    EXPECT_EQ(two[1].image, "") << "the third member, its image not a text";
+    EXPECT_EQ(two[1].link, "");
 
     for (const char* body : {"", "[]", "{}", "<html>", R"({"app1":{}})"}) {
-        EXPECT_EQ(CrossPromotionList::pick(CrossPromotionList::parse(body), 1), nullptr) << body;
+        EXPECT_TRUE(HouseAdAppList::parse(body).empty()) << body;
     }
 }
 
@@ -101,20 +105,20 @@ constexpr engine::Vec2 kOnClose{40 + 490, 152 + 725};
 
 TEST_F(CrossPromotionTest, FromTheListToTheOpenedLinkOverTheRunningScene) {
     NetworkRig network;
-    std::vector<CrossPromotionEntry> entries;
+    std::vector<HouseAdAppList::App> entries;
     engine::HttpRequest listRequest;
     listRequest.url =
         ServiceAddresses::get().houseAdBase + "ad/top/banner.php?os=android&pn=com.velmora.kobaru&cat=3&l=en";
     listRequest.tag = "CrossPromotionAdJson";
     engine::HttpClient::getInstance().send(listRequest, [&](const engine::HttpResponse& response) {
         ASSERT_TRUE(response.succeeded);
-        entries = CrossPromotionList::parse(response.body);
+        entries = HouseAdAppList::parse(response.body);
     });
     ASSERT_TRUE(network.settle());
-    const CrossPromotionEntry* entry = CrossPromotionList::pick(entries, 2);
-    ASSERT_NE(entry, nullptr);
+    ASSERT_FALSE(entries.empty());
+    const HouseAdAppList::App* entry = &entries[HouseAdAppList::pick(2, entries.size())];
 
-    AdsCrossPromotion promotion(entry->imageUrl, entry->link, hooks());
+    AdsCrossPromotion promotion(entry->image, entry->link, hooks());
     ASSERT_TRUE(network.settle());
     const auto received = network.server().received();
     ASSERT_EQ(received.size(), 2u);
@@ -203,6 +207,58 @@ TEST_F(CrossPromotionTest, NoDialogWithoutAWebImageABackdropOrAnImageThatArrived
         EXPECT_EQ(promotion.getLayer(), nullptr) << "a body that is no image";
     }
     EXPECT_TRUE(log.empty());
+}
+
+// The headless loader's header reading, counted, with a decoder for worker threads that notes where it ran.
+class CountingLoader : public engine::HeadlessTextureLoader {
+public:
+    static inline std::atomic<int> decodes{0};
+    static inline std::atomic<bool> decodedOnTheMainThread{false};
+    static inline std::thread::id mainThread;
+
+    bool decode(const std::vector<uint8_t>& bytes, engine::Image& image) override {
+        ++decodes;
+        decodedOnTheMainThread = true;
+        return HeadlessTextureLoader::decode(bytes, image);
+    }
+    BytesDecoder bytesDecoder() const override {
+        return [](const std::vector<uint8_t>& bytes, engine::Image& image) {
+            ++decodes;
+            decodedOnTheMainThread = decodedOnTheMainThread || std::this_thread::get_id() == mainThread;
+            return engine::readPngSize(bytes.data(), bytes.size(), image.width, image.height);
+        };
+    }
+};
+
+TEST_F(CrossPromotionTest, AnImageTooLargeByItsHeaderIsAFailedDownloadAndOthersDecodeOffTheMainThread) {
+    struct Case {
+        uint32_t width;
+        uint32_t height;
+        bool shown;
+    };
+    for (const Case& c : {Case{8192, 8192, false}, Case{16384, 16384, false}, Case{32768, 1, false},
+                          Case{2049, 16, false}, Case{16, 2049, false}, Case{2048, 1537, false}, Case{2048, 1536, true},
+                          Case{1536, 2048, true}, Case{1, 1, true}}) {
+        engine::TextureLoader::install(std::make_unique<CountingLoader>());
+        CountingLoader::decodes = 0;
+        CountingLoader::decodedOnTheMainThread = false;
+        CountingLoader::mainThread = std::this_thread::get_id();
+        // The server outlives the client, so that no open connection holds its stop.
+        LoopbackServer hostile;
+        NetworkRig network;
+        hostile.serve("/promo.png", {200, pngHeader(c.width, c.height), "image/png", {}});
+        auto promotion =
+            std::make_unique<AdsCrossPromotion>(hostile.url("/promo.png"), "https://www.example.com/a", hooks());
+        ASSERT_TRUE(network.settle());
+        ASSERT_TRUE(NetworkRig::runUntil([&] { return !promotion->isDecoding(); }));
+        const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        EXPECT_EQ(promotion->getLayer() != nullptr, c.shown) << size;
+        EXPECT_EQ(CountingLoader::decodes, c.shown ? 1 : 0) << size << ": refused by the header, never decoded";
+        EXPECT_FALSE(CountingLoader::decodedOnTheMainThread) << size;
+        promotion.reset();
+        rig.step();
+    }
+    EXPECT_EQ(tapsBelow, 0);
 }
 
 TEST(CrossPromotionBackdrop, ALocalizedFileWithoutTheBackdropKeyMakesNoDialog) {

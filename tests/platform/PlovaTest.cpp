@@ -122,14 +122,15 @@ TEST_F(PlovaTest, AKnownNumberAndAJapaneseDeviceShowInTheFormAndEveryValueIsEnco
                                                     {"id", "42"}}));
 }
 
-TEST_F(PlovaTest, OnlyAnIntegerOfThirtyTwoBitsBecomesTheDeviceNumber) {
+TEST_F(PlovaTest, OnlyAPositiveIntegerOfThirtyTwoBitsBecomesTheDeviceNumber) {
     struct Case {
         const char* body;
         int expectedId;
         bool dialogAds;
     };
     for (const Case& c : {Case{R"({"USERID":"42"})", 7, false}, Case{R"({"USERID":4.5})", 7, false},
-                          Case{R"({"USERID":5000000000})", 7, false}, Case{R"({"USERID":42})", 42, false},
+                          Case{R"({"USERID":5000000000})", 7, false}, Case{R"({"USERID":0})", 7, false},
+                          Case{R"({"USERID":-5,"DIALOGAD":1})", 7, true}, Case{R"({"USERID":42})", 42, false},
                           Case{R"({"USERID":42,"DIALOGAD":null})", 42, true}}) {
         SceneRig caseRig;
         CommonFunction::setInstance(&javaSide);

@@ -9,7 +9,7 @@
 // the ten ad callbacks kept so a test can play the Java side's events.
 class RecordingAdsBridge : public CommonFunction {
 public:
-    std::string getPackageName() override { return "com.example.app"; }
+    std::string getPackageName() override { return packageName; }
     bool isChinaRelease() override { return chinaRelease; }
     void pauseAdsLoading() override { record("pauseAdsLoading"); }
     void resumeAdsLoading() override { record("resumeAdsLoading"); }
@@ -84,6 +84,7 @@ public:
 
     std::vector<std::string> calls;
     bool chinaRelease = false;
+    std::string packageName = "com.example.app";
     bool admobReady = false;
     bool adfurikunReady = false;
     bool yomobReady = false;

@@ -112,7 +112,7 @@ TEST_F(GameSelectPageTest, ARefreshAfterShoppingShowsTheCheckBoxRebuildsChangedL
     PieceManager* pieces = flow.game().getPieceManager();
     pieces->buy(pieces->getPieceIndexList(2, false).at(1));
     page->refresh();
-    EXPECT_EQ(page->getPointLabel()->getString(), "900 pt");
+    EXPECT_EQ(page->getPointLabel()->getString(), "900pt");
     EXPECT_EQ(page->getTabPage(UIPopupGameSelectPage::CLOTH_TAB), nullptr) << "its list changed while hidden";
     EXPECT_TRUE(page->getRandomOffButton()->isVisible());
     EXPECT_FALSE(page->getRandomOnButton()->isVisible());

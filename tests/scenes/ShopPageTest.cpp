@@ -111,7 +111,7 @@ TEST_F(ShopPageTest, BuyingTheThousandPointBoxShowsItBoughtSinksThePriceAndDarke
     EXPECT_EQ(bought, (std::vector<std::pair<ItemType, int>>{{GameConstant::LUNCH_BOX, 1}}));
     EXPECT_EQ(shop->getBuyButton(GameConstant::LUNCH_BOX, 1), nullptr) << "the row shows it bought";
     EXPECT_EQ(flow.game().getCoin(), 500);
-    EXPECT_EQ(shop->getPointLabel()->getString(), "500 pt");
+    EXPECT_EQ(shop->getPointLabel()->getString(), "500pt");
     EXPECT_EQ(flow.sounds().playedFiles().back(), UIPopupShopPage::BUY_SOUND);
     const auto* spent = dynamic_cast<engine::Label*>(shop->getBaseNode()->getChildByName("spent"));
     ASSERT_NE(spent, nullptr);

@@ -136,21 +136,61 @@ TEST_F(HeartTest, AClockMovedForwardAfterTheFirstComparisonEarnsNothing) {
     EXPECT_TRUE(DataManager::getInstance().loadData("HM_HAS_DT_RECORD", false, true));
 }
 
-TEST_F(HeartTest, AReplyWithoutAPositiveTimeRecordsNoDifference) {
+// A date in the wrong layout, and times just outside the 30 years either side of the device clock.
+constexpr int64_t kThirtyYears = 30LL * 365 * 24 * 3600;
+const std::vector<std::string> kImplausibleTimes = {"{\"timeInString\":\"20260101000000\"}",
+                                                    heartTime(kStart + kThirtyYears + 1),
+                                                    heartTime(kStart - kThirtyYears - 1)};
+
+TEST_F(HeartTest, AReplyWithoutAPlausibleTimeRecordsNoDifference) {
     RecordingHttpClient& http = installRecorder();
     HeartManager manager;
     manager.setServerInform("https://time.example.com/", "getCurrentTime.php", "user:pw");
-    for (const std::string body : {"", "{}", "[]", "{\"timeInString\":5}", "{\"timeInString\":\"abc\"}",
-                                   "{\"timeInString\":\"0\"}", "{\"timeInString\":\"-5\"}", "<html>"}) {
+    std::vector<std::string> bodies = {"",
+                                       "{}",
+                                       "[]",
+                                       "[1]",
+                                       "5",
+                                       "{\"timeInString\":5}",
+                                       "{\"timeInString\":\"abc\"}",
+                                       "{\"timeInString\":\"0\"}",
+                                       "{\"timeInString\":\"-5\"}",
+                                       "<html>",
+                                       std::string(100000, '[') + std::string(100000, ']')};
+    bodies.insert(bodies.end(), kImplausibleTimes.begin(), kImplausibleTimes.end());
+    for (const std::string& body : bodies) {
         manager.updateCurrentTimeFromServer();
         ASSERT_TRUE(http.replyTo(HeartManager::REQUEST_TAG, RecordingHttpClient::ok(body)));
         rig.step();
-        EXPECT_FALSE(manager.hasDifferenceRecord()) << body;
-        EXPECT_EQ(manager.getServerTime(), 0) << body;
-        EXPECT_FALSE(manager.isRequestInProgress()) << body;
+        EXPECT_FALSE(manager.hasDifferenceRecord()) << body.substr(0, 40);
+        EXPECT_EQ(manager.getServerTime(), 0) << body.substr(0, 40);
+        EXPECT_FALSE(manager.isRequestInProgress()) << body.substr(0, 40);
     }
     EXPECT_FALSE(engine::UserDefault::getInstance().hasKey("HM_HAS_DT_RECORD"));
     EXPECT_FALSE(engine::UserDefault::getInstance().hasKey("HM_DIFF_TIME"));
+}
+
+TEST_F(HeartTest, AnImplausibleTimeAfterTheFirstComparisonChangesNothingAndThirtyYearsStillCount) {
+    RecordingHttpClient& http = installRecorder();
+    HeartManager manager;
+    manager.setServerInform("https://time.example.com/", "getCurrentTime.php", "user:pw");
+    manager.setCanGetServerTime(true);
+    ASSERT_TRUE(http.replyTo(HeartManager::REQUEST_TAG, RecordingHttpClient::ok(heartTime(kStart - 20))));
+    rig.step();
+    ASSERT_TRUE(manager.hasDifferenceRecord());
+    for (const std::string& body : kImplausibleTimes) {
+        manager.updateServerTime();
+        ASSERT_TRUE(http.replyTo(HeartManager::REQUEST_TAG, RecordingHttpClient::ok(body)));
+        rig.step();
+        EXPECT_EQ(manager.getShift(), 0) << body;
+        EXPECT_EQ(manager.getServerTime(), 0) << body;
+        EXPECT_EQ(DataManager::getInstance().loadData("HM_DIFF_TIME", "", true), "20") << body;
+    }
+    manager.updateServerTime();
+    ASSERT_TRUE(http.replyTo(HeartManager::REQUEST_TAG, RecordingHttpClient::ok(heartTime(kStart - kThirtyYears))));
+    rig.step();
+    EXPECT_EQ(manager.getServerTime(), kStart - kThirtyYears);
+    EXPECT_EQ(manager.getShift(), kThirtyYears - 20);
 }
 
 TEST_F(HeartTest, PostsToTheHeartClockWithBasicAuthAndRecordsTheDifference) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -96,7 +97,8 @@ TEST_F(LocaleManagerTest, ADeviceLanguageBecomesTheSavedOneWhenSetAgain) {
 
 TEST_F(LocaleManagerTest, SetLanguageRefusesUnacceptedCodesAndTheSavedLanguage) {
     LocaleManager& locale = start(ENGLISH, JAPANESE);
-    for (const int code : {10, 5, 11, 3, 9, -2, -1, 32, 1000}) {
+    // -32, -31, -30 and -22 would shift onto the accepted bits 0, 1, 2 and 10 without the sign check.
+    for (const int code : {10, 5, 11, 3, 9, -2, -1, 32, 1000, -32, -31, -30, -22, INT_MIN}) {
         EXPECT_FALSE(locale.setLanguage(code)) << code;
         EXPECT_EQ(locale.getLanguage(), JAPANESE);
         EXPECT_EQ(locale.getString("WHICH"), "ja");
@@ -225,9 +227,11 @@ TEST(DeviceLanguage, MapsDeviceLocalesToLanguageCodes) {
         int code;
     };
     const Case cases[] = {
-        {"en_US.UTF-8", 0}, {"ja_JP.UTF-8", 10}, {"zh_TW", 1}, {"zh_HK", 1}, {"zh-CN", 2}, {"zh_CN.GB2312", 2},
-        {"zh", 1},          {"de_DE@euro", 5},   {"ko", 9},    {"fi_FI", 0}, {"C", 0},     {"", 0},
-        {"PT_br", 12},
+        {"en_US.UTF-8", 0},  {"ja_JP.UTF-8", 10}, {"zh_TW", 1}, {"zh_HK", 1},
+        {"zh-CN", 2},        {"zh_CN.GB2312", 2}, {"zh", 1},    {"de_DE@euro", 5},
+        {"ko", 9},           {"fi_FI", 0},        {"C", 0},     {"", 0},
+        {"PT_br", 12},       {"zh_SG.UTF-8", 2},  {"zh_MY", 2}, {"zh_cn", 2},
+        {"zh_TW@stroke", 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DeviceLanguage::codeForLocaleName(c.locale), c.code) << c.locale;
@@ -240,10 +244,39 @@ TEST(DeviceLanguage, MapsAndroidLanguageTagsToLanguageCodes) {
         int code;
     };
     const Case cases[] = {
-        {"ja-JP", 10},       {"ja", 10},        {"en-US", 0}, {"zh-CN", 2},      {"zh-Hans-CN", 2},
-        {"zh_CN_#Hans", 2},  {"zh-Hant-TW", 1}, {"zh-TW", 1}, {"zh-HK", 1},      {"zh-Hans", 1},
-        {"zh-Hans-SG", 1},   {"zh-cn", 2},      {"de-DE", 5}, {"es-419", 6},     {"nb-NO", 14},
-        {"fr-CA-x-priv", 3}, {"und", 0},        {"", 0},      {"sr-Latn-RS", 0}, {"zh-CHN", 1},
+        {"ja-JP", 10},
+        {"ja", 10},
+        {"en-US", 0},
+        {"zh-CN", 2},
+        {"zh-Hans-CN", 2},
+        {"zh_CN_#Hans", 2},
+        {"zh-Hant-TW", 1},
+        {"zh-TW", 1},
+        {"zh-HK", 1},
+        {"zh-cn", 2},
+        {"de-DE", 5},
+        {"es-419", 6},
+        {"nb-NO", 14},
+        {"fr-CA-x-priv", 3},
+        {"und", 0},
+        {"", 0},
+        {"sr-Latn-RS", 0},
+        {"zh-CHN", 1},
+        // The script decides first, then the region: Singapore and Malaysia write simplified.
+        {"zh-Hans", 2},
+        {"zh-Hans-SG", 2},
+        {"zh-Hans-MY", 2},
+        {"zh-SG", 2},
+        {"zh_SG", 2},
+        {"zh-MY", 2},
+        {"zh-Hant", 1},
+        {"zh-Hant-CN", 1},
+        {"zh_CN_#Hant", 1},
+        {"zh-hans-tw", 2},
+        {"zh-Hant-SG", 1},
+        {"zh-MO", 1},
+        {"zh", 1},
+        {"zh-x-hans", 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DeviceLanguage::codeForLanguageTag(c.tag), c.code) << c.tag;

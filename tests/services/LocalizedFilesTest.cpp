@@ -43,6 +43,7 @@ const std::map<std::string, Shape>& expectedShapes() {
         {"TEXT_SHOP_CANNOT_BUY_NO_POINT", {Shape::String}},
         {"TEXT_ASK_VIDEO_CONTINUE", {Shape::String}},
         {"TEXT_NOTICE", {Shape::String}},
+        {"TEXT_NOTICE_SAVE_FAILED", {Shape::String}},
         {"TEXT_VIDEO_PLAYBACK_FAILED", {Shape::String}},
         {"TEXT_ACHIEVEMENT_REWARD", {Shape::String}},
         {"IMAGE_ADS_CROSS_PROMOTION_BG", {Shape::String}},
@@ -118,7 +119,7 @@ TEST(LocalizedFiles, AllFourCarryEveryKeyInItsShape) {
                 EXPECT_EQ(std::string(document[key.c_str()].GetString()).rfind("https://example.com/", 0), 0u) << key;
             }
         }
-        EXPECT_EQ(strings, 136);
+        EXPECT_EQ(strings, 137);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "storage/DataManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/UserDefault.h"
 #include "storage/DataEncryptor.h"
 #include "support/FreshProcessState.h"
@@ -128,6 +129,32 @@ TEST_F(DataManagerTest, UndecryptableValuesFailTheTypedParse) {
     }
 }
 
+// The file's structure is intact, so only the failing decryption can tell that progress is lost.
+TEST_F(DataManagerTest, AValueThatDoesNotDecryptKeepsTheFileAsideBeforeItIsWrittenOver) {
+    std::vector<std::string> errors;
+    engine::Log::setSink([&errors](engine::Log::Level level, const std::string&, const std::string& line) {
+        if (level == engine::Log::Level::Error) {
+            errors.push_back(line);
+        }
+    });
+    store.saveData("KEY_GAME_COIN", 1234, true);
+    ASSERT_TRUE(settings.waitForWrites());
+    std::string damaged = directory.read("settings.txt");
+    const size_t value = damaged.find("KEY_GAME_COIN\t") + std::string("KEY_GAME_COIN\t").size();
+    damaged[value] = damaged[value] == 'A' ? 'B' : 'A';
+    directory.write("settings.txt", damaged);
+
+    settings.setFilePath(directory.file("settings.txt"));
+    EXPECT_EQ(store.loadData("KEY_GAME_COIN", 0, true), -1);
+    store.saveData("KEY_GAME_COIN", 248, true);
+    ASSERT_TRUE(settings.waitForWrites());
+    engine::Log::setSink({});
+
+    EXPECT_EQ(directory.read("settings.txt.damaged-1"), damaged);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("KEY_GAME_COIN"), std::string::npos) << errors.front();
+}
+
 TEST_F(DataManagerTest, TheStoreKeyDefaultsToTheKeyOfExistingSaves) {
     EXPECT_EQ(DataManager::storeKey(), "Plum=rice/K4");
     EXPECT_EQ(DataEncryptor::getInstance().encrypt("1", DataManager::storeKey()),
@@ -136,9 +163,12 @@ TEST_F(DataManagerTest, TheStoreKeyDefaultsToTheKeyOfExistingSaves) {
     EXPECT_EQ(store.loadData("KEY_GAME_COIN", 0, true), 1);
 }
 
-TEST_F(DataManagerTest, AFailedFlushIsReportedToTheCaller) {
+TEST_F(DataManagerTest, AFailedWriteIsReportedToTheNextSave) {
     settings.setFilePath(directory.file("missing/directory/settings.txt"));
-    EXPECT_FALSE(store.saveData("KEY_GAME_COIN", 10, true));
+    store.saveData("KEY_GAME_COIN", 10, true);
+    EXPECT_FALSE(settings.waitForWrites());
+    EXPECT_FALSE(store.saveData("KEY_GAME_COIN", 20, true));
+    EXPECT_EQ(store.loadData("KEY_GAME_COIN", 0, true), 20) << "kept in memory";
 }
 
 TEST_F(DataManagerTest, CloudSavesSendTheWholeDocument) {

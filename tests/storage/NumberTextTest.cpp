@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -103,6 +105,24 @@ TEST(NumberText, RealNumbersReadAsStrtodInTheCLocale) {
             EXPECT_DOUBLE_EQ(NumberText::toDouble(c.text), standard) << c.text << " differs from strtod";
         }
     }
+    // Hundreds of digits and no exponent: beyond the range they read as its nearest end, and nothing is
+    // read past the text (the view below stops before an exponent that would make it small).
+    const std::string hundreds(400, '0');
+    const struct {
+        std::string text;
+        double value;
+    } longCases[] = {
+        {"1" + hundreds, std::numeric_limits<double>::max()},
+        {"-1" + hundreds + "x", -std::numeric_limits<double>::max()},
+        {"0." + hundreds + "1", 0},
+        {"0x1" + hundreds, std::numeric_limits<double>::max()},
+        {"0x0." + hundreds + "1", 0},
+    };
+    for (const auto& c : longCases) {
+        EXPECT_EQ(NumberText::toDouble(c.text), c.value) << c.text.substr(0, 8) << "... of " << c.text.size();
+    }
+    const std::string withExponent = "1" + hundreds + "e-500";
+    EXPECT_EQ(NumberText::toDouble(std::string_view(withExponent).substr(0, 401)), std::numeric_limits<double>::max());
     EXPECT_TRUE(std::isinf(NumberText::toDouble("inf")));
     EXPECT_TRUE(std::isnan(NumberText::toDouble("nan")));
     EXPECT_FLOAT_EQ(NumberText::toFloat("1e300"), std::numeric_limits<float>::max());

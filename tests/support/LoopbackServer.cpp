@@ -1,5 +1,7 @@
 #include "support/LoopbackServer.h"
 
+#include "devserver/ServerThread.h"
+
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -19,6 +21,7 @@ constexpr const char* kHost = "127.0.0.1";
 constexpr size_t kServerThreads = 32;
 // A held request answers by itself after this, so a test that forgets to release cannot hang.
 constexpr auto kLongestHold = std::chrono::seconds(60);
+constexpr time_t kKeepAliveSeconds = 1;
 constexpr size_t kTruncatedAnnounced = 1000;
 constexpr size_t kTruncatedSent = 100;
 
@@ -30,13 +33,29 @@ long long queryNumber(const httplib::Request& request, const char* name) {
 
 struct LoopbackServer::Impl {
     httplib::Server server;
-    std::thread thread;
+    ServerThread thread{server};
     int port = -1;
 
     mutable std::mutex mutex;
     std::condition_variable released;
     bool releasing = false;
     std::vector<Received> received;
+    std::map<std::string, Reply> served;
+
+    void answerServed(const httplib::Request& request, httplib::Response& response) {
+        record(request);
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = served.find(request.path);
+        if (found == served.end()) {
+            response.status = 404;
+            return;
+        }
+        response.status = found->second.status;
+        for (const auto& [name, value] : found->second.headers) {
+            response.set_header(name, value);
+        }
+        response.set_content(found->second.body, found->second.contentType.c_str());
+    }
 
     void record(const httplib::Request& request) {
         Received entry;
@@ -93,6 +112,11 @@ struct LoopbackServer::Impl {
             record(request);
             response.set_content(std::string(static_cast<size_t>(queryNumber(request, "bytes")), 'x'), "text/plain");
         });
+        const auto served = [this](const httplib::Request& request, httplib::Response& response) {
+            answerServed(request, response);
+        };
+        server.Get(".*", served);
+        server.Post(".*", served);
     }
 };
 
@@ -101,19 +125,17 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
         return new httplib::ThreadPool(kServerThreads);
     };
     impl_->routes();
+    // A connection left open by a client still alive holds the server's stop for this long.
+    impl_->server.set_keep_alive_timeout(kKeepAliveSeconds);
     impl_->port = impl_->server.bind_to_any_port(kHost);
-    if (impl_->port > 0) {
-        // The socket listens from the bind on; connections wait in its backlog until the loop accepts.
-        impl_->thread = std::thread([impl = impl_.get()] { impl->server.listen_after_bind(); });
+    if (impl_->port > 0 && !impl_->thread.start()) {
+        impl_->port = -1;
     }
 }
 
 LoopbackServer::~LoopbackServer() {
     release();
-    impl_->server.stop();
-    if (impl_->thread.joinable()) {
-        impl_->thread.join();
-    }
+    impl_->thread.stop();
 }
 
 bool LoopbackServer::running() const {
@@ -144,6 +166,11 @@ void LoopbackServer::release() {
         impl_->releasing = true;
     }
     impl_->released.notify_all();
+}
+
+void LoopbackServer::serve(const std::string& path, Reply reply) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->served[path] = std::move(reply);
 }
 
 RefusingPort::RefusingPort() {

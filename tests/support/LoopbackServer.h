@@ -14,8 +14,17 @@
 //   /hang           no answer until release() or the server goes
 //   /truncated      announces 1000 bytes, sends 100, closes the connection
 //   /huge?bytes=N   200 with N bytes of 'x'
+//
+// and, for a hostile server, whatever a test has put at a path with serve().
 class LoopbackServer {
 public:
+    struct Reply {
+        int status = 200;
+        std::string body;
+        std::string contentType = "application/json";
+        std::vector<std::pair<std::string, std::string>> headers;
+    };
+
     struct Received {
         std::string method;
         std::string path;
@@ -25,6 +34,7 @@ public:
         std::string body;
     };
 
+    // Returns once the server accepts connections.
     LoopbackServer();
     // Releases held requests, stops and joins.
     ~LoopbackServer();
@@ -40,6 +50,8 @@ public:
     size_t requestCount() const;
     // Lets every held /hang request answer.
     void release();
+    // GET and POST requests to `path` get this reply from now on; unknown paths get 404.
+    void serve(const std::string& path, Reply reply);
 
 private:
     struct Impl;

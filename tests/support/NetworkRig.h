@@ -38,8 +38,9 @@ public:
         ServiceAddresses::install(addresses.pointedAt(server_.address()));
     }
     ~NetworkRig() {
-        server_.stop();
+        // The client first: a connection it keeps open would hold the server's stop for seconds.
         engine::HttpClient::reset();
+        server_.stop();
         engine::MainThreadQueue::getInstance().clear();
     }
     NetworkRig(const NetworkRig&) = delete;
@@ -47,9 +48,9 @@ public:
 
     DevServer& server() { return server_; }
     // Every service at a loopback port that refuses connections.
-    void pointAtRefusingPort(int port) {
-        ServiceAddresses::install(ServiceAddresses::get().pointedAt("http://127.0.0.1:" + std::to_string(port)));
-    }
+    void pointAtRefusingPort(int port) { pointAt("http://127.0.0.1:" + std::to_string(port)); }
+    // Every service at another server ("http://127.0.0.1:PORT"), a hostile one of the test's own.
+    void pointAt(const std::string& server) { ServiceAddresses::install(ServiceAddresses::get().pointedAt(server)); }
 
     size_t sentCount() const { return client_->sent; }
     size_t answeredCount() const { return client_->answered; }

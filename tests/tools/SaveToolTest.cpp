@@ -1,5 +1,8 @@
 #include "SaveTool.h"
 #include "engine/core/UserDefault.h"
+#include "model/GameConstant.h"
+#include "scenes/GameFlowSandbox.h"
+#include "services/AudioManager.h"
 #include "storage/DataManager.h"
 #include "support/FreshProcessState.h"
 #include "support/TempDirectory.h"
@@ -185,4 +188,28 @@ TEST_F(SaveToolTest, ReadsOnlyRegularFilesWithinTheLimit) {
     }
     EXPECT_EQ(std::filesystem::file_size(directory.file("huge")), 16 * 1024 * 1024 + 1);
     EXPECT_EQ(std::filesystem::symlink_status(directory.file("pipe")).type(), std::filesystem::file_type::fifo);
+}
+
+// The tool's key table against a save the game itself wrote: from launch to the title, points earned,
+// a purchase, a finished game, the sound switched off and the background.
+TEST(SaveToolOnAGameSave, ReadsEveryValueTheGameWrote) {
+    GameFlowSandbox flow;
+    flow.launchToTitle();
+    flow.game().addCoin(1700);
+    flow.game().buyItem(GameConstant::LUNCH_BOX, 1);
+    flow.game().setupBlockPuzzle(nullptr, {}, 2000, nullptr);
+    flow.game().finishBlockPuzzle();
+    AudioManager::getInstance().setAudio(false);
+    AppStartup::getDelegate()->applicationDidEnterBackground();
+    const std::string path = engine::UserDefault::getInstance().getFilePath();
+
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runSaveTool({"dump", path}, out, err), 0) << err.str();
+    const std::string dump = out.str();
+    EXPECT_NE(dump.find("KEY_ADS_CROSSPROMOTION_LC\tint plain\t"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("KEY_GAME_COIN\tint\t700\n"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("does not decrypt"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("\tunknown\t"), std::string::npos) << dump;
+    EXPECT_EQ(runSaveTool({"get", path, "KEY_ADS_CROSSPROMOTION_LC"}, out, err), 0) << err.str();
 }

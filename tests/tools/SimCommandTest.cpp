@@ -85,3 +85,18 @@ TEST(SimCommand, AnInterruptedCareerRemovesItsTemporaryFolder) {
         std::filesystem::remove_all(temp);
     }
 }
+
+TEST(SimCommand, AMemoryCareerPlaysAsTheDurableOne) {
+    const SimRun durable = runSim("play --games 3 --seed 7");
+    const SimRun memory = runSim("play --games 3 --seed 7 --settings memory");
+    ASSERT_TRUE(WIFEXITED(memory.status));
+    EXPECT_EQ(WEXITSTATUS(memory.status), 0);
+    // Everything but the speed.
+    const auto withoutSpeed = [](std::string summary) {
+        const size_t line = summary.find("games per second");
+        return line == std::string::npos ? summary : summary.erase(line, summary.find('\n', line) - line);
+    };
+    EXPECT_EQ(withoutSpeed(memory.out), withoutSpeed(durable.out));
+    EXPECT_NE(memory.out.find("games 3\n"), std::string::npos) << memory.out;
+    EXPECT_EQ(WEXITSTATUS(runSim("play --settings disk").status), 2);
+}

@@ -9,8 +9,11 @@
 #include "model/ModelSandbox.h"
 
 #include "engine/core/Button.h"
+#include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"
+#include "engine/core/UserDefault.h"
+#include "services/LocaleManager.h"
 
 #include <gtest/gtest.h>
 
@@ -170,4 +173,31 @@ TEST_F(NoticeQueueTest, BannersKeepRunningWhenTheLayerMovesToTheNextScene) {
     EXPECT_FALSE(manager.isShowingNotice()) << "the hold ended on the new scene";
     manager.setParentNode(nullptr);
     EXPECT_EQ(layer()->getNode()->getParent(), nullptr);
+}
+
+// Root may write anywhere, so a folder that does not exist stands in for a full or read-only one.
+TEST_F(NoticeQueueTest, ProgressThatCannotBeWrittenIsToldOnceAndPlayGoesOn) {
+    engine::UserDefault& settings = engine::UserDefault::getInstance();
+    settings.setFilePath(rig.tempDir() + "no-such-folder/settings.txt");
+    manager.addCoin(10);
+    EXPECT_FALSE(settings.waitForWrites());
+    rig.step();
+    ASSERT_EQ(banners().size(), 1u);
+    const auto* text = dynamic_cast<const engine::Label*>(banners()[0]->getChildByName("notice_text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), LocaleManager::getInstance().getString("TEXT_NOTICE_SAVE_FAILED"));
+    EXPECT_NE(text->getString().find("could not be saved"), std::string::npos);
+
+    rig.advance(3.0);
+    // The folder comes back for a while, then fails again: still no second notice.
+    settings.setFilePath(sandbox.settingsPath());
+    manager.addCoin(10);
+    EXPECT_TRUE(settings.waitForWrites());
+    settings.setFilePath(rig.tempDir() + "no-such-folder/settings.txt");
+    manager.addCoin(10);
+    EXPECT_FALSE(settings.waitForWrites());
+    rig.step();
+    EXPECT_TRUE(banners().empty()) << "told once";
+    EXPECT_EQ(manager.getQueuedNoticeCount(), 0u);
+    EXPECT_EQ(manager.getCoin(), 30);
 }

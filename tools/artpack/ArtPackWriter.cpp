@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace artpack {
 
@@ -107,7 +108,14 @@ bool writeSheet(const Sheet& sheet, PlistFormat format, const std::vector<Canvas
     std::vector<KeptPicture> kept;
     std::vector<PackedRect> sizes;
     for (size_t i = 0; i < pictures.size(); ++i) {
-        const Canvas& picture = pictures[i];
+        const auto ownWords = sheet.frames[i].languageTexts.find(languageTag(sheet));
+        std::optional<Canvas> own;
+        if (sheet.isLanguageSheet && ownWords != sheet.frames[i].languageTexts.end()) {
+            Picture inLanguage = sheet.frames[i];
+            inLanguage.text = ownWords->second;
+            own.emplace(paintPicture(inLanguage, text));
+        }
+        const Canvas& picture = own ? *own : pictures[i];
         Canvas tagged(picture.width(), picture.height());
         tagged.copy(picture, 0, 0);
         if (sheet.isLanguageSheet) {
@@ -183,7 +191,8 @@ bool writeArtPack(const ArtPackPlan& plan, const std::string& outputDirectory, s
     std::error_code code;
     fs::remove(root / kStampFileName, code);
     size_t frameCount = 0;
-    // The language sheets hold the same pictures; only their tags differ, so they are drawn once.
+    // The language sheets hold the same pictures but for their tags and the frames with words of
+    // their own language, so they are drawn once and those frames again for each sheet.
     std::vector<Canvas> languagePictures;
     std::vector<Canvas> sheetPictures;
     for (size_t index = 0; index < plan.sheets.size(); ++index) {

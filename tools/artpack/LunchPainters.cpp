@@ -116,7 +116,8 @@ void paintCloth(const Picture& picture, Canvas& canvas, TextPainter& text) {
         [&](float px, float py) { return gingham(colour, px, py, period); });
     canvas.strokeRoundRect(0, 0, w, h, radius, std::max(2.0f, w / 110), darker(colour, 0.2f));
     if (h > 200) {
-        paintLabel(canvas, text, "CLOTH " + twoDigitText(picture.index), w / 2, h - 50, 220, 40, colour);
+        // In the bottom-left corner: the box covers the middle and the banner ad the bottom's middle.
+        paintLabel(canvas, text, "CLOTH " + twoDigitText(picture.index), 90, h - 40, 140, 32, colour);
     }
 }
 

@@ -263,6 +263,24 @@ private:
         if (!formatText(pattern, picture.index, picture.text)) {
             return fail(where + ": a text may only hold one %02d or %d, for the index");
         }
+        if (const rapidjson::Value* byLanguage = member(entry, "textByLanguage")) {
+            if (!byLanguage->IsObject()) {
+                return fail(where + ": textByLanguage maps language sheet tags to texts");
+            }
+            for (const auto& language : byLanguage->GetObject()) {
+                // One text, or one per index like "texts".
+                const rapidjson::Value* words = &language.value;
+                if (words->IsArray()) {
+                    words =
+                        position >= 0 && static_cast<size_t>(position) < words->Size() ? &(*words)[position] : nullptr;
+                }
+                std::string text;
+                if (words == nullptr || !words->IsString() || !formatText(words->GetString(), picture.index, text)) {
+                    return fail(where + ": textByLanguage maps language sheet tags to a text or one text per index");
+                }
+                picture.languageTexts[language.name.GetString()] = text;
+            }
+        }
         if (picture.kind == "digits" && !isCharacterMap(picture)) {
             return fail(where + ": a character map needs printable ASCII characters and a width they divide");
         }

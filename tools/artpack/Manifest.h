@@ -20,6 +20,8 @@ struct Picture {
     std::string kind;
     std::string text;
     bool textGiven = false; // the manifest gave the words; otherwise they come from the name
+    // Language sheet tag ("ja", "zh", "sh") -> the words in that sheet, where they differ from `text`.
+    std::map<std::string, std::string> languageTexts;
     std::optional<Rgba> colour;
     PictureState state = PictureState::Normal;
     std::string part;

@@ -69,11 +69,14 @@ void paintDigits(const Picture& picture, Canvas& canvas, TextPainter& text) {
     const int cellW = canvas.width() / cells;
     const int cellH = canvas.height();
     const Rgba colour = colourOr(picture, kWhite);
-    const Rgba outline{90, 58, 34, 255};
-    const int size = text.fittedSize("0", cellW, cellH, 200, 1);
+    // The outline is the fill's opposite, so dark digits read on light panels and light ones on dark.
+    const bool dark = colour.r + colour.g + colour.b < 3 * 128;
+    const Rgba outline = dark ? kWhite : Rgba{90, 58, 34, 255};
+    const int outlineWidth = cellH >= 26 ? 2 : 1;
+    const int size = text.fittedSize("0", cellW, cellH, 200, outlineWidth);
     for (int i = 0; i < cells; ++i) {
         Canvas cell(cellW, cellH);
-        text.draw(cell, std::string(1, picture.text[i]), 0, 0, cellW, cellH, colour, size, outline, 1);
+        text.draw(cell, std::string(1, picture.text[i]), 0, 0, cellW, cellH, colour, size, outline, outlineWidth);
         canvas.copy(cell, i * cellW, 0);
     }
 }

@@ -1,6 +1,7 @@
 #include "artpack/Painters.h"
 #include "artpack/Palette.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace artpack {
@@ -71,9 +72,18 @@ void paintRoundButton(const Picture& picture, Canvas& canvas, TextPainter& text)
 }
 
 // Check boxes: a white box, ticked when on.
-void paintCheckbox(const Picture& picture, Canvas& canvas, TextPainter&) {
-    const float w = canvas.width();
+// A square box, ticked when on; a picture wider than tall has the box at its left and its words
+// beside it on a cream card.
+void paintCheckbox(const Picture& picture, Canvas& canvas, TextPainter& text) {
     const float h = canvas.height();
+    const float w = std::min(static_cast<float>(canvas.width()), h);
+    if (canvas.width() > h * 1.5f && picture.textGiven) {
+        const float left = w + 4;
+        const float cardW = canvas.width() - left;
+        canvas.fillRoundRect(left, h * 0.12f, cardW, h * 0.76f, h * 0.2f, {150, 120, 90, 255});
+        canvas.fillRoundRect(left + 2, h * 0.12f + 2, cardW - 4, h * 0.76f - 4, h * 0.18f, kCream);
+        text.draw(canvas, picture.text, left + 6, h * 0.16f, cardW - 12, h * 0.68f, kInk);
+    }
     canvas.fillRoundRect(0, 0, w, h, w * 0.2f, {150, 120, 90, 255});
     canvas.fillRoundRect(3, 3, w - 6, h - 6, w * 0.16f, kWhite, {240, 236, 228, 255});
     if (picture.state == PictureState::On) {

@@ -1,4 +1,5 @@
 #include "DevServer.h"
+#include "ServerThread.h"
 
 #include <httplib.h>
 
@@ -48,7 +49,7 @@ bool hasBasicAuthorization(const httplib::Request& request) {
 struct DevServer::Impl {
     Options options;
     httplib::Server server;
-    std::thread thread;
+    ServerThread thread{server};
     int port = -1;
 
     mutable std::mutex mutex;
@@ -195,16 +196,13 @@ DevServer::DevServer(const Options& options) : impl_(std::make_unique<Impl>()) {
     } else {
         impl_->port = impl_->server.bind_to_any_port(kHost);
     }
-    if (impl_->port > 0) {
-        impl_->thread = std::thread([impl = impl_.get()] { impl->server.listen_after_bind(); });
+    if (impl_->port > 0 && !impl_->thread.start()) {
+        impl_->port = -1;
     }
 }
 
 DevServer::~DevServer() {
     stop();
-    if (impl_->thread.joinable()) {
-        impl_->thread.join();
-    }
 }
 
 bool DevServer::running() const {
@@ -231,9 +229,7 @@ std::vector<DevServer::Received> DevServer::received() const {
 }
 
 void DevServer::wait() {
-    if (impl_->thread.joinable()) {
-        impl_->thread.join();
-    }
+    impl_->thread.wait();
 }
 
 void DevServer::stop() {
@@ -242,7 +238,7 @@ void DevServer::stop() {
         impl_->stopped = true;
     }
     impl_->stopping.notify_all();
-    impl_->server.stop();
+    impl_->thread.stop();
 }
 
 std::string DevServer::dateNumber(int64_t epochSeconds) {

@@ -8,6 +8,7 @@
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
 #include "sim/GameLoop.h"
+#include "sim/MemoryFileLayer.h"
 #include "sim/SettlingView.h"
 #include "sim/SimPlayer.h"
 
@@ -24,18 +25,26 @@ using namespace GameConstant;
 
 namespace {
 
-// A settings file of its own for the run, removed afterwards with everything it set up.
+// A settings file of its own for the run (or settings in memory), removed afterwards with everything
+// it set up.
 class TemporarySettings {
 public:
-    explicit TemporarySettings(const std::string& assetRoot) {
-        std::error_code noTemp;
-        std::string pattern = (std::filesystem::temp_directory_path(noTemp) / "kobaru-sim-XXXXXX").string();
-        const char* made = noTemp ? nullptr : mkdtemp(pattern.data());
-        if (made == nullptr) {
-            return;
+    TemporarySettings(const std::string& assetRoot, SettingsStore store) {
+        if (store == SettingsStore::Memory) {
+            engine::UserDefault::getInstance().setFileLayer(&memory_);
+            engine::UserDefault::getInstance().setFilePath("/kobaru-sim-memory/settings.txt");
+            ready_ = true;
+        } else {
+            std::error_code noTemp;
+            std::string pattern = (std::filesystem::temp_directory_path(noTemp) / "kobaru-sim-XXXXXX").string();
+            const char* made = noTemp ? nullptr : mkdtemp(pattern.data());
+            if (made == nullptr) {
+                return;
+            }
+            directory_ = made;
+            engine::UserDefault::getInstance().setFilePath(directory_ + "/settings.txt");
+            ready_ = true;
         }
-        directory_ = made;
-        engine::UserDefault::getInstance().setFilePath(directory_ + "/settings.txt");
         engine::FileUtils::getInstance().setResourceRoots({assetRoot});
         LocaleManager::setDeviceLanguageSource([] { return ENGLISH; });
         LocaleManager::destroyInstance();
@@ -49,7 +58,7 @@ public:
         });
     }
     ~TemporarySettings() {
-        if (directory_.empty()) {
+        if (!ready_) {
             return;
         }
         engine::Log::setSink({});
@@ -57,15 +66,19 @@ public:
         LocaleManager::setDeviceLanguageSource({});
         engine::UserDefault::getInstance().reset();
         engine::FileUtils::getInstance().reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
+        if (!directory_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(directory_, ignored);
+        }
     }
-    bool isReady() const { return !directory_.empty(); }
+    bool isReady() const { return ready_; }
     TemporarySettings(const TemporarySettings&) = delete;
     TemporarySettings& operator=(const TemporarySettings&) = delete;
 
 private:
+    MemoryFileLayer memory_;
     std::string directory_;
+    bool ready_ = false;
 };
 
 struct Offer {
@@ -112,11 +125,11 @@ void playGame(GameManager& manager, SimPlayer& player, SimSummary& summary) {
 
 } // namespace
 
-CareerSimulator::CareerSimulator(uint32_t seed, SimPolicy policy, std::string assetRoot)
-    : seed_(seed), policy_(policy), assetRoot_(std::move(assetRoot)) {}
+CareerSimulator::CareerSimulator(uint32_t seed, SimPolicy policy, std::string assetRoot, SettingsStore store)
+    : seed_(seed), policy_(policy), assetRoot_(std::move(assetRoot)), store_(store) {}
 
 bool CareerSimulator::play(int games, CareerSummary& career, const std::function<bool()>& stopRequested) {
-    const TemporarySettings settings(assetRoot_);
+    const TemporarySettings settings(assetRoot_, store_);
     if (!settings.isReady()) {
         return false;
     }

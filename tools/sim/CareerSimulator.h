@@ -20,6 +20,9 @@ struct CareerSummary {
     int everythingOwnedAtGame = 0;
 };
 
+// Where a career keeps its settings: a temporary file written durably as the game writes it, or memory.
+enum class SettingsStore { Durable, Memory };
+
 // Plays one player's whole career through the real GameManager on a fresh, temporary settings file:
 // before each game the recipe is drawn (once there is a choice) and the owned boxes and cloths take
 // turns; each game runs from the opening pieces through one continue to finishBlockPuzzle; after it
@@ -27,7 +30,8 @@ struct CareerSummary {
 class CareerSimulator {
 public:
     // assetRoot holds data/game_data.json and the localized texts.
-    CareerSimulator(uint32_t seed, SimPolicy policy, std::string assetRoot);
+    CareerSimulator(uint32_t seed, SimPolicy policy, std::string assetRoot,
+                    SettingsStore store = SettingsStore::Durable);
 
     // False, playing nothing, when no temporary settings file can be made. stopRequested, when given,
     // is asked before each game; once it says yes the career ends there, its files removed as always.
@@ -37,6 +41,7 @@ private:
     uint32_t seed_;
     SimPolicy policy_;
     std::string assetRoot_;
+    SettingsStore store_;
 };
 
 std::string formatCareerSummary(const CareerSummary& summary);

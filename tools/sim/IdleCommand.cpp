@@ -1,9 +1,9 @@
 #include "sim/IdleCommand.h"
 
-#include "engine/core/FileLayer.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
 #include "idle/Trillion.h"
+#include "sim/MemoryFileLayer.h"
 #include "storage/DataManager.h"
 
 #include <algorithm>
@@ -21,17 +21,6 @@ constexpr int kMaxTapsPerSecond = 100;
 constexpr int kMaxReportRows = 48;
 constexpr std::time_t kStart = 1'750'000'000;
 
-// The run's settings live in memory only: nothing reaches the disk and every run starts fresh.
-class MemoryOnlyLayer : public engine::FileLayer {
-public:
-    ReadResult read(const std::string&, std::string&) override { return ReadResult::Missing; }
-    bool writeSynced(const std::string&, std::string_view) override { return true; }
-    CreateResult createSynced(const std::string&, std::string_view) override { return CreateResult::Created; }
-    bool rename(const std::string&, const std::string&) override { return true; }
-    bool syncDirectory(const std::string&) override { return true; }
-    bool remove(const std::string&) override { return true; }
-};
-
 class MemorySettings {
 public:
     explicit MemorySettings(const std::string& assetRoot) {
@@ -47,7 +36,7 @@ public:
     MemorySettings& operator=(const MemorySettings&) = delete;
 
 private:
-    MemoryOnlyLayer layer_;
+    MemoryFileLayer layer_;
 };
 
 struct Purchase {

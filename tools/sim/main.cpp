@@ -31,7 +31,9 @@ void catchStopSignals() {
 void printUsage(std::ostream& out) {
     out << "usage:\n"
            "  kobaru-sim play [--games N] [--seed S] [--policy random|greedy] [--assets DIR]\n"
-           "      plays N whole games (default 1) with seed S (default 1) and the random player (default)\n"
+           "                  [--settings durable|memory]\n"
+           "      plays N whole games (default 1) with seed S (default 1) and the random player (default),\n"
+           "      the settings in a temporary file written as the game writes it (default) or in memory\n"
            "  kobaru-sim move < lines of 'L0,L1,...,L15 D'   (D one of U, D, L, R)\n"
            "  kobaru-sim idle --hours H [--taps-per-second N] [--assets DIR]\n"
            "      plays the idle economy for H hours, tapping N times a second (default 0)\n"
@@ -53,6 +55,7 @@ int play(int argc, char** argv) {
     uint32_t seed = 1;
     SimPolicy policy = SimPolicy::Random;
     std::string assets = KOBARU_DEFAULT_ASSET_ROOT;
+    SettingsStore store = SettingsStore::Durable;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         if (isHelp(argv[i])) {
@@ -81,6 +84,12 @@ int play(int argc, char** argv) {
             }
         } else if (option == "--assets") {
             assets = value;
+        } else if (option == "--settings") {
+            if (std::strcmp(value, "durable") != 0 && std::strcmp(value, "memory") != 0) {
+                std::cerr << "kobaru-sim: --settings must be durable or memory, got '" << value << "'\n";
+                return 2;
+            }
+            store = std::strcmp(value, "memory") == 0 ? SettingsStore::Memory : SettingsStore::Durable;
         } else {
             std::cerr << "kobaru-sim: unknown option " << option << "\n";
             printUsage(std::cerr);
@@ -89,7 +98,7 @@ int play(int argc, char** argv) {
     }
     catchStopSignals();
     CareerSummary career;
-    if (!CareerSimulator(seed, policy, assets).play(games, career, [] { return stopSignal != 0; })) {
+    if (!CareerSimulator(seed, policy, assets, store).play(games, career, [] { return stopSignal != 0; })) {
         std::cerr << "kobaru-sim: cannot make a temporary settings file\n";
         return 1;
     }

@@ -82,6 +82,11 @@ TEST(ArtPackGenerator, RefusesManifestsThatWouldBreakThePack) {
         {R"({"name": "a.png", "size": [10, 10], "sheet": "ui", "kind": "panel", "margin": [1, -1, 0, 0]})", "",
          "margin"},
         {R"({"name": "a.png", "size": [10, 10], "sheet": "ui", "kind": "panel", "margin": [1, 1]})", "", "margin"},
+        {R"({"name": "a.png", "size": [10, 10], "sheet": "lang", "kind": "title", "textByLanguage": ["A"]})", "",
+         "textByLanguage"},
+        {R"({"name": "a_%02d.png", "first": 0, "last": 1, "size": [10, 10], "sheet": "lang", "kind": "title",
+            "textByLanguage": {"zh": ["A"]}})",
+         "", "one text per index"},
         {"", R"({"path": "digits.png", "size": [90, 20], "kind": "digits", "text": "0123"})", "character map"},
         {"", R"({"path": "../outside.png", "size": [1, 1], "kind": "solid"})", "inside the pack"},
         {"", R"({"path": "/tmp/outside.png", "size": [1, 1], "kind": "solid"})", "inside the pack"},
@@ -107,14 +112,19 @@ TEST(ArtPackGenerator, ExpandsPatternsAndReadsTheWordsAndStateFromTheName) {
         {"name": "ttl_food_dark_%02d.png", "first": 8, "last": 10, "size": [240, 60], "sheet": "ui", "kind": "title",
          "text": "FOOD %02d"},
         {"name": "txt_loading_%02d.png", "first": 0, "last": 1, "size": [300, 60], "sheet": "ui", "kind": "caption",
-         "texts": ["LOADING", "LOADING."]})"),
+         "texts": ["LOADING", "LOADING."]},
+        {"name": "txt_box_%02d.png", "first": 2, "last": 3, "size": [300, 60], "sheet": "lang", "kind": "caption",
+         "text": "BOX %02d", "textByLanguage": {"zh": "便當盒 %02d", "sh": ["便当盒二", "便当盒三"]}})"),
                      plan, error))
         << error;
     ASSERT_EQ(plan.sheets.size(), 3u);
     EXPECT_EQ(plan.sheets[1].name, "lang_ja");
-    ASSERT_EQ(plan.sheets[1].frames.size(), 1u);
+    ASSERT_EQ(plan.sheets[1].frames.size(), 3u);
     EXPECT_EQ(plan.sheets[2].frames[0].name, "btn_ok_off.png");
     EXPECT_EQ(plan.sheets[2].frames[0].text, "OK");
+    const artpack::Picture& box = plan.sheets[2].frames[2];
+    EXPECT_EQ(box.text, "BOX 03");
+    EXPECT_EQ(box.languageTexts, (std::map<std::string, std::string>{{"zh", "便當盒 03"}, {"sh", "便当盒三"}}));
     const std::vector<artpack::Picture>& fixed = plan.sheets[0].frames;
     ASSERT_EQ(fixed.size(), 6u);
     EXPECT_EQ(fixed[0].text, "SHOP CLOSS");

@@ -51,9 +51,9 @@ const char* const kFixedNames[] = {
     // achievements, menus, language, review
     "ttl_achievement.png", "not_clear.png", "icon_get.png", "btn_get_off.png", "ttl_menu.png", "btn_sound_off.png",
     "sound_off.png", "sound_on.png", "btn_language_off.png", "ttl_language.png", "txt_language.png", "btn_jp_off.png",
-    "btn_simple.png", "btn_original.png", "ttl_review.png", "txt_evaluation_01.png", "txt_evaluation_02.png",
-    "txt_evaluation_03.png", "btn_evaluation_yes_off.png", "btn_evaluation_no_off.png", "btn_review_yes_off.png",
-    "btn_review_no_off.png", "btn_evaluation_mail_off.png"};
+    "btn_simple.png", "btn_original.png", "btn_en_off.png", "ttl_review.png", "txt_evaluation_01.png",
+    "txt_evaluation_02.png", "txt_evaluation_03.png", "btn_evaluation_yes_off.png", "btn_evaluation_no_off.png",
+    "btn_review_yes_off.png", "btn_review_no_off.png", "btn_evaluation_mail_off.png"};
 
 struct IndexedFrames {
     const char* pattern;
@@ -105,7 +105,7 @@ TEST(ArtPackManifest, ListsExactlyTheFramesTheGameLoads) {
     EXPECT_TRUE(missing.empty()) << "missing " << testing::PrintToString(missing);
     EXPECT_TRUE(extra.empty()) << "not loaded by the game " << testing::PrintToString(extra);
 
-    EXPECT_EQ(std::size(kFixedNames), 121u);
+    EXPECT_EQ(std::size(kFixedNames), 122u);
     int indexedCount = 2; // the two variants of topping 5
     for (const IndexedFrames& frames : kIndexedFrames) {
         indexedCount += frames.count;
@@ -119,7 +119,7 @@ TEST(ArtPackManifest, ListsExactlyTheFramesTheGameLoads) {
     if (!foods.fromGameData()) {
         EXPECT_EQ(animationFrames, 165);
     }
-    EXPECT_EQ(listed.size(), 121u + 268u + animationFrames + 1u);
+    EXPECT_EQ(listed.size(), 122u + 268u + animationFrames + 1u);
 }
 
 TEST(ArtPackManifest, LoadsSeventeenSheetsAndTheLanguageSheetsAgree) {
@@ -161,7 +161,7 @@ TEST(ArtPackManifest, GivesTheSizesTheLayoutDependsOn) {
     };
     const Case cases[] = {
         {"topping_area.png", 128, 128},
-        {"popup_head.png", 600, 280},
+        {"popup_head.png", 600, 220},
         {"popup_base_s.png", 560, 480},
         {"popup_base_l.png", 600, 700},
         {"cloth_03.png", 640, 740},
@@ -181,8 +181,8 @@ TEST(ArtPackManifest, GivesTheSizesTheLayoutDependsOn) {
         {"frame_start.png", 430, 95},
         {"frame_start_select.png", 430, 95},
         {"frame_start_select_dummy.png", 430, 95},
-        {"frame_food_dark.png", 100, 100},
-        {"frame_food_dark_dummy.png", 100, 100},
+        {"frame_food_dark.png", 100, 130},
+        {"frame_food_dark_dummy.png", 100, 130},
         {"bg_game.png", 768, 1386},
         {"game_area.png", 540, 540},
         {"food_17_00.png", 120, 120},
@@ -200,7 +200,7 @@ TEST(ArtPackManifest, GivesTheSizesTheLayoutDependsOn) {
         {"gauge.png", 400, 24},
         {"tutorial_02.png", 560, 200},
         {"effect.png", 640, 640},
-        {"cheers_finish.png", 480, 140},
+        {"cheers_finish.png", 480, 110},
         {"stamp_best.png", 160, 110},
         {"star.png", 40, 40},
         {"star_white.png", 40, 40},
@@ -228,13 +228,16 @@ TEST(ArtPackManifest, GivesTheSizesTheLayoutDependsOn) {
         {"btn_original.png", 300, 65},
         {"btn_menu_off.png", 80, 80},
         {"btn_close.png", 70, 70},
-        {"btn_next_off.png", 160, 70},
+        {"btn_next_off.png", 140, 64},
         {"btn_get_off.png", 120, 60},
         {"btn_buy_dark_off.png", 110, 50},
         {"btn_topping_dark.png", 100, 60},
         {"btn_shop_start.png", 140, 70},
         {"btn_language_off.png", 200, 70},
-        {"checkbox_on.png", 50, 50},
+        {"checkbox_on.png", 170, 50},
+        {"ttl_buy_food.png", 240, 40},
+        {"txt_topping_03.png", 240, 24},
+        {"txt_topping_delete.png", 420, 80},
     };
     const artpack::ArtPackPlan plan = projectPlan();
     for (const Case& c : cases) {

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -211,4 +213,68 @@ TEST_F(ArtPackOutput, SoundsAreDistinctPcmWavesOfTheirLength) {
         bodies.insert(bytes);
     }
     EXPECT_EQ(bodies.size(), plan.sounds.size());
+}
+
+// A frame with words of each language is drawn in it: the three sheets' pictures differ well beyond
+// the corner tag that names the sheet.
+TEST_F(ArtPackOutput, EachLanguageSheetShowsItsOwnWords) {
+    const auto crop = [](const std::string& sheet, const char* frame) {
+        std::vector<uint32_t> pixels;
+        tinyxml2::XMLDocument document;
+        const fs::path folder = kPack / "artworks/Game/plist";
+        if (document.LoadFile((folder / (sheet + ".plist")).string().c_str()) != tinyxml2::XML_SUCCESS) {
+            return pixels;
+        }
+        const tinyxml2::XMLElement* frames =
+            valueOf(document.FirstChildElement("plist")->FirstChildElement("dict"), "frames");
+        Rect rect{};
+        const Surface texture = loadPng(folder / (sheet + ".png"));
+        if (!texture || !parseRect(valueOf(valueOf(frames, frame), "frame")->GetText(), rect)) {
+            return pixels;
+        }
+        for (int y = 0; y < rect.h; ++y) {
+            for (int x = 0; x < rect.w; ++x) {
+                pixels.push_back(pixelAt(texture.get(), rect.x + x, rect.y + y));
+            }
+        }
+        return pixels;
+    };
+    for (const char* frame : {"top_txt.png", "btn_start_off.png", "txt_topping_delete.png"}) {
+        const std::vector<uint32_t> japanese = crop("lang_ja", frame);
+        ASSERT_FALSE(japanese.empty()) << frame;
+        for (const char* sheet : {"lang_zh", "lang_sh"}) {
+            const std::vector<uint32_t> other = crop(sheet, frame);
+            ASSERT_EQ(other.size(), japanese.size()) << frame << " in " << sheet;
+            size_t differing = 0;
+            for (size_t i = 0; i < other.size(); ++i) {
+                differing += other[i] != japanese[i] ? 1 : 0;
+            }
+            EXPECT_GT(differing, japanese.size() / 10) << frame << " in " << sheet << " looks like the Japanese one";
+        }
+    }
+    EXPECT_NE(crop("lang_zh", "top_txt.png"), crop("lang_sh", "top_txt.png"));
+}
+
+// The score and rank strips sit on cream panels: most of their ink is dark, the outline light.
+TEST_F(ArtPackOutput, DigitStripsAreDarkOnTheLightPanels) {
+    for (const char* path : {"artworks/Game/game/num_score.png", "artworks/Game/game/num_ranking_numer.png"}) {
+        const Surface strip = loadPng(kPack / path);
+        ASSERT_TRUE(strip) << path;
+        int inked = 0;
+        int dark = 0;
+        for (int y = 0; y < strip->h; ++y) {
+            for (int x = 0; x < strip->w; ++x) {
+                const uint32_t pixel = pixelAt(strip.get(), x, y);
+                if (pixel >> 24 < 200) {
+                    continue;
+                }
+                ++inked;
+                const int luminance =
+                    (299 * ((pixel >> 16) & 0xFF) + 587 * ((pixel >> 8) & 0xFF) + 114 * (pixel & 0xFF)) / 1000;
+                dark += luminance < 100 ? 1 : 0;
+            }
+        }
+        ASSERT_GT(inked, 0) << path;
+        EXPECT_GT(dark * 3, inked) << path << ": the digits are too pale for a cream panel";
+    }
 }
