@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +142,49 @@ TEST_F(KeptGameTest, EverySettledMoveIsKeptAndARestartFindsTheLastOne) {
     EXPECT_EQ(manager->getKeptGame(), nullptr) << "forgotten at the result page";
 }
 
+// Writes on the caller's thread, so that each write that is not held in a batch shows at once. A move
+// is one write at its settle, holding its board and any level it reached; a kill before it loses the
+// whole move, never half of it.
+TEST_F(KeptGameTest, AMoveReachesTheDiskInOneWriteWhenItSettles) {
+    engine::UserDefault& settings = engine::UserDefault::getInstance();
+    settings.setBackgroundWrites(false);
+    int writes = 0;
+    settings.setWriteObserver([&writes](uint64_t, engine::UserDefault::WriteStage stage) {
+        writes += stage == engine::UserDefault::WriteStage::DURABLE ? 1 : 0;
+    });
+    auto manager = makeManager();
+    manager->setupBlockPuzzle(nullptr, {}, 2018, nullptr);
+    writes = 0;
+    manager->startBlockPuzzle();
+    EXPECT_EQ(writes, 1) << "a new game's board and level";
+    settle(*manager);
+    BlockPuzzleManager* board = manager->getBlockPuzzleManager();
+    int levelsReached = 0;
+    for (int move = 0; move < 40; ++move) {
+        const std::array<MoveDirection, 4> directions = {LEFT, DOWN, RIGHT, UP};
+        const auto direction = std::find_if(directions.begin(), directions.end(),
+                                            [board](MoveDirection d) { return board->move(d, true); });
+        if (direction == directions.end()) {
+            break;
+        }
+        const int highest = manager->getHighestNumLevel();
+        writes = 0;
+        manager->moveBlockPuzzle(*direction);
+        EXPECT_EQ(writes, 0) << "move " << move << " wrote before it settled";
+        settle(*manager);
+        EXPECT_EQ(writes, 1) << "move " << move;
+        if (manager->getHighestNumLevel() > highest) {
+            ++levelsReached;
+            sandbox.restart();
+            EXPECT_EQ(DataManager::getInstance().loadData("KEY_GAME_HIGHEST_NUM_LEVEL", 0, true),
+                      manager->getHighestNumLevel());
+            ASSERT_TRUE(storedGame());
+            EXPECT_EQ(storedGame()->cells, board->getLevelGrid());
+        }
+    }
+    EXPECT_GT(levelsReached, 0);
+}
+
 TEST_F(KeptGameTest, DamagedOrStaleKeptGamesAreDroppedWithALogLineAndAFreshGameStarts) {
     const std::string good = sampleGame().encode();
     const auto withField = [&good](size_t field, const std::string& value) {
@@ -194,8 +238,11 @@ TEST_F(KeptGameTest, DamagedOrStaleKeptGamesAreDroppedWithALogLineAndAFreshGameS
         auto manager = makeManager();
         engine::Log::setSink({});
         EXPECT_EQ(manager->getKeptGame(), nullptr) << c.what;
-        ASSERT_EQ(warnings.size(), 1u) << c.what;
-        EXPECT_NE(warnings.front().find("kept game is dropped"), std::string::npos) << warnings.front();
+        // A value that does not decrypt is also reported by the settings file, which keeps a copy of it.
+        const auto dropped = std::count_if(warnings.begin(), warnings.end(), [](const std::string& line) {
+            return line.find("kept game is dropped") != std::string::npos;
+        });
+        EXPECT_EQ(dropped, 1) << c.what;
         EXPECT_EQ(DataManager::getInstance().loadData(GameManager::KEPT_GAME_KEY, "absent", false), "") << c.what;
         // The start goes on as on a fresh install.
         manager->setupBlockPuzzle(nullptr, {}, 2018, nullptr);
