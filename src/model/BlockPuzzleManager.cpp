@@ -3,6 +3,7 @@
 #include "model/GameRandom.h"
 
 #include "engine/core/Log.h"
+#include "storage/DataManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -328,6 +329,8 @@ bool BlockPuzzleManager::shuffle() {
 }
 
 void BlockPuzzleManager::movePieceDoneCallback() {
+    // What the listeners save for the settled move (a new level, the kept board) is one write.
+    const DataManager::Batch oneWrite;
     setGameStatus(MOVE_DONE);
     if (!addPiece()) {
         putPieceDoneCallback();

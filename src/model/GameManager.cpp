@@ -57,7 +57,7 @@ void GameManager::init() {
     board_ = std::make_unique<BlockPuzzleManager>();
     board_->setViewFactory(viewFactory_);
     board_->setMaxLevelListener([this] { refreshMaxLevel(); });
-    board_->setSettledListener([this] { writeKeptGame(); });
+    board_->setSettledListener([this] { keepSettledMove(); });
     toppingPlacement_ = std::make_unique<BlockToppingManager>();
     toppingPlacement_->setChangeListener([this] { writeKeptGame(); });
     // The toppings draw on the board's view, so they follow it, also when the scene releases it.
@@ -149,6 +149,7 @@ BlockPuzzleView* GameManager::setupBlockPuzzle(engine::Node* parent, const engin
 }
 
 void GameManager::startBlockPuzzle() {
+    const DataManager::Batch oneWrite;
     keptGame_.reset();
     gameInProgress_ = true;
     stage_ = KeptGame::Stage::PLAYING;
@@ -174,6 +175,8 @@ void GameManager::moveBlockPuzzle(MoveDirection direction) {
 void GameManager::shuffleBlockPuzzle() {
     if (board_->shuffle()) {
         continueUsed_ = true;
+        // The continue is spent: a kill now must not offer it again.
+        writeKeptGame();
     }
 }
 
@@ -211,6 +214,8 @@ void GameManager::removeBlockPuzzle() {
     gameInProgress_ = false;
     resetBlockTopping();
     board_->resetData();
+    // A level reached by a move left before it settled.
+    saveHighestLevel();
 }
 
 void GameManager::resetBlockTopping() {
@@ -234,7 +239,18 @@ void GameManager::refreshMaxLevel() {
         showNoticeMsg(NEW_FOOD, pieceManager_->getCurrPieceIndex(level));
     }
     highestLevel_ = maxLevel;
-    DataManager::getInstance().saveData(kHighestLevelKey, highestLevel_, true);
+    highestLevelUnsaved_ = true;
+    // A swipe's merges are saved when the move settles, in one write with the board they made.
+    if (!board_->isMovingPiece()) {
+        saveHighestLevel();
+    }
+}
+
+void GameManager::saveHighestLevel() {
+    if (highestLevelUnsaved_) {
+        highestLevelUnsaved_ = false;
+        DataManager::getInstance().saveData(kHighestLevelKey, highestLevel_, true);
+    }
 }
 
 int GameManager::getCurrScore() const {
@@ -411,12 +427,15 @@ void GameManager::writeKeptGame() {
         return;
     }
     const KeptGame game = currentGame();
+    DataManager::getInstance().saveData(KEPT_GAME_KEY, game.encode(), true);
     if (keptGameListener_) {
         keptGameListener_("keep", game);
     }
-    if (DataManager::getInstance().saveData(KEPT_GAME_KEY, game.encode(), true) && keptGameListener_) {
-        keptGameListener_("written", game);
-    }
+}
+
+void GameManager::keepSettledMove() {
+    saveHighestLevel();
+    writeKeptGame();
 }
 
 void GameManager::keepGame() {
@@ -437,12 +456,10 @@ void GameManager::forgetKeptGame() {
     if (store.loadData(KEPT_GAME_KEY, std::string(), false).empty()) {
         return;
     }
+    // Empty, which no kept game encrypts to, so that there is nothing to decrypt.
+    store.saveData(KEPT_GAME_KEY, std::string(), false);
     if (keptGameListener_) {
         keptGameListener_("forget", currentGame());
-    }
-    // Empty, which no kept game encrypts to, so that there is nothing to decrypt.
-    if (store.saveData(KEPT_GAME_KEY, std::string(), false) && keptGameListener_) {
-        keptGameListener_("written", currentGame());
     }
 }
 

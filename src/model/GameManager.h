@@ -91,8 +91,9 @@ public:
     void keepGame();
     void keepToppingStage();
     void forgetKeptGame();
-    // Told of every kept-game event: "keep" and "forget" before their write, "written" once it is
-    // durable, "resume" with the board as restored; for tools that check what survives a kill.
+    // Told of every kept-game event: "keep" and "forget" once the settings hold the change (their
+    // write follows on the writer thread, in one write with the rest of the move, finish or new
+    // game), "resume" with the board as restored; for tools that check what survives a kill.
     using KeptGameListener = std::function<void(const char* event, const KeptGame& game)>;
     void setKeptGameListener(KeptGameListener listener) { keptGameListener_ = std::move(listener); }
 
@@ -141,6 +142,9 @@ private:
     void loadKeptGame();
     KeptGame currentGame() const;
     void writeKeptGame();
+    // The board and the levels its move reached, in the settled move's one write.
+    void keepSettledMove();
+    void saveHighestLevel();
     // Tells the player, once, that progress cannot be written.
     void noticeSaveFailure();
 
@@ -164,6 +168,8 @@ private:
     int32_t currentRank_ = 0;
     bool noticeShowing_ = false;
     bool saveFailureNoticed_ = false;
+    // A level reached by a swipe whose move has not settled yet.
+    bool highestLevelUnsaved_ = false;
     std::deque<int> noticeValues_;
     std::vector<int> pendingAchievements_;
     std::deque<GameConstant::NoticeType> noticeTypes_;

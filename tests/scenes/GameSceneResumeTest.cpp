@@ -9,6 +9,8 @@
 #include "scenes/TitleScene.h"
 
 #include "engine/core/Button.h"
+#include "engine/core/FileLayer.h"
+#include "engine/core/SettingsFormat.h"
 #include "engine/core/Sprite.h"
 
 using namespace GameConstant;
@@ -84,6 +86,11 @@ TEST_F(GameSceneResume, AStuckBoardOffersTheContinueOnlyWhenItWasNotUsed) {
         EXPECT_EQ(scene->getToppingPage() != nullptr, used) << "continue used: " << used;
         ASSERT_TRUE(stored());
         EXPECT_EQ(stored()->stage, used ? KeptGame::Stage::TOPPING : KeptGame::Stage::PLAYING);
+        if (!used) {
+            scene->gameContinueConfirmBtnCallback(nullptr); // the continue page's confirm
+            EXPECT_TRUE(stored()->continueUsed) << "a kill right after the continue would offer it again";
+            EXPECT_EQ(stored()->cells, game.board().getLevelGrid());
+        }
         game.manager().removeBlockPuzzle();
     }
 }
@@ -180,4 +187,10 @@ TEST_F(GameSceneResume, GoingToTheBackgroundKeepsARecipeChosenSinceTheLastMove) 
     ASSERT_TRUE(stored());
     EXPECT_EQ(stored()->recipe[1], levelTwo[1]);
     EXPECT_EQ(stored()->cells, game.board().getLevelGrid());
+    // A kill from here on loses nothing: the file itself holds the record.
+    engine::UserDefault& settings = engine::UserDefault::getInstance();
+    std::string onDisk;
+    ASSERT_EQ(engine::FileLayer::system().read(settings.getFilePath(), onDisk), engine::FileLayer::ReadResult::Ok);
+    EXPECT_EQ(engine::SettingsFormat::parse(onDisk).entries[GameManager::KEPT_GAME_KEY],
+              settings.getStringForKey(GameManager::KEPT_GAME_KEY));
 }
