@@ -1,6 +1,7 @@
 #include "desktop/AutoplaySoak.h"
 
 #include "desktop/GameSpeed.h"
+#include "desktop/KeptGameTrace.h"
 #include "desktop/MemoryCheck.h"
 #include "sim/GameAutoplay.h"
 
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include <sys/resource.h>
@@ -48,23 +50,14 @@ size_t peakResidentBytes() {
     return getrusage(RUSAGE_SELF, &usage) == 0 ? static_cast<size_t>(usage.ru_maxrss) * 1024 : 0;
 }
 
-// KOBARU_KEPT_TRACE set: every kept-game event as "kept-game EVENT RECORD" on stdout, flushed at once,
-// so that a harness killing the player knows what the file may hold.
-void traceKeptGames() {
-    Game* game = Game::getInstance();
-    if (std::getenv("KOBARU_KEPT_TRACE") == nullptr || game == nullptr || game->getGameManager() == nullptr) {
-        return;
-    }
-    game->getGameManager()->setKeptGameListener([](const char* event, const KeptGame& kept) {
-        std::printf("kept-game %s %s\n", event, kept.encode().c_str());
-        std::fflush(stdout);
-    });
-}
-
 } // namespace
 
 int runAutoplaySoak(engine::DesktopHost& host, const PlayerOptions& options) {
-    traceKeptGames();
+    Game* game = Game::getInstance();
+    std::unique_ptr<KeptGameTrace> trace;
+    if (std::getenv("KOBARU_KEPT_TRACE") != nullptr && game != nullptr && game->getGameManager() != nullptr) {
+        trace = std::make_unique<KeptGameTrace>(*game->getGameManager());
+    }
     GameAutoplay autoplay(options.seed);
     const GameSpeed speed(options.speed);
     std::vector<Census> censuses;
@@ -127,6 +120,7 @@ int runAutoplaySoak(engine::DesktopHost& host, const PlayerOptions& options) {
                 static_cast<double>(censuses.back().frames - censuses.front().frames) / options.games,
                 megabytes(peakResidentBytes()), megabytes(settled), std::min(kSettledGames, options.games),
                 megabytes(final), censuses.back().nodes, censuses.back().textures, missing);
+    trace.reset();
     engine::Director::getInstance().end();
     return status;
 }

@@ -27,7 +27,7 @@ int killCount() {
 }
 
 struct Event {
-    std::string name; // keep, forget, written or resume
+    std::string name; // keep, forget, resume, writing, written or unwritten
     std::string record;
 };
 
@@ -140,22 +140,24 @@ private:
 } // namespace
 
 // The player is killed at random moments of autoplayed games and started again on the same
-// settings. Each keep or forget line is printed before its write and a "written" line once the write
-// is durable, so after a kill the file holds the record of the last event, or, when the kill fell
-// inside that write, the one before it. The restarted player must resume exactly that game, or start
-// a fresh one when none was kept.
-TEST(KeptGameKill, ARestartResumesTheBoardOfTheLastSettledMove) {
+// settings. The player tells when the writer thread begins a write holding a kept record and when
+// that write is durable, so after a kill the file holds the record of the last durable write or,
+// when the kill fell inside a write, the record of that one. The restarted player must resume exactly
+// that game, or start a fresh one when it is none.
+TEST(KeptGameKill, ARestartResumesTheBoardOfTheLastDurableWrite) {
     const std::filesystem::path writable =
         std::filesystem::temp_directory_path() / ("kobaru-kill-" + std::to_string(getpid()));
     std::filesystem::create_directories(writable);
     std::mt19937 random(20270104);
     std::uniform_int_distribution<int> killAfterMilliseconds(300, 2500);
-    std::optional<std::string> kept;     // what the last event leaves in the file
-    std::optional<std::string> previous; // what the file held before that event
+    std::string durable;                 // the record of the last durable write; empty: none kept
+    std::optional<std::string> inFlight; // the record of a write begun and not ended at the kill
     int resumed = 0;
     std::array<int, 3> resumedInStage{}; // playing, toppings, past the finish
     int fresh = 0;
     int killedMidWrite = 0;
+    int keeps = 0;
+    int writes = 0;
     const int kills = killCount();
     for (int round = 0; round < kills; ++round) {
         Player player(writable.string() + "/");
@@ -168,46 +170,46 @@ TEST(KeptGameKill, ARestartResumesTheBoardOfTheLastSettledMove) {
         if (events.empty()) {
             continue; // killed while starting up: the file is as it was
         }
-        const Event& first = events.front();
-        if (first.name == "resume") {
-            ASSERT_TRUE(kept || previous) << "round " << round << " resumed " << first.record << " with nothing kept";
-            std::string problem;
-            const auto restored = KeptGame::decode(first.record, problem);
-            ASSERT_TRUE(restored) << problem;
-            ++resumedInStage[static_cast<size_t>(restored->stage)];
-            if (kept && first.record == *kept) {
-                ++resumed;
-            } else {
-                ASSERT_TRUE(previous && first.record == *previous)
-                    << "round " << round << " restored " << first.record << "\n but the last kept game was "
-                    << kept.value_or("none");
-                ++killedMidWrite;
-            }
-        } else {
-            // Nothing was kept, or the kill fell inside the write that kept the first game.
-            ASSERT_TRUE(!kept || !previous) << "round " << round << " started fresh; the file held " << *kept;
-            killedMidWrite += kept ? 1 : 0;
-            ++fresh;
+        const std::string restored = events.front().name == "resume" ? events.front().record : std::string();
+        ASSERT_TRUE(restored == durable || (inFlight && restored == *inFlight))
+            << "round " << round << " restored \"" << restored << "\"\n but the last durable write held \"" << durable
+            << "\" and the write in flight \"" << inFlight.value_or("(none)") << "\"";
+        if (restored != durable) {
+            ++killedMidWrite;
         }
+        if (restored.empty()) {
+            ++fresh;
+        } else {
+            std::string problem;
+            const auto game = KeptGame::decode(restored, problem);
+            ASSERT_TRUE(game) << problem;
+            ++resumedInStage[static_cast<size_t>(game->stage)];
+            ++resumed;
+        }
+        durable = restored;
+        inFlight.reset();
         for (const Event& event : events) {
-            if (event.name == "resume") {
-                continue; // the resumed game is what the file holds already
+            if (event.name == "writing") {
+                inFlight = event.record;
+            } else if (event.name == "written") {
+                ++writes;
+                durable = event.record;
+                inFlight.reset();
+            } else if (event.name == "unwritten") {
+                inFlight.reset();
+            } else if (event.name == "keep") {
+                ++keeps;
             }
-            if (event.name == "written") {
-                previous = kept; // durable: the file can hold nothing else
-                continue;
-            }
-            previous = kept;
-            kept = event.name == "keep" ? std::optional<std::string>(event.record) : std::nullopt;
         }
     }
     std::filesystem::remove_all(writable);
     EXPECT_GT(resumed, 0) << "no kill landed in a game";
+    EXPECT_GT(writes, 0) << "no write was told";
     RecordProperty("resumed", resumed);
     RecordProperty("fresh", fresh);
     RecordProperty("killedMidWrite", killedMidWrite);
     std::printf("%d kills: %d resumed (%d in play, %d at the toppings, %d past the finish), %d fresh starts, %d "
-                "inside a write\n",
-                kills, resumedInStage[0] + resumedInStage[1] + resumedInStage[2], resumedInStage[0], resumedInStage[1],
-                resumedInStage[2], fresh, killedMidWrite);
+                "inside a write; %d records kept in %d durable writes\n",
+                kills, resumed, resumedInStage[0], resumedInStage[1], resumedInStage[2], fresh, killedMidWrite, keeps,
+                writes);
 }
