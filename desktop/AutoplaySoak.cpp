@@ -1,8 +1,12 @@
 #include "desktop/AutoplaySoak.h"
 
 #include "desktop/GameSpeed.h"
+#include "desktop/KeptGameTrace.h"
 #include "desktop/MemoryCheck.h"
 #include "sim/GameAutoplay.h"
+
+#include "app/Game.h"
+#include "model/GameManager.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -13,6 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include <sys/resource.h>
@@ -47,6 +53,11 @@ size_t peakResidentBytes() {
 } // namespace
 
 int runAutoplaySoak(engine::DesktopHost& host, const PlayerOptions& options) {
+    Game* game = Game::getInstance();
+    std::unique_ptr<KeptGameTrace> trace;
+    if (std::getenv("KOBARU_KEPT_TRACE") != nullptr && game != nullptr && game->getGameManager() != nullptr) {
+        trace = std::make_unique<KeptGameTrace>(*game->getGameManager());
+    }
     GameAutoplay autoplay(options.seed);
     const GameSpeed speed(options.speed);
     std::vector<Census> censuses;
@@ -109,6 +120,7 @@ int runAutoplaySoak(engine::DesktopHost& host, const PlayerOptions& options) {
                 static_cast<double>(censuses.back().frames - censuses.front().frames) / options.games,
                 megabytes(peakResidentBytes()), megabytes(settled), std::min(kSettledGames, options.games),
                 megabytes(final), censuses.back().nodes, censuses.back().textures, missing);
+    trace.reset();
     engine::Director::getInstance().end();
     return status;
 }

@@ -1,10 +1,12 @@
 #include "desktop/TourGameWalk.h"
 
+#include "app/Game.h"
 #include "desktop/TourEndSteps.h"
 #include "desktop/TourInput.h"
 #include "desktop/TourPlaySteps.h"
 #include "desktop/TourTimes.h"
 #include "desktop/TourWalk.h"
+#include "model/GameManager.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "scenes/GameScene.h"
 #include "ui/SmartButton.h"
@@ -56,10 +58,30 @@ void walkTheFirstGame(TourWalk& walk, GameScene& game) {
     walk.tap(result->getRetryButton(), "the result page's retry button");
 }
 
-// From the loading scene to the end of the finish animation of a game finished at once; null when
-// the walk fails on the way.
-GameScene* finishAnotherGame(TourWalk& walk) {
+// A few moves, then the game as a start after the system killed the app shows it: the manager
+// rebuilt from the settings file, which holds the last settled move, and a new game scene resuming it.
+GameScene* resumeAfterAKill(TourWalk& walk, GameScene& game) {
+    for (int swipe = 0; swipe < 6 && TourInput::swipeOnce(game); ++swipe) {
+    }
+    GameManager* manager = Game::getInstance()->getGameManager();
+    manager->reloadData();
+    if (manager->getKeptGame() == nullptr) {
+        walk.fail("no game was kept after the moves");
+        return nullptr;
+    }
+    GameScene* resumed = GameScene::create();
+    director().replaceScene(resumed);
+    director().advance(kSlide);
+    return walk.reach(resumed, "the resumed game", "resumed");
+}
+
+// From the loading scene to the end of the finish animation of a game finished at once, resumed
+// after a kill on the way when asked; null when the walk fails on the way.
+GameScene* finishAnotherGame(TourWalk& walk, bool killed) {
     GameScene* game = startGame(walk, nullptr);
+    if (game != nullptr && killed) {
+        game = resumeAfterAKill(walk, *game);
+    }
     if (game != nullptr) {
         finishAtOnce(walk, *game);
         director().advance(kFinishMiddle + kFinishRest);
@@ -75,11 +97,11 @@ void walkTheGame(TourWalk& walk) {
         return;
     }
     walkTheFirstGame(walk, *first);
-    GameScene* second = finishAnotherGame(walk);
+    GameScene* second = finishAnotherGame(walk, true);
     UIPopupGameResultPage* result = second != nullptr ? toResult(walk, *second) : nullptr;
     walk.tap(result != nullptr ? result->getRetryButton() : nullptr, "the second game's retry button");
     // The third finished game asks for a review during its finish animation.
-    if (GameScene* third = finishAnotherGame(walk)) {
+    if (GameScene* third = finishAnotherGame(walk, false)) {
         walk.reach(third->getReviewPage(), "the review page", "review");
     }
 }

@@ -100,6 +100,7 @@ void UserDefault::reset() {
     batchDepth_ = 0;
     writtenUpTo_ = changes_;
     failureHandler_ = nullptr;
+    writeObserver_ = nullptr;
 }
 
 void UserDefault::setBackgroundWrites(bool enabled) {
@@ -113,6 +114,16 @@ void UserDefault::setBackgroundWrites(bool enabled) {
 void UserDefault::setWriteFailureHandler(std::function<void()> handler) {
     std::lock_guard<std::mutex> lock(mutex_);
     failureHandler_ = std::move(handler);
+}
+
+void UserDefault::setWriteObserver(WriteObserver observer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writeObserver_ = std::move(observer);
+}
+
+uint64_t UserDefault::changeCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return changes_;
 }
 
 void UserDefault::ensureLoaded() {
@@ -350,15 +361,22 @@ void UserDefault::writeOnce(std::unique_lock<std::mutex>& lock) {
     if (!refused) {
         SettingsFormat::serialize(entries_, snapshot_);
     }
+    const WriteObserver observer = refused ? nullptr : writeObserver_;
     lock.unlock();
     bool written = false;
     if (refused) {
         Log::error(kTag, "flush refused: %s could not be set aside and is kept as it is", path.c_str());
     } else {
+        if (observer) {
+            observer(upTo, WriteStage::STARTING);
+        }
         written = layer.replaceSynced(path, snapshot_);
         if (!written) {
             Log::error(kTag, "flush failed: cannot replace %s durably; kept in memory and tried again later",
                        path.c_str());
+        }
+        if (observer) {
+            observer(upTo, written ? WriteStage::DURABLE : WriteStage::FAILED);
         }
     }
     lock.lock();

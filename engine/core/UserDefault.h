@@ -70,6 +70,15 @@ public:
     // can be started). On by default.
     void setBackgroundWrites(bool enabled);
 
+    // Told of every write of the map, on the thread that runs it, with the count of changes its
+    // snapshot holds (see changeCount): STARTING before any byte reaches the disk, then DURABLE or
+    // FAILED. For tools that check what survives a kill; it must not call back into the settings.
+    enum class WriteStage { STARTING, DURABLE, FAILED };
+    using WriteObserver = std::function<void(uint64_t changesHeld, WriteStage stage)>;
+    void setWriteObserver(WriteObserver observer);
+    // The number of changes made to the map so far: a write that holds this count holds every one.
+    uint64_t changeCount();
+
     // While a Batch is alive no write starts, so the values set within it reach the disk together or
     // not at all; the outermost batch's end requests one write when anything asked for one.
     class Batch {
@@ -147,6 +156,7 @@ private:
     uint64_t writesStarted_ = 0;
     uint64_t writesFinished_ = 0;
     std::function<void()> failureHandler_;
+    WriteObserver writeObserver_;
     std::string snapshot_; // the bytes of the write in progress; only one write runs at a time
 };
 

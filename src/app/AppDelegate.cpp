@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/UserDefault.h"
 #include "idle/IdleModule.h"
+#include "model/GameManager.h"
 #include "model/GameRandom.h"
 #include "services/AudioManager.h"
 #include "services/LanguageCode.h"
@@ -90,7 +91,11 @@ void AppDelegate::applicationDidEnterBackground() {
     if (game != nullptr && game->getIdleModule() != nullptr) {
         game->getIdleModule()->saveLocalTime();
     }
-    // The system may end a process in the background without a word: everything saved is on disk now.
+    // The system may kill the app from here on without a word: the game as it stands, and then
+    // everything saved, is on disk before this returns.
+    if (game != nullptr && game->getGameManager() != nullptr) {
+        game->getGameManager()->keepGame();
+    }
     engine::UserDefault::getInstance().waitForWrites();
 }
 

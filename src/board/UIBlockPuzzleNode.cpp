@@ -436,6 +436,23 @@ void UIBlockPuzzleNode::removeAllToppings() {
     toppings_.clear();
 }
 
+bool UIBlockPuzzleNode::getToppingCell(int placed, int& row, int& column) const {
+    if (placed < 0 || placed >= static_cast<int>(toppings_.size())) {
+        return false;
+    }
+    const engine::Vec2 anchor = toppings_[placed]->getPosIndex();
+    row = static_cast<int>(anchor.x);
+    column = static_cast<int>(anchor.y);
+    return true;
+}
+
+void UIBlockPuzzleNode::placeLastTopping(int row, int column) {
+    if (toppings_.empty() || !isCell(row, column) || !toppings_.back()->isValidPos(row, column)) {
+        return;
+    }
+    placeTopping(toppings_.back(), row, column);
+}
+
 bool UIBlockPuzzleNode::isOverlapSameTopping(const ToppingImage* topping) const {
     if (topping == nullptr) {
         return false;

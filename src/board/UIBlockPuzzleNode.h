@@ -82,6 +82,8 @@ public:
     void addTopping(int index) override;
     void removeLastTopping() override;
     void removeAllToppings() override;
+    bool getToppingCell(int placed, int& row, int& column) const override;
+    void placeLastTopping(int row, int column) override;
     void moveLastTopping(const engine::Vec2& worldPoint) override;
     void setEnabledMovingToppingUI(bool enabled) override;
     bool isOverlapSameTopping(const ToppingImage* topping) const;

@@ -3,6 +3,7 @@
 #include "model/GameRandom.h"
 
 #include "engine/core/Log.h"
+#include "storage/DataManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -328,9 +329,14 @@ bool BlockPuzzleManager::shuffle() {
 }
 
 void BlockPuzzleManager::movePieceDoneCallback() {
+    // What the listeners save for the settled move (a new level, the kept board) is one write.
+    const DataManager::Batch oneWrite;
     setGameStatus(MOVE_DONE);
     if (!addPiece()) {
         putPieceDoneCallback();
+    }
+    if (settledListener_) {
+        settledListener_();
     }
 }
 
@@ -385,6 +391,22 @@ void BlockPuzzleManager::placeLevels(const LevelGrid& levels) {
         } else {
             cells_[index].reset();
         }
+    }
+}
+
+void BlockPuzzleManager::restore(const LevelGrid& levels, int score, int maxLevel) {
+    placeLevels(levels);
+    score_ = std::max(0, score);
+    maxLevel_ = std::max(maxLevel_, maxLevel);
+    bool put = false;
+    for (int index = 0; index < BOARD_CELL_COUNT; ++index) {
+        if (view_ && cells_[index]) {
+            view_->putPiece(index / BOARD_SIZE, index % BOARD_SIZE, cells_[index]->getNumLevel(), false);
+            put = true;
+        }
+    }
+    if (!put) {
+        putPieceDoneCallback();
     }
 }
 

@@ -38,6 +38,8 @@ public:
     void setMaxLevelListener(std::function<void()> listener) { maxLevelListener_ = std::move(listener); }
     // Told whenever getView() changes: a view built, let go by the board or released by its owner.
     void setViewListener(std::function<void()> listener) { viewListener_ = std::move(listener); }
+    // Told when a move has settled: its slides and merges are over and the new piece is on the grid.
+    void setSettledListener(std::function<void()> listener) { settledListener_ = std::move(listener); }
 
     BlockPuzzleView* setup(engine::Node* parent, const engine::Vec2& position, int zOrder, StatusCallback callback);
     // Rebuilds the board where the current view stands; null and nothing happens while the status is NONE.
@@ -83,6 +85,9 @@ public:
     // For tests and tools: replaces the grid by the given levels (0 = empty) without any view call.
     // The max level becomes the highest level placed; score and status are kept.
     void placeLevels(const LevelGrid& levels);
+    // Puts a kept game on the board just set up: the view shows each piece appearing, and once they
+    // stand a board that cannot move reports END as after a move. Score and max level as kept.
+    void restore(const LevelGrid& levels, int score, int maxLevel);
     // Levels in row-major order, 0 for an empty cell.
     LevelGrid getLevelGrid() const;
 
@@ -110,5 +115,6 @@ private:
     ViewFactory viewFactory_;
     std::function<void()> maxLevelListener_;
     std::function<void()> viewListener_;
+    std::function<void()> settledListener_;
     BoardViewPlacement placement_;
 };

@@ -46,6 +46,9 @@ void BlockToppingManager::setEnabledMovingTopping(bool enabled) {
     if (view_) {
         view_->setEnabledMovingToppingUI(enabled);
     }
+    if (!enabled && changeListener_) {
+        changeListener_();
+    }
 }
 
 void BlockToppingManager::reset() {
@@ -53,6 +56,23 @@ void BlockToppingManager::reset() {
         view_->removeAllToppings();
     }
     movingEnabled_ = false;
+    const bool hadToppings = !placed_.empty();
     counts_.fill(0);
     placed_.clear();
+    if (hadToppings && changeListener_) {
+        changeListener_();
+    }
+}
+
+void BlockToppingManager::restoreTopping(int index, int row, int column) {
+    const size_t before = placed_.size();
+    addTopping(index);
+    if (view_ && placed_.size() > before) {
+        view_->placeLastTopping(row, column);
+    }
+}
+
+bool BlockToppingManager::getToppingCell(int placed, int& row, int& column) const {
+    return view_ != nullptr && placed >= 0 && placed < static_cast<int>(placed_.size()) &&
+           view_->getToppingCell(placed, row, column);
 }

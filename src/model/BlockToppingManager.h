@@ -4,6 +4,7 @@
 #include "model/GameConstant.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 // The toppings placed on the current box, at most two copies of each, in placement order. It keeps
@@ -29,6 +30,13 @@ public:
 
     void reset();
 
+    // Told when the placed toppings settle: a topping kept or taken back, or all removed.
+    void setChangeListener(std::function<void()> listener) { changeListener_ = std::move(listener); }
+    // Places a kept topping on its kept cell; ignored when canAddTopping(index) is false.
+    void restoreTopping(int index, int row, int column);
+    // The cell of placed topping `placed`, false when the view does not know it.
+    bool getToppingCell(int placed, int& row, int& column) const;
+
     const std::vector<int>& getPlacedToppings() const { return placed_; }
 
     // Placed toppings are not persisted.
@@ -40,4 +48,5 @@ private:
     bool movingEnabled_ = false;
     std::array<int, GameConstant::TOPPING_COUNT> counts_{};
     std::vector<int> placed_;
+    std::function<void()> changeListener_;
 };

@@ -15,4 +15,8 @@ public:
     virtual void moveLastTopping(const engine::Vec2& scenePoint) = 0;
     virtual void setEnabledMovingToppingUI(bool enabled) = 0;
     virtual void removeAllToppings() = 0;
+    // The cell under the anchor of placed topping `placed` (placement order); false when unknown.
+    virtual bool getToppingCell(int /*placed*/, int& /*row*/, int& /*column*/) const { return false; }
+    // Puts the last placed topping back on a kept cell when its footprint fits there.
+    virtual void placeLastTopping(int /*row*/, int /*column*/) {}
 };

@@ -57,7 +57,9 @@ void GameManager::init() {
     board_ = std::make_unique<BlockPuzzleManager>();
     board_->setViewFactory(viewFactory_);
     board_->setMaxLevelListener([this] { refreshMaxLevel(); });
+    board_->setSettledListener([this] { keepSettledMove(); });
     toppingPlacement_ = std::make_unique<BlockToppingManager>();
+    toppingPlacement_->setChangeListener([this] { writeKeptGame(); });
     // The toppings draw on the board's view, so they follow it, also when the scene releases it.
     board_->setViewListener([this] { bindToppingView(); });
     pieceManager_ = std::make_unique<PieceManager>(data);
@@ -68,6 +70,7 @@ void GameManager::init() {
         services_->setGameCenterListener(this);
     }
     engine::UserDefault::getInstance().setWriteFailureHandler([this] { noticeSaveFailure(); });
+    loadKeptGame();
     initialised_ = true;
 }
 
@@ -146,9 +149,16 @@ BlockPuzzleView* GameManager::setupBlockPuzzle(engine::Node* parent, const engin
 }
 
 void GameManager::startBlockPuzzle() {
+    const DataManager::Batch oneWrite;
+    keptGame_.reset();
+    gameInProgress_ = true;
+    stage_ = KeptGame::Stage::PLAYING;
+    continueUsed_ = false;
     board_->addPiece(1);
     board_->addPiece();
     refreshMaxLevel();
+    // The new game replaces whatever was kept.
+    writeKeptGame();
 }
 
 BlockPuzzleView* GameManager::resetBlockPuzzle() {
@@ -163,7 +173,11 @@ void GameManager::moveBlockPuzzle(MoveDirection direction) {
 }
 
 void GameManager::shuffleBlockPuzzle() {
-    board_->shuffle();
+    if (board_->shuffle()) {
+        continueUsed_ = true;
+        // The continue is spent: a kill now must not offer it again.
+        writeKeptGame();
+    }
 }
 
 void GameManager::finishBlockPuzzle() {
@@ -187,14 +201,21 @@ void GameManager::finishBlockPuzzle() {
          achievementManager_->unlockWithBento(selectedLunchBox_, selectedLunchMat_, counts, board_->getPieceCount())) {
         pendingAchievements_.push_back(index);
     }
+    // With the accounting above, so that a game resumed after a kill is never counted twice.
+    stage_ = KeptGame::Stage::FINISHED;
+    writeKeptGame();
     if (services_) {
         services_->postLeaderboardScore(LEADERBOARD, score);
     }
 }
 
 void GameManager::removeBlockPuzzle() {
+    // Storage is left alone: a language change rebuilds everything with a kept game still waiting.
+    gameInProgress_ = false;
     resetBlockTopping();
     board_->resetData();
+    // A level reached by a move left before it settled.
+    saveHighestLevel();
 }
 
 void GameManager::resetBlockTopping() {
@@ -218,7 +239,18 @@ void GameManager::refreshMaxLevel() {
         showNoticeMsg(NEW_FOOD, pieceManager_->getCurrPieceIndex(level));
     }
     highestLevel_ = maxLevel;
-    DataManager::getInstance().saveData(kHighestLevelKey, highestLevel_, true);
+    highestLevelUnsaved_ = true;
+    // A swipe's merges are saved when the move settles, in one write with the board they made.
+    if (!board_->isMovingPiece()) {
+        saveHighestLevel();
+    }
+}
+
+void GameManager::saveHighestLevel() {
+    if (highestLevelUnsaved_) {
+        highestLevelUnsaved_ = false;
+        DataManager::getInstance().saveData(kHighestLevelKey, highestLevel_, true);
+    }
 }
 
 int GameManager::getCurrScore() const {
@@ -311,6 +343,124 @@ void GameManager::onGameCenterScoreSubmitted(const std::string& /*name*/, long /
 
 void GameManager::onGameCenterRankRetrieved(const std::string& /*name*/, int rank) {
     currentRank_ = rank;
+}
+
+void GameManager::loadKeptGame() {
+    keptGame_.reset();
+    DataManager& store = DataManager::getInstance();
+    if (store.loadData(KEPT_GAME_KEY, std::string(), false).empty()) {
+        return;
+    }
+    std::string problem = "it does not decrypt";
+    const std::string text = store.loadData(KEPT_GAME_KEY, std::string(), true);
+    std::optional<KeptGame> game = text.empty() ? std::nullopt : KeptGame::decode(text, problem);
+    if (game && !game->fitsCatalogue(*pieceManager_, problem)) {
+        game.reset();
+    }
+    if (!game) {
+        engine::Log::warn(kTag, "the kept game is dropped (%s); a fresh game starts", problem.c_str());
+        forgetKeptGame();
+        return;
+    }
+    keptGame_ = std::move(game);
+    // The resumed game looks as it did: its box, cloth and recipe, whatever was chosen since.
+    if (keptGame_->box != selectedLunchBox_) {
+        setSelectedLunchBoxIndex(keptGame_->box);
+    }
+    if (keptGame_->cloth != selectedLunchMat_) {
+        setSelectedLunchMatIndex(keptGame_->cloth);
+    }
+    for (int level = 1; level <= RECIPE_LEVEL_COUNT; ++level) {
+        if (pieceManager_->getCurrPieceIndex(level) != keptGame_->recipe[level - 1]) {
+            pieceManager_->setSelectedPiece(keptGame_->recipe[level - 1], level);
+        }
+    }
+}
+
+BlockPuzzleView* GameManager::resumeBlockPuzzle(engine::Node* parent, const engine::Vec2& position, int zOrder,
+                                                BlockPuzzleManager::StatusCallback callback) {
+    if (!keptGame_) {
+        return nullptr;
+    }
+    const KeptGame game = *keptGame_;
+    keptGame_.reset();
+    BlockPuzzleView* view = setupBlockPuzzle(parent, position, zOrder, std::move(callback));
+    gameInProgress_ = true;
+    stage_ = game.stage;
+    continueUsed_ = game.continueUsed;
+    board_->restore(game.cells, game.score, game.maxLevel);
+    for (const KeptGame::Topping& topping : game.toppings) {
+        toppingPlacement_->restoreTopping(topping.index, topping.row, topping.column);
+    }
+    refreshMaxLevel();
+    if (keptGameListener_) {
+        keptGameListener_("resume", currentGame());
+    }
+    return view;
+}
+
+KeptGame GameManager::currentGame() const {
+    KeptGame game;
+    game.cells = board_->getLevelGrid();
+    game.score = board_->getScore();
+    game.maxLevel = board_->getMaxNumLevel();
+    game.continueUsed = continueUsed_;
+    game.box = selectedLunchBox_;
+    game.cloth = selectedLunchMat_;
+    for (int level = 1; level <= RECIPE_LEVEL_COUNT; ++level) {
+        game.recipe[level - 1] = pieceManager_->getCurrPieceIndex(level);
+    }
+    game.stage = stage_;
+    const std::vector<int>& placed = toppingPlacement_->getPlacedToppings();
+    // A topping still following the finger is not placed until the player keeps it.
+    const size_t kept = placed.size() - (toppingPlacement_->isEnabledMovingTopping() && !placed.empty() ? 1 : 0);
+    for (size_t i = 0; i < kept; ++i) {
+        KeptGame::Topping topping{placed[i], 0, 0};
+        toppingPlacement_->getToppingCell(static_cast<int>(i), topping.row, topping.column);
+        game.toppings.push_back(topping);
+    }
+    return game;
+}
+
+void GameManager::writeKeptGame() {
+    if (!gameInProgress_ || board_->getPieceCount() == 0) {
+        return;
+    }
+    const KeptGame game = currentGame();
+    DataManager::getInstance().saveData(KEPT_GAME_KEY, game.encode(), true);
+    if (keptGameListener_) {
+        keptGameListener_("keep", game);
+    }
+}
+
+void GameManager::keepSettledMove() {
+    saveHighestLevel();
+    writeKeptGame();
+}
+
+void GameManager::keepGame() {
+    if (!board_->isMovingPiece()) {
+        writeKeptGame();
+    }
+}
+
+void GameManager::keepToppingStage() {
+    stage_ = KeptGame::Stage::TOPPING;
+    writeKeptGame();
+}
+
+void GameManager::forgetKeptGame() {
+    keptGame_.reset();
+    gameInProgress_ = false;
+    DataManager& store = DataManager::getInstance();
+    if (store.loadData(KEPT_GAME_KEY, std::string(), false).empty()) {
+        return;
+    }
+    // Empty, which no kept game encrypts to, so that there is nothing to decrypt.
+    store.saveData(KEPT_GAME_KEY, std::string(), false);
+    if (keptGameListener_) {
+        keptGameListener_("forget", currentGame());
+    }
 }
 
 void GameManager::bindToppingView() {

@@ -5,6 +5,7 @@
 #include "model/BlockToppingManager.h"
 #include "model/GameCenterListener.h"
 #include "model/GameConstant.h"
+#include "model/KeptGame.h"
 #include "model/NoticeView.h"
 #include "model/PieceManager.h"
 #include "model/ShopManager.h"
@@ -12,7 +13,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class GameServices;
@@ -70,6 +73,30 @@ public:
     // Queues a NEW_FOOD banner for every level above the highest reached, lowest first.
     void refreshMaxLevel();
 
+    // --- The game in progress survives the app being killed: it is kept after every settled move,
+    // every kept or removed topping, the start of the topping stage, the finish and on going to the
+    // background, and forgotten at the result page or when the next game starts.
+    static constexpr const char* KEPT_GAME_KEY = "KEY_KEPT_GAME";
+    // The kept game found by init(), waiting to be resumed; null when there is none (a damaged one
+    // is dropped with a log line).
+    const KeptGame* getKeptGame() const { return keptGame_ ? &*keptGame_ : nullptr; }
+    // As setupBlockPuzzle, then the kept game goes on the new board; null, doing nothing, when none
+    // waits.
+    BlockPuzzleView* resumeBlockPuzzle(engine::Node* parent, const engine::Vec2& position, int zOrder,
+                                       BlockPuzzleManager::StatusCallback callback);
+    KeptGame::Stage getKeptStage() const { return stage_; }
+    bool isContinueUsed() const { return continueUsed_; }
+    // Keeps the game as it stands, unless no game is in progress or a move is still under way (its
+    // settling keeps it).
+    void keepGame();
+    void keepToppingStage();
+    void forgetKeptGame();
+    // Told of every kept-game event: "keep" and "forget" once the settings hold the change (their
+    // write follows on the writer thread, in one write with the rest of the move, finish or new
+    // game), "resume" with the board as restored; for tools that check what survives a kill.
+    using KeptGameListener = std::function<void(const char* event, const KeptGame& game)>;
+    void setKeptGameListener(KeptGameListener listener) { keptGameListener_ = std::move(listener); }
+
     int getCurrScore() const;
     int getCurrRank() const { return currentRank_; }
     int getCoin() const { return coin_; }
@@ -112,6 +139,12 @@ public:
 
 private:
     void bindToppingView();
+    void loadKeptGame();
+    KeptGame currentGame() const;
+    void writeKeptGame();
+    // The board and the levels its move reached, in the settled move's one write.
+    void keepSettledMove();
+    void saveHighestLevel();
     // Tells the player, once, that progress cannot be written.
     void noticeSaveFailure();
 
@@ -135,7 +168,14 @@ private:
     int32_t currentRank_ = 0;
     bool noticeShowing_ = false;
     bool saveFailureNoticed_ = false;
+    // A level reached by a swipe whose move has not settled yet.
+    bool highestLevelUnsaved_ = false;
     std::deque<int> noticeValues_;
     std::vector<int> pendingAchievements_;
     std::deque<GameConstant::NoticeType> noticeTypes_;
+    std::optional<KeptGame> keptGame_;
+    bool gameInProgress_ = false;
+    KeptGame::Stage stage_ = KeptGame::Stage::PLAYING;
+    bool continueUsed_ = false;
+    KeptGameListener keptGameListener_;
 };

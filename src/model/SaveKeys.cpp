@@ -67,6 +67,7 @@ const std::vector<SaveKeys::Entry>& SaveKeys::all() {
         {"KEY_GAME_BOUGHT_MAT_%d", Access::Store, Type::Bool, {{0, LUNCH_MAT_COUNT - 1}}},
         {"KEY_ACHIEVEMENT_DATA", Access::Store, Type::String, {}},
         {"KEY_GAME_IS_TUTORIAL_DONE", Access::Store, Type::Bool, {}},
+        {"KEY_KEPT_GAME", Access::Store, Type::String, {}},
         {"KEY_LANGUAGE", Access::Store, Type::Int, {}},
         {"KEY_ADS_CROSSPROMOTION_LC", Access::Plain, Type::Int, {}},
         {"HEART_COUNT", Access::Store, Type::Int, {}},

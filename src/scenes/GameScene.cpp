@@ -227,7 +227,9 @@ void GameScene::onEnterTransitionDidFinish() {
     // A scene that enters again (it never does in the game) keeps the game it has.
     if (!started_) {
         started_ = true;
-        showStartAnimation();
+        if (!resumeKeptGame()) {
+            showStartAnimation();
+        }
     }
 }
 

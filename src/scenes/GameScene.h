@@ -195,6 +195,9 @@ private:
     void buildButtonBar();
     void addInput();
     void startPlay();
+    // Puts a kept game back on screen instead of opening the box (GameSceneResume.cpp); false when
+    // none waits.
+    bool resumeKeptGame();
     // Whether a touch on the board would reach the scene: no widget covers the board's centre.
     bool isBoardUncovered() const;
     void swipe(int direction);

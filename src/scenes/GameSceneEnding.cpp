@@ -34,6 +34,7 @@ void GameScene::startTopping() {
         return;
     }
     endOfGameStarted_ = true;
+    gameManager_->keepToppingStage();
     closePlayPopups();
     setRestAnimation(false);
     dummyButton_->stopAllActions();
@@ -212,6 +213,7 @@ void GameScene::showResultPage() {
     if (resultPage_ == nullptr) {
         return;
     }
+    gameManager_->forgetKeptGame();
     placePage(resultPage_, PAGE_Z);
     resultPage_->showFromTop(SLIDE_SECONDS);
     float interstitialDelay = 0.3f;
@@ -255,6 +257,8 @@ void GameScene::leaveTo(engine::Scene* next) {
     if (next == nullptr) {
         return;
     }
+    // A game left for the title is over, after a restart too.
+    gameManager_->forgetKeptGame();
     gameManager_->removeBlockPuzzle();
     engine::Director::getInstance().replaceScene(next, SceneFlow::FADE_SECONDS);
 }

@@ -111,7 +111,8 @@ bool LoadingScene::init() {
 
 void LoadingScene::showStartButton() {
     startButton_->setVisible(true);
-    if (gameManager_->getPieceManager()->haveBoughtPiece()) {
+    // A kept game goes on with the recipe it was played with.
+    if (gameManager_->getPieceManager()->haveBoughtPiece() && gameManager_->getKeptGame() == nullptr) {
         checkBoxOff_->setVisible(!gameManager_->isRandomPiece());
         checkBoxOn_->setVisible(!checkBoxOff_->isVisible());
     }
@@ -143,7 +144,9 @@ void LoadingScene::randomBtnCallback(engine::Ref* sender) {
 
 void LoadingScene::startBtnCallback(engine::Ref*) {
     playButtonSound();
-    gameManager_->shuffleSelectedPiece();
+    if (gameManager_->getKeptGame() == nullptr) {
+        gameManager_->shuffleSelectedPiece();
+    }
     if (engine::Scene* game = GameSceneFactory::create()) {
         engine::Director::getInstance().replaceScene(game, FADE_SECONDS);
     }

@@ -260,6 +260,11 @@ void TitleScene::onBackKey() {
 
 void TitleScene::gameSelectBtnCallback(engine::Ref*) {
     playButtonSound();
+    // A kept game goes on in the box it was played in: there is nothing to choose.
+    if (gameManager_->getKeptGame() != nullptr) {
+        gameSelectPlayBtnCallback(nullptr);
+        return;
+    }
     showStartAnimation();
 }
 
