@@ -8,11 +8,13 @@
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Texture2D.h"
+#include "engine/core/TextureCache.h"
 #include "engine/core/TimeTolerance.h"
 
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <unordered_set>
 
 namespace engine {
 
@@ -239,6 +241,7 @@ void Director::applyPendingScene() {
         old = RefPtr<Scene>();
         next->onEnter();
         next->onEnterTransitionDidFinish();
+        releasePixelsOfScenesGone();
         return;
     }
     fade_ = std::make_unique<Fade>();
@@ -280,6 +283,26 @@ void Director::finishFade() {
     }
     fade->from->cleanup();
     dispatcher_.setEnabled(true);
+    releasePixelsOfScenesGone();
+}
+
+void Director::releasePixelsOfScenesGone() {
+    if (running_ == nullptr) {
+        return;
+    }
+    DrawList list;
+    DrawContext context(list);
+    running_->visit(context, AffineTransform(), false, Inherited{});
+    std::unordered_set<const Texture2D*> drawn;
+    for (const DrawCommand& command : list.commands()) {
+        if (command.texture != nullptr) {
+            drawn.insert(command.texture);
+        }
+    }
+    const size_t released = TextureCache::getInstance().releasePixelsNotIn(drawn);
+    if (released > 0) {
+        Log::debug("engine", "%zu pictures no scene shows gave up their pixels", released);
+    }
 }
 
 void Director::end() {

@@ -100,6 +100,9 @@ private:
     void endScene(Scene* scene);
     // The incoming scene of a fade starts decoding what it draws while the old one still shows.
     void decodeAheadFor(Scene& scene);
+    // Once the old scene is gone, the pictures only it drew give up their pixels (memory a phone
+    // needs); the running scene keeps what its first frame draws.
+    void releasePixelsOfScenesGone();
     void setRunning(Scene* scene);
 
     std::unique_ptr<GLView> view_;

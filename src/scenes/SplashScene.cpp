@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"
+#include "engine/core/TextureCache.h"
 #include "platform/CommonFunction.h"
 #include "services/AudioManager.h"
 #include "services/LanguageCode.h"
@@ -97,6 +98,10 @@ void SplashScene::loadSheets(int language) {
             engine::Log::warn(kTag, "sheet %s is missing or unreadable; its pictures show empty", file.c_str());
         }
     }
+    // Every other sheet gives its pixels up once no scene shows it. The header's sheet is on nearly
+    // every screen and small (under 1 MB decoded): decoding it at each scene change would cost more
+    // than it frees.
+    engine::TextureCache::getInstance().keepResident(kSheetFolder + std::string("ui_top.png"));
 }
 
 void SplashScene::preloadSounds() {
