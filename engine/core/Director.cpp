@@ -301,7 +301,7 @@ void Director::releasePixelsOfScenesGone() {
     }
     const size_t released = TextureCache::getInstance().releasePixelsNotIn(drawn);
     if (released > 0) {
-        Log::debug("engine", "%zu pictures no scene shows gave up their pixels", released);
+        Log::debug("engine", "textures released after a scene change: %zu", released);
     }
 }
 
