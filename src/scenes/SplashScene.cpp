@@ -98,10 +98,14 @@ void SplashScene::loadSheets(int language) {
             engine::Log::warn(kTag, "sheet %s is missing or unreadable; its pictures show empty", file.c_str());
         }
     }
-    // Every other sheet gives its pixels up once no scene shows it. The header's sheet is on nearly
-    // every screen and small (under 1 MB decoded): decoding it at each scene change would cost more
-    // than it frees.
-    engine::TextureCache::getInstance().keepResident(kSheetFolder + std::string("ui_top.png"));
+    // A sheet gives its pixels up once no scene shows it (the language sheet, the boxes,
+    // mats and backgrounds) and comes back from its file, decoded ahead while a fade runs. These stay:
+    // the header's sheet is on nearly every screen and small; the pieces' sheets and the pages' sheet
+    // are first drawn well after a scene's first frame (a piece arrives, a page opens), where decoding
+    // 6 to 12 MB would stall a frame in play, every game.
+    for (const char* name : {"ui_top", "food-1", "food-2", "ui_main"}) {
+        engine::TextureCache::getInstance().keepResident(kSheetFolder + std::string(name) + ".png");
+    }
 }
 
 void SplashScene::preloadSounds() {
