@@ -48,6 +48,7 @@ void Director::reset() {
     scheduler_.clear();
     dispatcher_.removeAllListeners();
     dispatcher_.setEnabled(true);
+    drawnByOldScene_.clear();
     MainThreadQueue::getInstance().clear();
     MainThreadQueue::getInstance().setMainThread(std::this_thread::get_id());
     drawList_.clear();
@@ -229,6 +230,12 @@ void Director::applyPendingScene() {
     pending_->release();
     pending_ = nullptr;
     RefPtr<Scene> old(running_);
+    drawnByOldScene_.clear();
+    for (const DrawCommand& command : drawList_.commands()) {
+        if (command.texture != nullptr) {
+            drawnByOldScene_.insert(command.texture);
+        }
+    }
     if (old == nullptr) {
         setRunning(next.get());
         next->onEnter();
@@ -293,7 +300,8 @@ void Director::releasePixelsOfScenesGone() {
     DrawList list;
     DrawContext context(list);
     running_->visit(context, AffineTransform(), false, Inherited{});
-    std::unordered_set<const Texture2D*> drawn;
+    std::unordered_set<const Texture2D*> drawn = std::move(drawnByOldScene_);
+    drawnByOldScene_.clear();
     for (const DrawCommand& command : list.commands()) {
         if (command.texture != nullptr) {
             drawn.insert(command.texture);

@@ -148,9 +148,9 @@ TEST_F(DecodeOnFirstDrawTest, TheIncomingSceneOfAFadeDecodesAheadAndShowsItsPict
     EXPECT_TRUE(errors_.empty());
 }
 
-// A picture only a scene that is gone drew gives its pixels up and comes back from its file when a
-// later scene shows it; one kept resident keeps them, and one the new scene draws is not touched.
-TEST_F(DecodeOnFirstDrawTest, APictureOfASceneThatIsGoneIsReleasedAndDrawsAgainWhenShown) {
+// A picture that neither the running scene nor the one before it draws gives its pixels up and comes
+// back from its file when a later scene shows it; one kept resident keeps them.
+TEST_F(DecodeOnFirstDrawTest, APictureTheLastTwoScenesDoNotDrawIsReleasedAndDrawsAgainWhenShown) {
     ASSERT_TRUE(display_.ok());
     engine::Director& director = engine::Director::getInstance();
     director.setOpenGLView(std::make_unique<engine::GLView>("test", engine::Size{kSide, kSide}));
@@ -178,9 +178,14 @@ TEST_F(DecodeOnFirstDrawTest, APictureOfASceneThatIsGoneIsReleasedAndDrawsAgainW
     ASSERT_TRUE(blue != nullptr && kept != nullptr && shared != nullptr);
     ASSERT_TRUE(blue->hasPixels() && kept->hasPixels() && shared->hasPixels());
 
+    // The loading scene between two games: what the game drew waits one scene change.
     director.replaceScene(sceneOf({&sharedFile}), 0.2f);
     director.advance(0.3);
-    EXPECT_FALSE(blue->hasPixels()) << "only the scene that is gone drew it";
+    EXPECT_TRUE(blue->hasPixels()) << "the scene just gone drew it";
+
+    director.replaceScene(sceneOf({&sharedFile}));
+    director.step();
+    EXPECT_FALSE(blue->hasPixels()) << "neither of the last two scenes draws it";
     EXPECT_TRUE(blue->isDecodePending());
     EXPECT_TRUE(kept->hasPixels()) << "kept resident";
     EXPECT_TRUE(shared->hasPixels()) << "the running scene draws it";
@@ -191,6 +196,5 @@ TEST_F(DecodeOnFirstDrawTest, APictureOfASceneThatIsGoneIsReleasedAndDrawsAgainW
     const DisplayHost::Rgba centre = display_.pixel(display_.pixels(), kSide / 2, kSide / 2);
     EXPECT_EQ(centre.b, 255);
     EXPECT_EQ(centre.r, 0);
-    EXPECT_FALSE(shared->hasPixels()) << "released again once its scene went";
     EXPECT_TRUE(errors_.empty());
 }
