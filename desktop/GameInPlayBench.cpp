@@ -10,11 +10,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/UserDefault.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <stdlib.h>
+#include <string>
 
 namespace {
 
@@ -25,6 +27,27 @@ constexpr int kFramesToGameScene = 60 * 60;
 constexpr int kFramesPerGameLimit = 60 * 60 * 5;
 constexpr int kProgressEvery = 1000;
 constexpr const char* kScene = "game in play";
+// The frame of the game whose quads KOBARU_BENCH_QUADS receives: well into play.
+constexpr int kQuadsFrame = 1000;
+
+// The quads of the last drawn frame, one "width height" line each in frame pixels, for the anchor
+// program to draw the same (./scripts/bench).
+void writeQuads(const std::string& file, float pixelsPerUnit) {
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    if (out == nullptr) {
+        engine::Log::error("desktop", "cannot write the quads to %s: %s", file.c_str(), std::strerror(errno));
+        return;
+    }
+    for (const engine::DrawCommand& command : engine::Director::getInstance().getDrawList().commands()) {
+        if (command.kind != engine::DrawKind::Quad) {
+            continue;
+        }
+        const engine::Rect world = command.transform.apply(command.quad);
+        std::fprintf(out, "%.1f %.1f\n", static_cast<double>(world.size.width * pixelsPerUnit),
+                     static_cast<double>(world.size.height * pixelsPerUnit));
+    }
+    std::fclose(out);
+}
 
 bool inGameScene() {
     return dynamic_cast<GameScene*>(engine::Director::getInstance().getRunningScene()) != nullptr;
@@ -94,9 +117,14 @@ bool timeGameInPlay(engine::DesktopHost& host, const PlayerOptions& options, con
         return false;
     }
     std::fprintf(stderr, "kobaru-desktop --bench: %s, one whole game\n", kScene);
+    const char* quadsFile = std::getenv("KOBARU_BENCH_QUADS");
+    const float pixelsPerUnit = options.frame.width / std::max(1.0f, director.getVisibleSize().width);
     times = measureFramesWhile(
         kScene, kFramesPerGameLimit, inGameScene,
         [&](int i) {
+            if (i == kQuadsFrame && quadsFile != nullptr && quadsFile[0] != '\0') {
+                writeQuads(quadsFile, pixelsPerUnit);
+            }
             if (i > 0 && i % kProgressEvery == 0) {
                 std::fprintf(stderr, "kobaru-desktop --bench: %s, %d frames\n", kScene, i);
             }

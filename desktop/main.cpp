@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     hostOptions.headless = options.headless;
     hostOptions.audio = options.audio && !options.bench && !options.memoryCheck;
     hostOptions.softwareRenderer = options.softwareRenderer;
+    hostOptions.audioClosedByProcessExit = true;
     std::unique_ptr<engine::DesktopHost> host = engine::DesktopHost::create(hostOptions, error);
     if (host == nullptr && !hostOptions.headless) {
         std::fprintf(stderr, "kobaru-desktop: %s; running headless instead\n", error.c_str());

@@ -8,12 +8,14 @@
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Texture2D.h"
+#include "engine/core/TextureCache.h"
 #include "engine/core/TimeTolerance.h"
 #include "engine/core/UserDefault.h"
 
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <unordered_set>
 
 namespace engine {
 
@@ -47,6 +49,7 @@ void Director::reset() {
     scheduler_.clear();
     dispatcher_.removeAllListeners();
     dispatcher_.setEnabled(true);
+    drawnByOldScene_.clear();
     MainThreadQueue::getInstance().clear();
     MainThreadQueue::getInstance().setMainThread(std::this_thread::get_id());
     drawList_.clear();
@@ -228,6 +231,12 @@ void Director::applyPendingScene() {
     pending_->release();
     pending_ = nullptr;
     RefPtr<Scene> old(running_);
+    drawnByOldScene_.clear();
+    for (const DrawCommand& command : drawList_.commands()) {
+        if (command.texture != nullptr) {
+            drawnByOldScene_.insert(command.texture);
+        }
+    }
     if (old == nullptr) {
         setRunning(next.get());
         next->onEnter();
@@ -240,6 +249,7 @@ void Director::applyPendingScene() {
         old = RefPtr<Scene>();
         next->onEnter();
         next->onEnterTransitionDidFinish();
+        releasePixelsOfScenesGone();
         return;
     }
     fade_ = std::make_unique<Fade>();
@@ -281,6 +291,27 @@ void Director::finishFade() {
     }
     fade->from->cleanup();
     dispatcher_.setEnabled(true);
+    releasePixelsOfScenesGone();
+}
+
+void Director::releasePixelsOfScenesGone() {
+    if (running_ == nullptr) {
+        return;
+    }
+    DrawList list;
+    DrawContext context(list);
+    running_->visit(context, AffineTransform(), false, Inherited{});
+    std::unordered_set<const Texture2D*> drawn = std::move(drawnByOldScene_);
+    drawnByOldScene_.clear();
+    for (const DrawCommand& command : list.commands()) {
+        if (command.texture != nullptr) {
+            drawn.insert(command.texture);
+        }
+    }
+    const size_t released = TextureCache::getInstance().releasePixelsNotIn(drawn);
+    if (released > 0) {
+        Log::debug("engine", "textures released after a scene change: %zu", released);
+    }
 }
 
 void Director::end() {

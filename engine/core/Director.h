@@ -10,11 +10,13 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 
 namespace engine {
 
 class Renderer;
 class Scene;
+class Texture2D;
 
 // The frame loop and the running scene.
 //
@@ -100,6 +102,11 @@ private:
     void endScene(Scene* scene);
     // The incoming scene of a fade starts decoding what it draws while the old one still shows.
     void decodeAheadFor(Scene& scene);
+    // Once the old scene is gone, pictures give up their pixels (memory a phone needs) unless the new
+    // scene's first frame or the old scene's last frame draws them: a picture stays one scene change
+    // longer, so that a short scene between two alike (the loading scene between games) costs no
+    // decoding.
+    void releasePixelsOfScenesGone();
     void setRunning(Scene* scene);
 
     std::unique_ptr<GLView> view_;
@@ -113,6 +120,8 @@ private:
     Scene* pending_ = nullptr;
     float pendingFade_ = 0.0f;
     std::unique_ptr<Fade> fade_;
+    // What the outgoing scene's last frame drew; only compared, never dereferenced.
+    std::unordered_set<const Texture2D*> drawnByOldScene_;
 
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;

@@ -16,6 +16,7 @@ Texture2D* Texture2D::createDecodedOnFirstDraw(const std::string& fullPath, int 
     Texture2D* texture = create(fullPath, pixelsWide, pixelsHigh);
     if (texture != nullptr) {
         texture->decodePending_ = true;
+        texture->fromFile_ = true;
     }
     return texture;
 }
@@ -40,6 +41,15 @@ Texture2D::Handle* Texture2D::getHandle() const {
         }
     }
     return handle_.get();
+}
+
+bool Texture2D::releasePixels() {
+    if (!fromFile_ || handle_ == nullptr) {
+        return false;
+    }
+    handle_.reset();
+    decodePending_ = true;
+    return true;
 }
 
 void Texture2D::decodeAhead() const {

@@ -42,6 +42,11 @@ public:
     // that its first draw only uploads. Nothing for any other texture or when already started.
     void decodeAhead() const;
     bool isDecodingAhead() const { return decodedAhead_.valid(); }
+    // Drops the decoded pixels (the backend's object) of a texture made by createDecodedOnFirstDraw,
+    // which its file gives back on the next draw, as after a lost context. False for any other
+    // texture and for one holding no pixels now.
+    bool releasePixels();
+    bool hasPixels() const { return handle_ != nullptr; }
 
     Texture2D() = default;
     bool init(const std::string& key, int pixelsWide, int pixelsHigh, std::unique_ptr<Handle> handle);
@@ -56,6 +61,8 @@ private:
     // Filled in by the first getHandle of a texture decoded on first draw; drawing is what asks.
     mutable std::unique_ptr<Handle> handle_;
     mutable bool decodePending_ = false;
+    // Made from a file that can be decoded again: only such a texture may give its pixels up.
+    bool fromFile_ = false;
     // The worker's pixels; waited for by the first draw, or by the destructor if nothing drew it.
     mutable std::future<std::optional<Image>> decodedAhead_;
 };

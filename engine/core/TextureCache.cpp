@@ -74,6 +74,21 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
+size_t TextureCache::releasePixelsNotIn(const std::unordered_set<const Texture2D*>& drawn) {
+    size_t released = 0;
+    for (auto& [key, texture] : textures_) {
+        if (drawn.count(texture.get()) == 0 && resident_.count(key) == 0 && texture->releasePixels()) {
+            ++released;
+        }
+    }
+    return released;
+}
+
+void TextureCache::keepResident(const std::string& file) {
+    const std::string fullPath = FileUtils::getInstance().fullPathForFilename(file);
+    resident_.insert(fullPath.empty() ? file : fullPath);
+}
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
 }
@@ -81,6 +96,7 @@ void TextureCache::removeAllTextures() {
 void TextureCache::reset() {
     textures_.clear();
     missing_.clear();
+    resident_.clear();
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_set>
 
 namespace engine {
 
@@ -24,6 +25,11 @@ public:
     Texture2D* addImage(const Image& image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& file) const;
     void removeUnusedTextures();
+    // Gives up the pixels of every texture decoded from its file that is not in `drawn` and not kept
+    // resident; each comes back from its file when next drawn. The number released.
+    size_t releasePixelsNotIn(const std::unordered_set<const Texture2D*>& drawn);
+    // The file's texture keeps its pixels through releasePixelsNotIn (found through the search paths).
+    void keepResident(const std::string& file);
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
 
@@ -37,6 +43,7 @@ private:
     TextureCache() = default;
     std::map<std::string, RefPtr<Texture2D>> textures_;
     std::set<std::string> missing_;
+    std::set<std::string> resident_;
 };
 
 } // namespace engine

@@ -79,6 +79,10 @@ std::unique_ptr<DesktopHost> DesktopHost::create(const Options& options, std::st
         host->audio_ = audio.get();
         if (audio != nullptr) {
             Log::info("audio", "SDL2_mixer on the %s driver", audio->driver().c_str());
+            if (options.audioClosedByProcessExit) {
+                audio->leaveDeviceToProcessExit();
+                host->sdl_->leaveAudioToProcessExit();
+            }
             AudioEngine::install(std::move(audio));
         }
     }

@@ -32,6 +32,8 @@ public:
         bool audio = true;
         // Headless only: SDL's software renderer instead of OpenGL.
         bool softwareRenderer = false;
+        // The process ends with the host: its exit closes the audio device, without waiting for it.
+        bool audioClosedByProcessExit = false;
     };
     struct Lifecycle {
         std::function<void()> enterBackground;

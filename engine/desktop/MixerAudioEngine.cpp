@@ -349,8 +349,13 @@ void MixerAudioEngine::end() {
         return;
     }
     uncacheAll();
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (closeDeviceAtEnd_) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+        // Paused, the device asks the mixer for nothing more until the process ends.
+        SDL_PauseAudio(1);
+    }
     open_ = false;
 }
 

@@ -49,6 +49,10 @@ public:
     const std::string& driver() const { return driver_; }
     // Sound files asked for and not found, each logged once.
     const std::set<std::string>& missingFiles() const { return missing_; }
+    // For the process's last end: end() stops and frees every sound but only pauses the device, since
+    // closing it waits for SDL to drain its buffers (about 70 ms of every exit); the process's exit
+    // closes it. SDL must then not be shut down either (SdlSystem::leaveAudioToProcessExit).
+    void leaveDeviceToProcessExit() { closeDeviceAtEnd_ = false; }
 
 private:
     struct Sound {
@@ -74,6 +78,7 @@ private:
 
     std::string driver_;
     bool open_ = true;
+    bool closeDeviceAtEnd_ = true;
     int frequency_ = 0;
     int channels_ = 0;
     int bytesPerSample_ = 2;

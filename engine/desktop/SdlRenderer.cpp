@@ -55,6 +55,20 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return common;
 }
 
+// SDL's software blitter scales a copy that reaches past the frame's edge into a temporary surface of
+// the whole copy's size, mapped and unmapped on every such draw; the triangle filler clips instead.
+bool scaledPastFrameEdge(const Rect& source, const SDL_FPoint& corner, const SDL_FPoint& opposite, int frameWidth,
+                         int frameHeight) {
+    const float left = std::min(corner.x, opposite.x);
+    const float top = std::min(corner.y, opposite.y);
+    const float width = std::fabs(opposite.x - corner.x);
+    const float height = std::fabs(opposite.y - corner.y);
+    const bool scaled =
+        std::lround(width) != std::lround(source.size.width) || std::lround(height) != std::lround(source.size.height);
+    return scaled && (left < 0 || top < 0 || left + width > static_cast<float>(frameWidth) ||
+                      top + height > static_cast<float>(frameHeight));
+}
+
 // The whole pixels a set of points touches.
 SDL_Rect pixelBounds(const SDL_FPoint* points, size_t count) {
     float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
@@ -388,7 +402,8 @@ void SdlRenderer::drawTextured(const DrawCommand& command, const Mapping& mappin
     const AffineTransform& t = command.transform;
     if (texture == nullptr) {
         fillQuad(renderer_, pixels, color);
-    } else if (t.b == 0 && t.c == 0 && !command.textureRotated) {
+    } else if (t.b == 0 && t.c == 0 && !command.textureRotated &&
+               !scaledPastFrameEdge(source, pixels[0], pixels[2], mapping.frameWidth, mapping.frameHeight)) {
         // The common case (no rotation): SDL's blitter is much faster than its triangle filler.
         blitUpright(renderer_, texture, t, source, pixels, color);
     } else {

@@ -72,7 +72,9 @@ SdlSystem::~SdlSystem() {
     if (video_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
-    SDL_Quit();
+    if (quitAll_) {
+        SDL_Quit();
+    }
 }
 
 bool SdlSystem::displayAvailable() {

@@ -21,6 +21,10 @@ public:
     const std::string& error() const { return error_; }
     Mode mode() const { return mode_; }
 
+    // The audio device stays open for the process's exit to close (MixerAudioEngine::
+    // leaveDeviceToProcessExit): the end quits video, fonts and images but not SDL as a whole.
+    void leaveAudioToProcessExit() { quitAll_ = false; }
+
     // A display is reachable: $DISPLAY or $WAYLAND_DISPLAY is set.
     static bool displayAvailable();
 
@@ -29,6 +33,7 @@ private:
     std::string error_;
     bool video_ = false;
     bool ttf_ = false;
+    bool quitAll_ = true;
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"
+#include "engine/core/TextureCache.h"
 #include "platform/CommonFunction.h"
 #include "services/AudioManager.h"
 #include "services/LanguageCode.h"
@@ -96,6 +97,14 @@ void SplashScene::loadSheets(int language) {
         if (!frames.addSpriteFramesWithFile(file)) {
             engine::Log::warn(kTag, "sheet %s is missing or unreadable; its pictures show empty", file.c_str());
         }
+    }
+    // A sheet gives its pixels up once no scene shows it (the language sheet, the boxes,
+    // mats and backgrounds) and comes back from its file, decoded ahead while a fade runs. These stay:
+    // the header's sheet is on nearly every screen and small; the pieces' sheets and the pages' sheet
+    // are first drawn well after a scene's first frame (a piece arrives, a page opens), where decoding
+    // 6 to 12 MB would stall a frame in play, every game.
+    for (const char* name : {"ui_top", "food-1", "food-2", "ui_main"}) {
+        engine::TextureCache::getInstance().keepResident(kSheetFolder + std::string(name) + ".png");
     }
 }
 

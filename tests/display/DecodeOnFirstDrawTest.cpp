@@ -147,3 +147,54 @@ TEST_F(DecodeOnFirstDrawTest, TheIncomingSceneOfAFadeDecodesAheadAndShowsItsPict
     EXPECT_EQ(centre.r, 0);
     EXPECT_TRUE(errors_.empty());
 }
+
+// A picture that neither the running scene nor the one before it draws gives its pixels up and comes
+// back from its file when a later scene shows it; one kept resident keeps them.
+TEST_F(DecodeOnFirstDrawTest, APictureTheLastTwoScenesDoNotDrawIsReleasedAndDrawsAgainWhenShown) {
+    ASSERT_TRUE(display_.ok());
+    engine::Director& director = engine::Director::getInstance();
+    director.setOpenGLView(std::make_unique<engine::GLView>("test", engine::Size{kSide, kSide}));
+    const std::string blueFile = writeBluePng(display_.tempDir() + "blue.png", 8, 8);
+    const std::string keptFile = writeBluePng(display_.tempDir() + "kept.png", 8, 8);
+    const std::string sharedFile = writeBluePng(display_.tempDir() + "shared.png", 8, 8);
+    engine::TextureCache::getInstance().keepResident(keptFile);
+    auto sceneOf = [](std::initializer_list<const std::string*> files) {
+        engine::Scene* scene = engine::Scene::create();
+        for (const std::string* file : files) {
+            engine::Sprite* sprite = engine::Sprite::create(*file);
+            EXPECT_NE(sprite, nullptr) << *file;
+            sprite->setScale(kSide / 8.0f);
+            sprite->setPosition({kSide / 2.0f, kSide / 2.0f});
+            scene->addChild(sprite);
+        }
+        return scene;
+    };
+    director.runWithScene(sceneOf({&sharedFile, &keptFile, &blueFile}));
+    director.step();
+    auto& textures = engine::TextureCache::getInstance();
+    const engine::Texture2D* blue = textures.getTextureForKey(blueFile);
+    const engine::Texture2D* kept = textures.getTextureForKey(keptFile);
+    const engine::Texture2D* shared = textures.getTextureForKey(sharedFile);
+    ASSERT_TRUE(blue != nullptr && kept != nullptr && shared != nullptr);
+    ASSERT_TRUE(blue->hasPixels() && kept->hasPixels() && shared->hasPixels());
+
+    // The loading scene between two games: what the game drew waits one scene change.
+    director.replaceScene(sceneOf({&sharedFile}), 0.2f);
+    director.advance(0.3);
+    EXPECT_TRUE(blue->hasPixels()) << "the scene just gone drew it";
+
+    director.replaceScene(sceneOf({&sharedFile}));
+    director.step();
+    EXPECT_FALSE(blue->hasPixels()) << "neither of the last two scenes draws it";
+    EXPECT_TRUE(blue->isDecodePending());
+    EXPECT_TRUE(kept->hasPixels()) << "kept resident";
+    EXPECT_TRUE(shared->hasPixels()) << "the running scene draws it";
+
+    director.replaceScene(sceneOf({&blueFile}));
+    director.step();
+    EXPECT_TRUE(blue->hasPixels());
+    const DisplayHost::Rgba centre = display_.pixel(display_.pixels(), kSide / 2, kSide / 2);
+    EXPECT_EQ(centre.b, 255);
+    EXPECT_EQ(centre.r, 0);
+    EXPECT_TRUE(errors_.empty());
+}
