@@ -4,8 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextLanguage.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <iterator>
 
 namespace engine {
@@ -15,10 +13,6 @@ constexpr const char* kTag = "fonts";
 constexpr const char* kDefaultPattern = "sans-serif";
 
 } // namespace
-
-FontResolver::~FontResolver() {
-    FcFini();
-}
 
 void FontResolver::setStandIn(const std::string& fontName, const std::string& pattern, const std::string& language) {
     standIns_[{fontName, language}] = pattern;
@@ -57,28 +51,6 @@ const FontFace& FontResolver::resolve(const std::string& fontName, const std::st
         }
     }
     return resolved_.emplace(key, face).first->second;
-}
-
-FontFace FontResolver::findInstalled(const std::string& pattern) {
-    FontFace face;
-    FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (query == nullptr) {
-        return face;
-    }
-    FcConfigSubstitute(nullptr, query, FcMatchPattern);
-    FcDefaultSubstitute(query);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, query, &result);
-    if (match != nullptr) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            face.file = reinterpret_cast<const char*>(file);
-            FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(query);
-    return face;
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "storage/DataManager.h"
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/UserDefault.h"
@@ -12,6 +13,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <type_traits>
 
 namespace {
 
@@ -33,7 +35,11 @@ const char* numberStart(const std::string& text) {
 template <typename Number> bool readLeadingNumber(const std::string& text, Number& out) {
     const char* start = numberStart(text);
     const char* end = text.c_str() + text.size();
-    return std::from_chars(start, end, out).ec == std::errc();
+    if constexpr (std::is_floating_point_v<Number>) {
+        return engine::FloatChars::read(start, end, out).ec == std::errc();
+    } else {
+        return std::from_chars(start, end, out).ec == std::errc();
+    }
 }
 
 // False when the value holds something JSON cannot carry (rapidjson 1.1 reads some huge numbers as
