@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""The web build in headless Chromium over the DevTools protocol, on loopback only.
+
+usage: browser_test.py PAGE_DIR [--figures]
+
+Checks that the page reaches the title, that a tap starts a game and swipes play moves on the board
+(read back from the page), and that a reload keeps the points and the language. Exits 0 when all
+pass, 1 when one fails, and 77 (ctest's skip code) when no Chromium is installed.
+"""
+import base64
+import json
+import os
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+import serve  # noqa: E402
+
+SKIP = 77
+
+
+class Failure(Exception):
+    pass
+
+
+def state(browser):
+    text = browser.evaluate("typeof Module !== 'undefined' && Module._kobaruPageState ? "
+                            "UTF8ToString(Module._kobaruPageState()) : null")
+    return json.loads(text) if text else {}
+
+
+def wait_for(browser, what, test, timeout):
+    deadline = time.time() + timeout
+    last = {}
+    while time.time() < deadline:
+        last = state(browser)
+        if test(last):
+            return last
+        browser.pump(0.2)
+    raise Failure("%s: not within %d s (last state %s; console tail %s)" % (what, timeout, last, browser.console[-8:]))
+
+
+def mouse(browser, kind, x, y):
+    browser.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", buttons=1 if kind != "mouseReleased" else 0,
+                 clickCount=1)
+
+
+def tap(browser, x, y):
+    mouse(browser, "mousePressed", x, y)
+    browser.pump(0.05)
+    mouse(browser, "mouseReleased", x, y)
+
+
+def swipe(browser, start, delta, steps=6):
+    """A finger's stroke: touch events, as a phone's browser sends them."""
+    x, y = start
+    browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y, "id": 1}])
+    for step in range(1, steps + 1):
+        browser.call("Input.dispatchTouchEvent", type="touchMove",
+                     touchPoints=[{"x": x + delta[0] * step / steps, "y": y + delta[1] * step / steps, "id": 1}])
+        browser.pump(0.016)
+    browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+def run(page_dir, figures):
+    executable = cdp.find_chromium()
+    if executable is None:
+        print("SKIP: no Chromium (apt-get install chromium); the web tests did not run")
+        return SKIP
+    server, address = serve.start(page_dir, 0)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    sys.argv.append("--quiet")
+    browser = cdp.Browser(executable)
+    checks = []
+    try:
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        started = time.time()
+        browser.call("Page.navigate", url=address)
+        title = wait_for(browser, "the title", lambda s: s.get("scene") == "title", 90)
+        time_to_title = time.time() - started
+        checks.append("the page reaches the title in %.1f s" % time_to_title)
+
+        width, height = browser.evaluate("[innerWidth, innerHeight]")
+        tap(browser, width / 2, height * 0.6)
+        select = wait_for(browser, "the game select page after a tap on the title", lambda s: "startButton" in s, 30)
+        browser.pump(0.5)
+        tap(browser, *state(browser)["startButton"])
+        # The loading scene's gauge fills in 7 s, then its own start button shows.
+        wait_for(browser, "the loading scene's start button",
+                 lambda s: s.get("scene") == "loading" and "startButton" in s, 30)
+        browser.pump(0.5)
+        tap(browser, *state(browser)["startButton"])
+        game = wait_for(browser, "a game after a tap on the title", lambda s: s.get("scene") == "game" and "boardCentre" in s, 30)
+        checks.append("a tap on the title starts a game")
+
+        moved = 0
+        boards = [game["board"]]
+        for stroke in [(-150, 0), (0, 150), (150, 0), (0, -150)] * 4:
+            before = state(browser)
+            swipe(browser, before["boardCentre"], stroke)
+            browser.pump(0.6)
+            after = state(browser)
+            if after.get("board") != before.get("board"):
+                moved += 1
+                boards.append(after["board"])
+        if moved < 2:
+            raise Failure("swipes did not move the board (%d of 16 changed it; boards %s)" % (moved, boards))
+        checks.append("swipes play moves (%d of 16 changed the board)" % moved)
+
+        shot = browser.call("Page.captureScreenshot", format="png")
+        shot_path = os.path.join(page_dir, "..", "web-play.png")
+        with open(shot_path, "wb") as out:
+            out.write(base64.b64decode(shot["data"]))
+
+        # Finishing the game ends it with its points, which the game saves.
+        deadline = time.time() + 60
+        while not state(browser).get("result"):
+            step = state(browser).get("toTheResult")
+            if time.time() > deadline:
+                raise Failure("the game did not reach its result page (state %s)" % state(browser))
+            if step:
+                tap(browser, *step)
+            browser.pump(0.7)
+        kept = state(browser)
+        if kept.get("gamesEnded", 0) < 1 or kept.get("highestScore", 0) <= 0:
+            raise Failure("a finished game left no points: %s" % kept)
+        checks.append("finishing the game gives points (best score %d, coins %d)" % (kept["highestScore"], kept["coin"]))
+        browser.pump(1.0)
+        browser.call("Page.reload")
+        again = wait_for(browser, "the title after a reload", lambda s: s.get("scene") == "title", 90)
+        for key in ("coin", "highestScore", "gamesEnded", "language"):
+            if again.get(key) != kept.get(key):
+                raise Failure("a reload lost %s: %s before, %s after" % (key, kept.get(key), again.get(key)))
+        checks.append("a reload keeps the points and the language (%s)" %
+                      ", ".join("%s %s" % (k, again.get(k)) for k in ("coin", "highestScore", "language")))
+        if browser.exceptions:
+            raise Failure("the page threw: %s" % browser.exceptions[:3])
+    except Failure as failure:
+        for check in checks:
+            print("ok: " + check)
+        print("FAILED: %s" % failure)
+        return 1
+    finally:
+        browser.close()
+        server.shutdown()
+    for check in checks:
+        print("ok: " + check)
+    return 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        print(__doc__.strip(), file=sys.stderr)
+        sys.exit(2)
+    sys.exit(run(sys.argv[1], "--figures" in sys.argv))
