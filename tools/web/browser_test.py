@@ -64,6 +64,26 @@ def swipe(browser, start, delta, steps=6):
     browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
 
+def print_figures(browser, page_dir, time_to_title):
+    import gzip
+    print("figures:")
+    total = total_gzip = 0
+    for name in ("index.html", "kobaru.js", "kobaru.wasm", "kobaru.data"):
+        data = open(os.path.join(page_dir, name), "rb").read()
+        packed = len(gzip.compress(data, 9))
+        total += len(data)
+        total_gzip += packed
+        print("  %-12s %8.2f MB  (gzip %6.2f MB)" % (name, len(data) / 1e6, packed / 1e6))
+    print("  %-12s %8.2f MB  (gzip %6.2f MB)" % ("page", total / 1e6, total_gzip / 1e6))
+    print("  navigation to title      %.1f s" % time_to_title)
+    frames = browser.evaluate("new Promise(done => { let n = 0; const t0 = performance.now();"
+                              " function f(t) { n++; if (t - t0 < 3000) requestAnimationFrame(f);"
+                              " else done(n * 1000 / (t - t0)); } requestAnimationFrame(f); })")
+    print("  frames per second in play %.0f" % frames)
+    memory = browser.evaluate("({wasm: Module.HEAPU8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0})")
+    print("  WebAssembly memory %.0f MB, JavaScript heap %.0f MB" % (memory["wasm"] / 1e6, memory["js"] / 1e6))
+
+
 def run(page_dir, figures):
     executable = cdp.find_chromium()
     if executable is None:
@@ -108,6 +128,8 @@ def run(page_dir, figures):
         if moved < 2:
             raise Failure("swipes did not move the board (%d of 16 changed it; boards %s)" % (moved, boards))
         checks.append("swipes play moves (%d of 16 changed the board)" % moved)
+        if figures:
+            print_figures(browser, page_dir, time_to_title)
 
         shot = browser.call("Page.captureScreenshot", format="png")
         shot_path = os.path.join(page_dir, "..", "web-play.png")
