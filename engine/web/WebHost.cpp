@@ -210,14 +210,12 @@ void WebHost::contextLost() {
 }
 
 void WebHost::contextRestored() {
-    // The old context's objects are gone with it; a new context gets every live texture again.
-    if (context_ > 0) {
-        emscripten_webgl_destroy_context(context_);
-        context_ = 0;
-    }
-    if (!createContext()) {
+    // The browser restores the same context object, empty: everything GL made before is made again.
+    if (context_ <= 0 || emscripten_webgl_make_context_current(context_) != EMSCRIPTEN_RESULT_SUCCESS) {
+        Log::error(kTag, "the restored WebGL context cannot be made current: nothing can be drawn");
         return;
     }
+    contextOk_ = true;
     if (renderer_ != nullptr) {
         renderer_->contextLost();
     }

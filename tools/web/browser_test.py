@@ -4,7 +4,9 @@
 usage: browser_test.py PAGE_DIR [--figures]
 
 Checks that the page reaches the title, that a tap starts a game and swipes play moves on the board
-(read back from the page), and that a reload keeps the points and the language. Exits 0 when all
+(read back from the page), that a lost WebGL context comes back with the same picture, and that a
+reload keeps a finished game's points and the language. --figures prints the page's weight, time to
+title, frame rate and memory. Exits 0 when all
 pass, 1 when one fails, and 77 (ctest's skip code) when no Chromium is installed.
 """
 import base64
@@ -84,6 +86,16 @@ def print_figures(browser, page_dir, time_to_title):
     print("  WebAssembly memory %.0f MB, JavaScript heap %.0f MB" % (memory["wasm"] / 1e6, memory["js"] / 1e6))
 
 
+def thumbnail(browser):
+    """The canvas as 32 x 32 RGB values, read in the page right after a frame."""
+    return browser.evaluate("new Promise(done => requestAnimationFrame(() => {"
+                            " const c = document.createElement('canvas'); c.width = 32; c.height = 32;"
+                            " const g = c.getContext('2d'); g.drawImage(Module.canvas, 0, 0, 32, 32);"
+                            " const d = g.getImageData(0, 0, 32, 32).data; const rgb = [];"
+                            " for (let i = 0; i < d.length; i += 4) { rgb.push(d[i], d[i + 1], d[i + 2]); }"
+                            " done(rgb); }))")
+
+
 def run(page_dir, figures):
     executable = cdp.find_chromium()
     if executable is None:
@@ -131,6 +143,23 @@ def run(page_dir, figures):
         if figures:
             print_figures(browser, page_dir, time_to_title)
 
+        # A lost WebGL context (a phone's GPU reset, a tab in the background) comes back with its art.
+        before_loss = thumbnail(browser)
+        browser.evaluate("(() => { const ext = Module.canvas.getContext('webgl').getExtension('WEBGL_lose_context');"
+                         " ext.loseContext(); setTimeout(() => ext.restoreContext(), 300); })()")
+        deadline = time.time() + 20
+        while not any("WebGL context restored" in line for line in browser.console):
+            if time.time() > deadline:
+                raise Failure("the WebGL context did not come back (console tail %s)" % browser.console[-5:])
+            browser.pump(0.2)
+        browser.pump(0.5)
+        after_loss = thumbnail(browser)
+        off = sum(abs(a - b) for a, b in zip(before_loss, after_loss)) / len(before_loss)
+        if off > 8:
+            raise Failure("after a lost context the picture differs by %.1f per channel on average" % off)
+        checks.append("a lost WebGL context comes back, its picture within %.1f per channel (%s)" %
+                      (off, next(line for line in browser.console if "WebGL context restored" in line)))
+
         shot = browser.call("Page.captureScreenshot", format="png")
         shot_path = os.path.join(page_dir, "..", "web-play.png")
         with open(shot_path, "wb") as out:
@@ -141,7 +170,8 @@ def run(page_dir, figures):
         while not state(browser).get("result"):
             step = state(browser).get("toTheResult")
             if time.time() > deadline:
-                raise Failure("the game did not reach its result page (state %s)" % state(browser))
+                raise Failure("the game did not reach its result page (state %s; console tail %s; exceptions %s)" %
+                              (state(browser), browser.console[-6:], browser.exceptions[:2]))
             if step:
                 tap(browser, *step)
             browser.pump(0.7)
