@@ -6,6 +6,7 @@
 #include "desktop/OfflineHttpClient.h"
 #include "desktop/standin/DesktopJavaSide.h"
 #include "desktop/standin/DesktopPlugins.h"
+#include "model/GameRandom.h"
 #include "services/DeviceLanguage.h"
 
 #include "engine/core/HttpClient.h"
@@ -26,6 +27,12 @@ EM_JS(char*, kobaruBrowserLanguage, (), {
     var text = _malloc(size);
     stringToUTF8(tag, text, size);
     return text;
+});
+
+// A page address ending in ?seed=N plays the same games every time (the browser tests); -1 otherwise.
+EM_JS(double, kobaruSeedFromAddress, (), {
+    var seed = new URLSearchParams(location.search).get("seed");
+    return seed !== null && /^[0-9]{1,9}$/.test(seed) ? Number(seed) : -1;
 });
 
 EM_JS(int, kobaruOpenInNewTab, (const char* url), {
@@ -53,6 +60,10 @@ int main() {
     engine::UrlOpener::install([](const std::string& url) { return kobaruOpenInNewTab(url.c_str()) != 0; });
     AppEnvironment::setDeviceLanguageSource(
         [] { return DeviceLanguage::codeForLanguageTag(engine::WebHost::getInstance().languageTag()); });
+
+    if (const double seed = kobaruSeedFromAddress(); seed >= 0) {
+        GameRandom::seed(static_cast<long>(seed));
+    }
 
     engine::WebHostConfig config;
     config.resourceRoots = {"/pack/", "/assets/", "/web/"};

@@ -21,6 +21,7 @@ import cdp  # noqa: E402
 import serve  # noqa: E402
 
 SKIP = 77
+SEED = 7
 
 
 class Failure(Exception):
@@ -109,7 +110,8 @@ def run(page_dir, figures):
     try:
         browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         started = time.time()
-        browser.call("Page.navigate", url=address)
+        # A fixed seed: the same games on every run.
+        browser.call("Page.navigate", url=address + "?seed=%d" % SEED)
         title = wait_for(browser, "the title", lambda s: s.get("scene") == "title", 90)
         time_to_title = time.time() - started
         checks.append("the page reaches the title in %.1f s" % time_to_title)
