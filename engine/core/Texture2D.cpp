@@ -1,10 +1,9 @@
 #include "engine/core/Texture2D.h"
 
+#include "engine/core/BackgroundTask.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextureCache.h"
 #include "engine/core/TextureLoader.h"
-
-#include <system_error>
 
 namespace engine {
 
@@ -57,18 +56,14 @@ void Texture2D::decodeAhead() const {
     if (!decodePending_ || decodedAhead_.valid() || decoder == nullptr) {
         return;
     }
-    try {
-        decodedAhead_ = std::async(std::launch::async, [decoder, file = key_]() -> std::optional<Image> {
-            Image image;
-            if (!decoder(file, image)) {
-                return std::nullopt;
-            }
-            return image;
-        });
-    } catch (const std::system_error& error) {
-        // No thread to spare: the first draw decodes it, as without decoding ahead.
-        Log::warn("engine", "cannot decode \"%s\" ahead: %s", key_.c_str(), error.what());
-    }
+    // Where no thread can start, this decodes now: still ahead of the frame that draws it.
+    decodedAhead_ = BackgroundTask::run<std::optional<Image>>([decoder, file = key_]() -> std::optional<Image> {
+        Image image;
+        if (!decoder(file, image)) {
+            return std::nullopt;
+        }
+        return image;
+    });
 }
 
 bool Texture2D::uploadDecodedAhead() const {

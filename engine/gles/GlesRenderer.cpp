@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace engine {
 namespace {
@@ -87,10 +88,15 @@ GlesRenderer::~GlesRenderer() {
     if (program_ != 0) {
         glDeleteProgram(program_);
     }
+    if (vertexBuffer_ != 0) {
+        glDeleteBuffers(1, &vertexBuffer_);
+    }
 }
 
 void GlesRenderer::contextLost() {
     program_ = 0;
+    vertexBuffer_ = 0;
+    vertexBufferBytes_ = 0;
     if (text_ != nullptr) {
         text_->contextLost();
     }
@@ -127,6 +133,9 @@ bool GlesRenderer::ensureProgram() {
         return false;
     }
     program_ = program;
+    // WebGL has no client-side vertex arrays; a buffer object is also what a phone's driver prefers.
+    glGenBuffers(1, &vertexBuffer_);
+    vertexBufferBytes_ = 0;
     positionAttribute_ = glGetAttribLocation(program, "aPosition");
     texCoordAttribute_ = glGetAttribLocation(program, "aTexCoord");
     colorAttribute_ = glGetAttribLocation(program, "aColor");
@@ -408,13 +417,26 @@ void GlesRenderer::flush() {
     }
     apply(batch_);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    if (bytes > vertexBufferBytes_) {
+        // Grown only; orphaning the store each frame would cost a reallocation per batch.
+        vertexBufferBytes_ = std::max<GLsizeiptr>(bytes, vertexBufferBytes_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, vertexBufferBytes_, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+    const auto offset = [](size_t byte) {
+        return reinterpret_cast<const void*>(byte);
+    };
     glEnableVertexAttribArray(static_cast<GLuint>(positionAttribute_));
-    glVertexAttribPointer(static_cast<GLuint>(positionAttribute_), 2, GL_FLOAT, GL_FALSE, stride, &vertices_[0].x);
+    glVertexAttribPointer(static_cast<GLuint>(positionAttribute_), 2, GL_FLOAT, GL_FALSE, stride,
+                          offset(offsetof(Vertex, x)));
     glEnableVertexAttribArray(static_cast<GLuint>(texCoordAttribute_));
-    glVertexAttribPointer(static_cast<GLuint>(texCoordAttribute_), 2, GL_FLOAT, GL_FALSE, stride, &vertices_[0].u);
+    glVertexAttribPointer(static_cast<GLuint>(texCoordAttribute_), 2, GL_FLOAT, GL_FALSE, stride,
+                          offset(offsetof(Vertex, u)));
     glEnableVertexAttribArray(static_cast<GLuint>(colorAttribute_));
-    glVertexAttribPointer(static_cast<GLuint>(colorAttribute_), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &vertices_[0].r);
+    glVertexAttribPointer(static_cast<GLuint>(colorAttribute_), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          offset(offsetof(Vertex, r)));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     vertices_.clear();
 }

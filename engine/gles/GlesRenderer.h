@@ -88,6 +88,8 @@ private:
     void endStencil();
 
     GLuint program_ = 0;
+    GLuint vertexBuffer_ = 0;
+    GLsizeiptr vertexBufferBytes_ = 0;
     GLint positionAttribute_ = -1;
     GLint texCoordAttribute_ = -1;
     GLint colorAttribute_ = -1;

@@ -6,10 +6,6 @@
 
 #include "engine/text/SystemFontFolder.h"
 
-#if KOBARU_HAS_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
-
 #include <iterator>
 
 namespace engine {
@@ -19,12 +15,6 @@ constexpr const char* kTag = "fonts";
 constexpr const char* kDefaultPattern = "sans-serif";
 
 } // namespace
-
-FontResolver::~FontResolver() {
-#if KOBARU_HAS_FONTCONFIG
-    FcFini();
-#endif
-}
 
 void FontResolver::setSystemFontFolder(const std::string& folder) {
     systemFolder_ = folder;
@@ -71,32 +61,6 @@ const FontFace& FontResolver::resolve(const std::string& fontName, const std::st
         }
     }
     return resolved_.emplace(key, face).first->second;
-}
-
-FontFace FontResolver::findInstalled(const std::string& pattern) {
-    FontFace face;
-#if !KOBARU_HAS_FONTCONFIG
-    (void)pattern;
-#else
-    FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (query == nullptr) {
-        return face;
-    }
-    FcConfigSubstitute(nullptr, query, FcMatchPattern);
-    FcDefaultSubstitute(query);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, query, &result);
-    if (match != nullptr) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            face.file = reinterpret_cast<const char*>(file);
-            FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(query);
-#endif
-    return face;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/AdsCrossPromotion.h"
 
 #include "engine/core/Actions.h"
+#include "engine/core/BackgroundTask.h"
 #include "engine/core/Button.h"
 #include "engine/core/Director.h"
 #include "engine/core/HttpClient.h"
@@ -19,7 +20,6 @@
 #include "services/SoundList.h"
 
 #include <memory>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -95,21 +95,17 @@ void AdsCrossPromotion::onImageReply(const engine::HttpResponse& response, const
     const std::string key = "cross-promotion:" + imageUrl;
     if (const engine::TextureLoader::BytesDecoder decode = engine::TextureLoader::current().bytesDecoder()) {
         std::weak_ptr<bool> alive = alive_;
-        try {
-            decoder_ = std::async(std::launch::async, [this, alive, decode, bytes, key] {
-                auto image = std::make_shared<engine::Image>();
-                const bool decoded = decode(*bytes, *image);
-                engine::MainThreadQueue::getInstance().post([this, alive, decoded, image, size = bytes->size(), key] {
-                    if (!alive.expired()) {
-                        onImageDecoded(decoded, *image, size, key);
-                    }
-                });
+        decoder_ = engine::BackgroundTask::run<void>([this, alive, decode, bytes, key] {
+            auto image = std::make_shared<engine::Image>();
+            const bool decoded = decode(*bytes, *image);
+            engine::MainThreadQueue::getInstance().post([this, alive, decoded, image, size = bytes->size(), key] {
+                if (!alive.expired()) {
+                    onImageDecoded(decoded, *image, size, key);
+                }
             });
-            decoding_ = true;
-            return;
-        } catch (const std::system_error& error) {
-            engine::Log::warn(kTag, "no thread to decode the promotion image on (%s); decoding it here", error.what());
-        }
+        });
+        decoding_ = true;
+        return;
     }
     engine::Image image;
     const bool decoded = image.initWithImageData(*bytes);

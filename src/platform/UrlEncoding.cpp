@@ -1,16 +1,20 @@
 #include "platform/UrlEncoding.h"
 
-#include <curl/curl.h>
-
-#include <climits>
-#include <memory>
+#include <cctype>
 
 std::string UrlEncoding::encodeQueryValue(const std::string& value) {
-    if (value.empty() || value.size() > INT_MAX) {
-        return "";
+    constexpr const char* kHexDigits = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(value.size());
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '-' || c == '.' || c == '_' || c == '~') {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += kHexDigits[byte >> 4];
+            encoded += kHexDigits[byte & 0x0f];
+        }
     }
-    // libcurl ignores the handle argument of curl_easy_escape.
-    const std::unique_ptr<char, decltype(&curl_free)> escaped(
-        curl_easy_escape(nullptr, value.data(), static_cast<int>(value.size())), &curl_free);
-    return escaped ? std::string(escaped.get()) : "";
+    return encoded;
 }

@@ -258,6 +258,29 @@ TEST_F(GlesRendererTest, NestedClippingNodesKeepOnlyWhereBothMasksAre) {
     expectSamePicture(list, 0, "nested");
 }
 
+// WebGL refuses client-side vertex arrays: every attribute is read from a buffer object, which grows
+// with a frame of many quads without changing the picture.
+TEST_F(GlesRendererTest, VerticesComeFromABufferObjectThatGrowsWithTheFrame) {
+    DrawList small;
+    solid(small, {0, 0, 8, 8}, {255, 0, 0, 255});
+    expectSamePicture(small, 0, "one quad");
+    DrawList many;
+    for (int i = 0; i < 256; ++i) {
+        solid(many, {static_cast<float>(i % 16) * 4, static_cast<float>(i / 16) * 4, 4, 4},
+              {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 128, 255});
+    }
+    expectSamePicture(many, 0, "256 quads in one batch");
+    for (GLuint attribute = 0; attribute < 3; ++attribute) {
+        GLint enabled = GL_FALSE;
+        GLint buffer = 0;
+        glGetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        glGetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+        if (enabled == GL_TRUE) {
+            EXPECT_NE(buffer, 0) << "attribute " << attribute << " reads client memory";
+        }
+    }
+}
+
 TEST_F(GlesRendererTest, ALostContextGetsEveryLiveTextureBack) {
     const auto* upright = texture(16, 8, blocks(16, 8, true));
     DrawList list;

@@ -6,6 +6,7 @@
 #include "platform/AdSettings.h"
 #include "platform/AdsCrossPromotion.h"
 #include "platform/HouseAdAppList.h"
+#include "platform/UrlEncoding.h"
 #include "storage/DataManager.h"
 
 #include "engine/core/WebView.h"
@@ -13,6 +14,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -258,6 +261,41 @@ TEST(AdHostFilterTest, OnlyTheConfiguredHostsAndTheirSubdomainsLoadInside) {
     for (const Case& c : cases) {
         EXPECT_EQ(AdHostFilter::isAllowed(c.url, hosts), c.allowed) << c.url;
     }
+}
+
+// Read without a URL library: what the filter's host is must agree with what libcurl read before.
+TEST(AdHostFilterTest, TheHostComesOnlyFromAPlainAuthority) {
+    struct Case {
+        const char* url;
+        const char* host;
+    };
+    const Case cases[] = {
+        {"HTTPS://Ads.Host", "ads.host"}, {"https://ads.host:65535/", "ads.host"},
+        {"https://ads.host:99999/", ""},  {"https://ads.host:8080:80/", ""},
+        {"https://[::1]:80/", "[::1]"},   {"https://[::1/", ""},
+        {"https://1.2.3.4/", "1.2.3.4"},  {"https://127.1/", ""},
+        {"https://0x7f.0.0.1/", ""},      {"https://1.2.3.4.5/", ""},
+        {"https://01.2.3.4/", ""},        {"https://a1.b2/", "a1.b2"},
+        {"ws://ads.host/", ""},           {"https:///x", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AdHostFilter::hostOf(c.url), c.host) << c.url;
+    }
+}
+
+TEST(UrlEncodingTest, EveryByteButTheUnreservedOnesIsPercentEncoded) {
+    std::string all;
+    std::string expected;
+    for (int byte = 0; byte < 256; ++byte) {
+        all += static_cast<char>(byte);
+        const bool unreserved = std::isalnum(byte) != 0 || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+        expected += unreserved ? std::string(1, static_cast<char>(byte)) : std::string(escaped);
+    }
+    EXPECT_EQ(UrlEncoding::encodeQueryValue(all), expected);
+    EXPECT_EQ(UrlEncoding::encodeQueryValue("a=1&b=2"), "a%3D1%26b%3D2");
+    EXPECT_EQ(UrlEncoding::encodeQueryValue(""), "");
 }
 
 TEST_F(AdsManagerTest, TheStripLoadsHouseAdPagesAndSendsTheRestOutWithoutAnAdOnReturn) {

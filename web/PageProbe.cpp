@@ -1,0 +1,149 @@
+// What the browser tests read back from the page: the scene on screen, the board, the points and
+// where the board stands in CSS pixels. Called from the page's JavaScript as Module._kobaruPageState.
+#include "app/Game.h"
+#include "model/BlockPuzzleManager.h"
+#include "model/GameManager.h"
+#include "pages/UIPopupGameSelectPage.h"
+#include "pages/UIPopupToppingPage.h"
+#include "ui/SmartButton.h"
+#include "ui/UIDialogNode.h"
+
+#include "engine/core/Node.h"
+#include "scenes/GameScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/SplashScene.h"
+#include "scenes/TitleScene.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/core/TextLanguage.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <string>
+
+namespace {
+
+const char* sceneName(engine::Scene* scene) {
+    if (dynamic_cast<GameScene*>(scene) != nullptr) {
+        return "game";
+    }
+    if (dynamic_cast<TitleScene*>(scene) != nullptr) {
+        return "title";
+    }
+    if (dynamic_cast<LoadingScene*>(scene) != nullptr) {
+        return "loading";
+    }
+    if (dynamic_cast<SplashScene*>(scene) != nullptr) {
+        return "splash";
+    }
+    return scene != nullptr ? "other" : "none";
+}
+
+// Design units to CSS pixels of the canvas.
+void toCss(engine::Vec2 design, double& x, double& y) {
+    const engine::GLView* view = engine::Director::getInstance().getOpenGLView();
+    const engine::Vec2 pixels = view->designToWindow(design);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    x = pixels.x / ratio;
+    y = pixels.y / ratio;
+}
+
+std::string cssPoint(engine::Vec2 design) {
+    double x = 0;
+    double y = 0;
+    toCss(design, x, y);
+    return "[" + std::to_string(x) + "," + std::to_string(y) + "]";
+}
+
+// The centre of a node that is shown, in CSS pixels; empty when it is not.
+std::string centreOf(const engine::Node* node) {
+    for (const engine::Node* up = node; up != nullptr; up = up->getParent()) {
+        if (!up->isVisible()) {
+            return {};
+        }
+    }
+    if (node == nullptr) {
+        return {};
+    }
+    const engine::Size size = node->getContentSize();
+    return cssPoint(node->convertToWorldSpace({size.width / 2, size.height / 2}));
+}
+
+const engine::Node* confirmOf(const UIDialogNode* dialog) {
+    return dialog != nullptr ? dialog->getConfirmButton() : nullptr;
+}
+
+// The next button on the way from a game in play to its result: finish, its dialog's OK, the
+// toppings' complete and its dialog's OK, the finish animation's next.
+std::string nextStepToTheResult(const GameScene& game) {
+    if (game.getResultPage() != nullptr) {
+        return {};
+    }
+    const UIPopupToppingPage* toppings = game.getToppingPage();
+    const engine::Node* steps[] = {
+        confirmOf(game.getDialog()),
+        toppings != nullptr ? confirmOf(toppings->getDialog()) : nullptr,
+        toppings != nullptr ? toppings->getCompleteButton() : nullptr,
+        game.getNextButton(),
+        game.getFinishButton(),
+    };
+    for (const engine::Node* step : steps) {
+        const std::string centre = centreOf(step);
+        if (!centre.empty()) {
+            return centre;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kobaruPageState() {
+    static std::string json;
+    engine::Director& director = engine::Director::getInstance();
+    engine::Scene* scene = director.getRunningScene();
+    json = std::string("{\"scene\":\"") + sceneName(scene) + "\",\"language\":\"" + engine::TextLanguage::get() + "\"";
+    const Game* game = Game::getInstance();
+    const GameManager* manager = game != nullptr ? game->getGameManager() : nullptr;
+    if (manager != nullptr) {
+        json += ",\"score\":" + std::to_string(manager->getCurrScore()) +
+                ",\"highestScore\":" + std::to_string(manager->getHighestScore()) +
+                ",\"coin\":" + std::to_string(manager->getCoin()) +
+                ",\"gamesEnded\":" + std::to_string(manager->getGameEndCount());
+        if (const BlockPuzzleManager* board = manager->getBlockPuzzleManager()) {
+            json += ",\"board\":[";
+            const auto grid = board->getLevelGrid();
+            for (size_t i = 0; i < grid.size(); ++i) {
+                json += (i > 0 ? "," : "") + std::to_string(grid[i]);
+            }
+            json += "]";
+        }
+    }
+    if (director.getOpenGLView() == nullptr) {
+        return "{}";
+    }
+    if (auto* play = dynamic_cast<GameScene*>(scene)) {
+        json += ",\"boardCentre\":" + cssPoint(play->getBoardPosition());
+        json += std::string(",\"result\":") + (play->getResultPage() != nullptr ? "true" : "false");
+        const std::string step = nextStepToTheResult(*play);
+        if (!step.empty()) {
+            json += ",\"toTheResult\":" + step;
+        }
+    }
+    if (auto* loading = dynamic_cast<LoadingScene*>(scene)) {
+        const std::string start = centreOf(loading->getStartButton());
+        if (!start.empty()) {
+            json += ",\"startButton\":" + start;
+        }
+    }
+    if (auto* title = dynamic_cast<TitleScene*>(scene); title != nullptr && title->getGameSelectPage() != nullptr) {
+        const std::string start = centreOf(title->getGameSelectPage()->getStartButton());
+        if (!start.empty()) {
+            json += ",\"startButton\":" + start;
+        }
+    }
+    json += "}";
+    return json.c_str();
+}
