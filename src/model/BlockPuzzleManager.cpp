@@ -22,19 +22,61 @@ int cellIndex(int row, int column) {
 
 // Cell `position` (0 = at the destination edge) of line `line` for a swipe in `direction`. Target k
 // of a line is the cell at position k, so this also gives the targets.
-int lineCell(MoveDirection direction, int line, int position) {
+constexpr int lineCellOf(MoveDirection direction, int line, int position) {
     const int last = BOARD_SIZE - 1;
     switch (direction) {
     case UP:
-        return cellIndex(position, last - line);
+        return position * BOARD_SIZE + last - line;
     case DOWN:
-        return cellIndex(last - position, last - line);
+        return (last - position) * BOARD_SIZE + last - line;
     case LEFT:
-        return cellIndex(line, position);
+        return line * BOARD_SIZE + position;
     case RIGHT:
-        return cellIndex(line, last - position);
+        return line * BOARD_SIZE + last - position;
     }
-    return cellIndex(line, position);
+    return line * BOARD_SIZE + position;
+}
+
+using LineCells = std::array<std::array<std::array<int, BOARD_SIZE>, BOARD_SIZE>, RIGHT + 1>;
+
+// Moves are checked many times a frame, so the cell order of every line is worked out once.
+constexpr LineCells makeLineCells() {
+    LineCells cells{};
+    for (const MoveDirection direction : {UP, DOWN, LEFT, RIGHT}) {
+        for (int line = 0; line < BOARD_SIZE; ++line) {
+            for (int position = 0; position < BOARD_SIZE; ++position) {
+                cells[direction][line][position] = lineCellOf(direction, line, position);
+            }
+        }
+    }
+    return cells;
+}
+
+constexpr LineCells kLineCells = makeLineCells();
+
+int lineCell(MoveDirection direction, int line, int position) {
+    return kLineCells[direction][line][position];
+}
+
+// A line moves when a piece has an empty cell nearer the edge, or two neighbouring pieces (gaps
+// skipped) are equal and merge.
+bool levelsAllowMove(const BlockPuzzleManager::LevelGrid& levels, MoveDirection direction) {
+    for (const auto& line : kLineCells[direction]) {
+        int previous = 0;
+        bool gap = false;
+        for (const int index : line) {
+            const int level = levels[index];
+            if (level == 0) {
+                gap = true;
+                continue;
+            }
+            if (gap || level == previous) {
+                return true;
+            }
+            previous = level;
+        }
+    }
+    return false;
 }
 
 engine::Vec2 cellPoint(int index) {
@@ -45,7 +87,7 @@ engine::Vec2 cellPoint(int index) {
 
 int32_t addMergePoints(int32_t score, int mergedLevel) {
     // Double precision as the rules state; clamped so that an absurd test level cannot overflow.
-    const double sum = std::floor(static_cast<double>(score) + std::pow(2.0, mergedLevel));
+    const double sum = std::floor(static_cast<double>(score) + std::ldexp(1.0, mergedLevel));
     return static_cast<int32_t>(std::min(sum, static_cast<double>(std::numeric_limits<int32_t>::max())));
 }
 
@@ -180,6 +222,9 @@ bool BlockPuzzleManager::move(MoveDirection direction, bool checkOnly) {
 }
 
 bool BlockPuzzleManager::slideLines(MoveDirection direction, bool checkOnly) {
+    if (checkOnly) {
+        return levelsAllowMove(getLevelGrid(), direction);
+    }
     for (auto& cell : cells_) {
         if (cell) {
             cell->resetMoveData();
@@ -187,15 +232,12 @@ bool BlockPuzzleManager::slideLines(MoveDirection direction, bool checkOnly) {
     }
     bool moved = false;
     for (int line = 0; line < BOARD_SIZE; ++line) {
-        moved = slideLine(direction, line, checkOnly) || moved;
-        if (moved && checkOnly) {
-            return true;
-        }
+        moved = slideLine(direction, line) || moved;
     }
     return moved;
 }
 
-bool BlockPuzzleManager::slideLine(MoveDirection direction, int line, bool checkOnly) {
+bool BlockPuzzleManager::slideLine(MoveDirection direction, int line) {
     // Groups of one piece, or of two equal pieces that merge; built from the edge outward.
     struct Group {
         int cells[2];
@@ -231,9 +273,6 @@ bool BlockPuzzleManager::slideLine(MoveDirection direction, int line, bool check
                 continue;
             }
             moved = true;
-            if (checkOnly) {
-                continue;
-            }
             if (view_) {
                 view_->movePiece(from / BOARD_SIZE, from % BOARD_SIZE, targetRow, targetColumn);
             }
@@ -242,9 +281,6 @@ bool BlockPuzzleManager::slideLine(MoveDirection direction, int line, bool check
             continue;
         }
         moved = true;
-        if (checkOnly) {
-            continue;
-        }
         const int first = group.cells[0];
         const int second = group.cells[1];
         const int mergedLevel = cells_[first]->getNumLevel() + 1;
@@ -252,9 +288,10 @@ bool BlockPuzzleManager::slideLine(MoveDirection direction, int line, bool check
             view_->combinePiece(first / BOARD_SIZE, first % BOARD_SIZE, second / BOARD_SIZE, second % BOARD_SIZE,
                                 targetRow, targetColumn, direction);
         }
-        cells_[first].reset();
+        // The first piece becomes the merged one: a merge costs no allocation.
+        *cells_[first] = Piece(targetRow, targetColumn, mergedLevel);
         cells_[second].reset();
-        cells_[target] = std::make_unique<Piece>(targetRow, targetColumn, mergedLevel);
+        cells_[target] = std::move(cells_[first]);
         maxLevel_ = std::max(maxLevel_, mergedLevel);
         score_ = addMergePoints(score_, mergedLevel);
     }

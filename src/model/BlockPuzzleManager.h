@@ -94,9 +94,10 @@ private:
     // The view went away on its own; its parent may have gone with it.
     void forgetView(const BlockPuzzleView& view);
     bool getRandomEmptyPos(int& row, int& column) const;
-    // Slides and merges every line toward the edge; the caller has checked the view and the status.
+    // Slides and merges every line toward the edge (with checkOnly: whether any would, changing
+    // nothing); the caller has checked the view and the status.
     bool slideLines(GameConstant::MoveDirection direction, bool checkOnly);
-    bool slideLine(GameConstant::MoveDirection direction, int line, bool checkOnly);
+    bool slideLine(GameConstant::MoveDirection direction, int line);
     // Whether the grid alone allows a move, whatever the view is doing.
     bool gridCanMove();
 
