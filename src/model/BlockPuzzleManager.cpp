@@ -163,13 +163,14 @@ void BlockPuzzleManager::resetData() {
     }
     score_ = 0;
     maxLevel_ = 0;
+    levels_ = {};
 }
 
 bool BlockPuzzleManager::getRandomEmptyPos(int& row, int& column) const {
     std::array<int, BOARD_CELL_COUNT> empty{};
     unsigned count = 0;
     for (int index = 0; index < BOARD_CELL_COUNT; ++index) {
-        if (!cells_[index]) {
+        if (levels_[index] == 0) {
             empty[count++] = index;
         }
     }
@@ -195,6 +196,7 @@ bool BlockPuzzleManager::addPiece(int level) {
         }
     }
     cells_[cellIndex(row, column)] = std::make_unique<Piece>(row, column, level);
+    levels_[cellIndex(row, column)] = level;
     if (view_) {
         view_->putPiece(row, column, level, false);
     }
@@ -215,16 +217,14 @@ bool BlockPuzzleManager::move(MoveDirection direction, bool checkOnly) {
     if (isMovingPiece()) {
         return false;
     }
-    if (!checkOnly) {
-        setGameStatus(MOVING);
+    if (checkOnly) {
+        return levelsAllowMove(levels_, direction);
     }
-    return slideLines(direction, checkOnly);
+    setGameStatus(MOVING);
+    return slideLines(direction);
 }
 
-bool BlockPuzzleManager::slideLines(MoveDirection direction, bool checkOnly) {
-    if (checkOnly) {
-        return levelsAllowMove(getLevelGrid(), direction);
-    }
+bool BlockPuzzleManager::slideLines(MoveDirection direction) {
     for (auto& cell : cells_) {
         if (cell) {
             cell->resetMoveData();
@@ -234,6 +234,7 @@ bool BlockPuzzleManager::slideLines(MoveDirection direction, bool checkOnly) {
     for (int line = 0; line < BOARD_SIZE; ++line) {
         moved = slideLine(direction, line) || moved;
     }
+    levels_ = readLevels();
     return moved;
 }
 
@@ -299,17 +300,12 @@ bool BlockPuzzleManager::slideLine(MoveDirection direction, int line) {
 }
 
 bool BlockPuzzleManager::canMovePuzzle() {
-    for (const MoveDirection direction : {UP, DOWN, LEFT, RIGHT}) {
-        if (move(direction, true)) {
-            return true;
-        }
-    }
-    return false;
+    return !isMovingPiece() && levelsCanMove(levels_);
 }
 
-bool BlockPuzzleManager::gridCanMove() {
+bool BlockPuzzleManager::levelsCanMove(const LevelGrid& levels) {
     for (const MoveDirection direction : {UP, DOWN, LEFT, RIGHT}) {
-        if (slideLines(direction, true)) {
+        if (levelsAllowMove(levels, direction)) {
             return true;
         }
     }
@@ -345,7 +341,7 @@ bool BlockPuzzleManager::shuffle() {
             placed[newCells[j]] = std::move(cells_[j]);
         }
         cells_.swap(placed);
-        if (gridCanMove()) {
+        if (levelsCanMove(readLevels())) {
             break;
         }
         cells_.swap(placed);
@@ -358,6 +354,7 @@ bool BlockPuzzleManager::shuffle() {
             cells_[index]->setCurrPosIndex(cellPoint(index));
         }
     }
+    levels_ = readLevels();
     if (view_) {
         view_->shuffle(newCells);
     }
@@ -423,9 +420,10 @@ void BlockPuzzleManager::placeLevels(const LevelGrid& levels) {
             cells_[index].reset();
         }
     }
+    levels_ = readLevels();
 }
 
-BlockPuzzleManager::LevelGrid BlockPuzzleManager::getLevelGrid() const {
+BlockPuzzleManager::LevelGrid BlockPuzzleManager::readLevels() const {
     LevelGrid levels{};
     for (int index = 0; index < BOARD_CELL_COUNT; ++index) {
         levels[index] = cells_[index] ? cells_[index]->getNumLevel() : 0;

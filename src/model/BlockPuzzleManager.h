@@ -84,7 +84,7 @@ public:
     // The max level becomes the highest level placed; score and status are kept.
     void placeLevels(const LevelGrid& levels);
     // Levels in row-major order, 0 for an empty cell.
-    LevelGrid getLevelGrid() const;
+    const LevelGrid& getLevelGrid() const { return levels_; }
 
 private:
     friend class BlockPuzzleView;
@@ -94,17 +94,19 @@ private:
     // The view went away on its own; its parent may have gone with it.
     void forgetView(const BlockPuzzleView& view);
     bool getRandomEmptyPos(int& row, int& column) const;
-    // Slides and merges every line toward the edge (with checkOnly: whether any would, changing
-    // nothing); the caller has checked the view and the status.
-    bool slideLines(GameConstant::MoveDirection direction, bool checkOnly);
+    // Slides and merges every line toward the edge; the caller has checked the view and the status.
+    bool slideLines(GameConstant::MoveDirection direction);
     bool slideLine(GameConstant::MoveDirection direction, int line);
-    // Whether the grid alone allows a move, whatever the view is doing.
-    bool gridCanMove();
+    LevelGrid readLevels() const;
+    // Whether these levels allow a move in some direction, whatever the view is doing.
+    static bool levelsCanMove(const LevelGrid& levels);
 
     BlockPuzzleView* view_ = nullptr;
     StatusCallback statusCallback_;
     GameConstant::GameStatus status_ = GameConstant::NONE;
     std::array<std::unique_ptr<Piece>, GameConstant::BOARD_CELL_COUNT> cells_;
+    // The cells' levels, refreshed by every change of the cells: moves are checked many times a frame.
+    LevelGrid levels_{};
     int32_t score_ = 0;
     int32_t maxLevel_ = 0;
 
