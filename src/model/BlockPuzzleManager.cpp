@@ -234,7 +234,6 @@ bool BlockPuzzleManager::slideLines(MoveDirection direction) {
     for (int line = 0; line < BOARD_SIZE; ++line) {
         moved = slideLine(direction, line) || moved;
     }
-    levels_ = readLevels();
     return moved;
 }
 
@@ -248,12 +247,12 @@ bool BlockPuzzleManager::slideLine(MoveDirection direction, int line) {
     int groupCount = 0;
     for (int position = 0; position < BOARD_SIZE; ++position) {
         const int index = lineCell(direction, line, position);
-        if (!cells_[index]) {
+        if (levels_[index] == 0) {
             continue;
         }
         if (groupCount > 0) {
             Group& open = groups[groupCount - 1];
-            if (open.size == 1 && cells_[open.cells[0]]->getNumLevel() == cells_[index]->getNumLevel()) {
+            if (open.size == 1 && levels_[open.cells[0]] == levels_[index]) {
                 open.cells[1] = index;
                 open.size = 2;
                 continue;
@@ -279,12 +278,13 @@ bool BlockPuzzleManager::slideLine(MoveDirection direction, int line) {
             }
             cells_[target] = std::move(cells_[from]);
             cells_[target]->setCurrPosIndex(cellPoint(target));
+            levels_[target] = std::exchange(levels_[from], 0);
             continue;
         }
         moved = true;
         const int first = group.cells[0];
         const int second = group.cells[1];
-        const int mergedLevel = cells_[first]->getNumLevel() + 1;
+        const int mergedLevel = levels_[first] + 1;
         if (view_) {
             view_->combinePiece(first / BOARD_SIZE, first % BOARD_SIZE, second / BOARD_SIZE, second % BOARD_SIZE,
                                 targetRow, targetColumn, direction);
@@ -293,6 +293,9 @@ bool BlockPuzzleManager::slideLine(MoveDirection direction, int line) {
         *cells_[first] = Piece(targetRow, targetColumn, mergedLevel);
         cells_[second].reset();
         cells_[target] = std::move(cells_[first]);
+        levels_[first] = 0;
+        levels_[second] = 0;
+        levels_[target] = mergedLevel;
         maxLevel_ = std::max(maxLevel_, mergedLevel);
         score_ = addMergePoints(score_, mergedLevel);
     }
