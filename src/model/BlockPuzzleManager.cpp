@@ -417,13 +417,20 @@ void BlockPuzzleManager::placeLevels(const LevelGrid& levels) {
     maxLevel_ = 0;
     for (int index = 0; index < BOARD_CELL_COUNT; ++index) {
         if (levels[index] > 0) {
-            cells_[index] = std::make_unique<Piece>(index / BOARD_SIZE, index % BOARD_SIZE, levels[index]);
+            const Piece piece(index / BOARD_SIZE, index % BOARD_SIZE, levels[index]);
+            // A piece already there is reused: a player trying each direction places boards all the time.
+            if (cells_[index]) {
+                *cells_[index] = piece;
+            } else {
+                cells_[index] = std::make_unique<Piece>(piece);
+            }
             maxLevel_ = std::max(maxLevel_, levels[index]);
+            levels_[index] = levels[index];
         } else {
             cells_[index].reset();
+            levels_[index] = 0;
         }
     }
-    levels_ = readLevels();
 }
 
 BlockPuzzleManager::LevelGrid BlockPuzzleManager::readLevels() const {
