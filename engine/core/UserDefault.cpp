@@ -265,6 +265,8 @@ bool UserDefault::requestFlush() {
     }
     if (startWriter(lock)) {
         if (!alreadyWanted) {
+            // Woken after the unlock, the writer finds the mutex free instead of blocking on it again.
+            lock.unlock();
             wake_.notify_one();
         }
         return lastWriteSucceeded;
@@ -423,6 +425,7 @@ void UserDefault::endBatch() {
         return;
     }
     if (startWriter(lock)) {
+        lock.unlock();
         wake_.notify_one();
     } else {
         writeOnce(lock);

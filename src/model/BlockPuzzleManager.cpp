@@ -23,19 +23,61 @@ int cellIndex(int row, int column) {
 
 // Cell `position` (0 = at the destination edge) of line `line` for a swipe in `direction`. Target k
 // of a line is the cell at position k, so this also gives the targets.
-int lineCell(MoveDirection direction, int line, int position) {
+constexpr int lineCellOf(MoveDirection direction, int line, int position) {
     const int last = BOARD_SIZE - 1;
     switch (direction) {
     case UP:
-        return cellIndex(position, last - line);
+        return position * BOARD_SIZE + last - line;
     case DOWN:
-        return cellIndex(last - position, last - line);
+        return (last - position) * BOARD_SIZE + last - line;
     case LEFT:
-        return cellIndex(line, position);
+        return line * BOARD_SIZE + position;
     case RIGHT:
-        return cellIndex(line, last - position);
+        return line * BOARD_SIZE + last - position;
     }
-    return cellIndex(line, position);
+    return line * BOARD_SIZE + position;
+}
+
+using LineCells = std::array<std::array<std::array<int, BOARD_SIZE>, BOARD_SIZE>, RIGHT + 1>;
+
+// Moves are checked many times a frame, so the cell order of every line is worked out once.
+constexpr LineCells makeLineCells() {
+    LineCells cells{};
+    for (const MoveDirection direction : {UP, DOWN, LEFT, RIGHT}) {
+        for (int line = 0; line < BOARD_SIZE; ++line) {
+            for (int position = 0; position < BOARD_SIZE; ++position) {
+                cells[direction][line][position] = lineCellOf(direction, line, position);
+            }
+        }
+    }
+    return cells;
+}
+
+constexpr LineCells kLineCells = makeLineCells();
+
+int lineCell(MoveDirection direction, int line, int position) {
+    return kLineCells[direction][line][position];
+}
+
+// A line moves when a piece has an empty cell nearer the edge, or two neighbouring pieces (gaps
+// skipped) are equal and merge.
+bool levelsAllowMove(const BlockPuzzleManager::LevelGrid& levels, MoveDirection direction) {
+    for (const auto& line : kLineCells[direction]) {
+        int previous = 0;
+        bool gap = false;
+        for (const int index : line) {
+            const int level = levels[index];
+            if (level == 0) {
+                gap = true;
+                continue;
+            }
+            if (gap || level == previous) {
+                return true;
+            }
+            previous = level;
+        }
+    }
+    return false;
 }
 
 engine::Vec2 cellPoint(int index) {
@@ -46,7 +88,7 @@ engine::Vec2 cellPoint(int index) {
 
 int32_t addMergePoints(int32_t score, int mergedLevel) {
     // Double precision as the rules state; clamped so that an absurd test level cannot overflow.
-    const double sum = std::floor(static_cast<double>(score) + std::pow(2.0, mergedLevel));
+    const double sum = std::floor(static_cast<double>(score) + std::ldexp(1.0, mergedLevel));
     return static_cast<int32_t>(std::min(sum, static_cast<double>(std::numeric_limits<int32_t>::max())));
 }
 
@@ -122,13 +164,14 @@ void BlockPuzzleManager::resetData() {
     }
     score_ = 0;
     maxLevel_ = 0;
+    levels_ = {};
 }
 
 bool BlockPuzzleManager::getRandomEmptyPos(int& row, int& column) const {
     std::array<int, BOARD_CELL_COUNT> empty{};
     unsigned count = 0;
     for (int index = 0; index < BOARD_CELL_COUNT; ++index) {
-        if (!cells_[index]) {
+        if (levels_[index] == 0) {
             empty[count++] = index;
         }
     }
@@ -154,6 +197,7 @@ bool BlockPuzzleManager::addPiece(int level) {
         }
     }
     cells_[cellIndex(row, column)] = std::make_unique<Piece>(row, column, level);
+    levels_[cellIndex(row, column)] = level;
     if (view_) {
         view_->putPiece(row, column, level, false);
     }
@@ -174,13 +218,14 @@ bool BlockPuzzleManager::move(MoveDirection direction, bool checkOnly) {
     if (isMovingPiece()) {
         return false;
     }
-    if (!checkOnly) {
-        setGameStatus(MOVING);
+    if (checkOnly) {
+        return levelsAllowMove(levels_, direction);
     }
-    return slideLines(direction, checkOnly);
+    setGameStatus(MOVING);
+    return slideLines(direction);
 }
 
-bool BlockPuzzleManager::slideLines(MoveDirection direction, bool checkOnly) {
+bool BlockPuzzleManager::slideLines(MoveDirection direction) {
     for (auto& cell : cells_) {
         if (cell) {
             cell->resetMoveData();
@@ -188,15 +233,12 @@ bool BlockPuzzleManager::slideLines(MoveDirection direction, bool checkOnly) {
     }
     bool moved = false;
     for (int line = 0; line < BOARD_SIZE; ++line) {
-        moved = slideLine(direction, line, checkOnly) || moved;
-        if (moved && checkOnly) {
-            return true;
-        }
+        moved = slideLine(direction, line) || moved;
     }
     return moved;
 }
 
-bool BlockPuzzleManager::slideLine(MoveDirection direction, int line, bool checkOnly) {
+bool BlockPuzzleManager::slideLine(MoveDirection direction, int line) {
     // Groups of one piece, or of two equal pieces that merge; built from the edge outward.
     struct Group {
         int cells[2];
@@ -206,12 +248,12 @@ bool BlockPuzzleManager::slideLine(MoveDirection direction, int line, bool check
     int groupCount = 0;
     for (int position = 0; position < BOARD_SIZE; ++position) {
         const int index = lineCell(direction, line, position);
-        if (!cells_[index]) {
+        if (levels_[index] == 0) {
             continue;
         }
         if (groupCount > 0) {
             Group& open = groups[groupCount - 1];
-            if (open.size == 1 && cells_[open.cells[0]]->getNumLevel() == cells_[index]->getNumLevel()) {
+            if (open.size == 1 && levels_[open.cells[0]] == levels_[index]) {
                 open.cells[1] = index;
                 open.size = 2;
                 continue;
@@ -232,30 +274,29 @@ bool BlockPuzzleManager::slideLine(MoveDirection direction, int line, bool check
                 continue;
             }
             moved = true;
-            if (checkOnly) {
-                continue;
-            }
             if (view_) {
                 view_->movePiece(from / BOARD_SIZE, from % BOARD_SIZE, targetRow, targetColumn);
             }
             cells_[target] = std::move(cells_[from]);
             cells_[target]->setCurrPosIndex(cellPoint(target));
+            levels_[target] = std::exchange(levels_[from], 0);
             continue;
         }
         moved = true;
-        if (checkOnly) {
-            continue;
-        }
         const int first = group.cells[0];
         const int second = group.cells[1];
-        const int mergedLevel = cells_[first]->getNumLevel() + 1;
+        const int mergedLevel = levels_[first] + 1;
         if (view_) {
             view_->combinePiece(first / BOARD_SIZE, first % BOARD_SIZE, second / BOARD_SIZE, second % BOARD_SIZE,
                                 targetRow, targetColumn, direction);
         }
-        cells_[first].reset();
+        // The first piece becomes the merged one: a merge costs no allocation.
+        *cells_[first] = Piece(targetRow, targetColumn, mergedLevel);
         cells_[second].reset();
-        cells_[target] = std::make_unique<Piece>(targetRow, targetColumn, mergedLevel);
+        cells_[target] = std::move(cells_[first]);
+        levels_[first] = 0;
+        levels_[second] = 0;
+        levels_[target] = mergedLevel;
         maxLevel_ = std::max(maxLevel_, mergedLevel);
         score_ = addMergePoints(score_, mergedLevel);
     }
@@ -263,17 +304,12 @@ bool BlockPuzzleManager::slideLine(MoveDirection direction, int line, bool check
 }
 
 bool BlockPuzzleManager::canMovePuzzle() {
-    for (const MoveDirection direction : {UP, DOWN, LEFT, RIGHT}) {
-        if (move(direction, true)) {
-            return true;
-        }
-    }
-    return false;
+    return !isMovingPiece() && levelsCanMove(levels_);
 }
 
-bool BlockPuzzleManager::gridCanMove() {
+bool BlockPuzzleManager::levelsCanMove(const LevelGrid& levels) {
     for (const MoveDirection direction : {UP, DOWN, LEFT, RIGHT}) {
-        if (slideLines(direction, true)) {
+        if (levelsAllowMove(levels, direction)) {
             return true;
         }
     }
@@ -309,7 +345,7 @@ bool BlockPuzzleManager::shuffle() {
             placed[newCells[j]] = std::move(cells_[j]);
         }
         cells_.swap(placed);
-        if (gridCanMove()) {
+        if (levelsCanMove(readLevels())) {
             break;
         }
         cells_.swap(placed);
@@ -322,6 +358,7 @@ bool BlockPuzzleManager::shuffle() {
             cells_[index]->setCurrPosIndex(cellPoint(index));
         }
     }
+    levels_ = readLevels();
     if (view_) {
         view_->shuffle(newCells);
     }
@@ -386,10 +423,18 @@ void BlockPuzzleManager::placeLevels(const LevelGrid& levels) {
     maxLevel_ = 0;
     for (int index = 0; index < BOARD_CELL_COUNT; ++index) {
         if (levels[index] > 0) {
-            cells_[index] = std::make_unique<Piece>(index / BOARD_SIZE, index % BOARD_SIZE, levels[index]);
+            const Piece piece(index / BOARD_SIZE, index % BOARD_SIZE, levels[index]);
+            // A piece already there is reused: a player trying each direction places boards all the time.
+            if (cells_[index]) {
+                *cells_[index] = piece;
+            } else {
+                cells_[index] = std::make_unique<Piece>(piece);
+            }
             maxLevel_ = std::max(maxLevel_, levels[index]);
+            levels_[index] = levels[index];
         } else {
             cells_[index].reset();
+            levels_[index] = 0;
         }
     }
 }
@@ -410,7 +455,7 @@ void BlockPuzzleManager::restore(const LevelGrid& levels, int score, int maxLeve
     }
 }
 
-BlockPuzzleManager::LevelGrid BlockPuzzleManager::getLevelGrid() const {
+BlockPuzzleManager::LevelGrid BlockPuzzleManager::readLevels() const {
     LevelGrid levels{};
     for (int index = 0; index < BOARD_CELL_COUNT; ++index) {
         levels[index] = cells_[index] ? cells_[index]->getNumLevel() : 0;

@@ -89,7 +89,7 @@ public:
     // stand a board that cannot move reports END as after a move. Score and max level as kept.
     void restore(const LevelGrid& levels, int score, int maxLevel);
     // Levels in row-major order, 0 for an empty cell.
-    LevelGrid getLevelGrid() const;
+    const LevelGrid& getLevelGrid() const { return levels_; }
 
 private:
     friend class BlockPuzzleView;
@@ -100,15 +100,18 @@ private:
     void forgetView(const BlockPuzzleView& view);
     bool getRandomEmptyPos(int& row, int& column) const;
     // Slides and merges every line toward the edge; the caller has checked the view and the status.
-    bool slideLines(GameConstant::MoveDirection direction, bool checkOnly);
-    bool slideLine(GameConstant::MoveDirection direction, int line, bool checkOnly);
-    // Whether the grid alone allows a move, whatever the view is doing.
-    bool gridCanMove();
+    bool slideLines(GameConstant::MoveDirection direction);
+    bool slideLine(GameConstant::MoveDirection direction, int line);
+    LevelGrid readLevels() const;
+    // Whether these levels allow a move in some direction, whatever the view is doing.
+    static bool levelsCanMove(const LevelGrid& levels);
 
     BlockPuzzleView* view_ = nullptr;
     StatusCallback statusCallback_;
     GameConstant::GameStatus status_ = GameConstant::NONE;
     std::array<std::unique_ptr<Piece>, GameConstant::BOARD_CELL_COUNT> cells_;
+    // The cells' levels, refreshed by every change of the cells: moves are checked many times a frame.
+    LevelGrid levels_{};
     int32_t score_ = 0;
     int32_t maxLevel_ = 0;
 

@@ -90,6 +90,8 @@ std::vector<int> PieceManager::getPieceIndexList(int level, bool ownedOnly) cons
 }
 
 void PieceManager::shuffleSelectedPiece() {
+    // One write for the whole draw, not one per level.
+    const DataManager::Batch oneWrite;
     for (int level = 1; level <= RECIPE_LEVEL_COUNT; ++level) {
         const std::vector<int> owned = getPieceIndexList(level, true);
         if (owned.size() >= 2) {

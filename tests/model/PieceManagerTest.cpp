@@ -2,8 +2,11 @@
 
 #include "ModelSandbox.h"
 
+#include "engine/core/FileLayer.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 using namespace GameConstant;
@@ -25,6 +28,29 @@ std::string gameDataWithOddKinds() {
     }
     return "{\"PIECE_DATA\": [" + rows + "]}";
 }
+
+// The real file system, counting the settings file's completed replacements.
+class CountingFileLayer : public engine::FileLayer {
+public:
+    ReadResult read(const std::string& path, std::string& contents) override { return real().read(path, contents); }
+    bool writeSynced(const std::string& path, std::string_view bytes) override {
+        return real().writeSynced(path, bytes);
+    }
+    CreateResult createSynced(const std::string& path, std::string_view bytes) override {
+        return real().createSynced(path, bytes);
+    }
+    bool rename(const std::string& from, const std::string& to) override {
+        ++replacements;
+        return real().rename(from, to);
+    }
+    bool syncDirectory(const std::string& directory) override { return real().syncDirectory(directory); }
+    bool remove(const std::string& path) override { return real().remove(path); }
+
+    int replacements = 0;
+
+private:
+    static FileLayer& real() { return FileLayer::system(); }
+};
 
 } // namespace
 
@@ -150,4 +176,30 @@ TEST_F(PieceManagerTest, AMissingDataFileStillGivesEveryFoodARecord) {
     PieceManager::KindCounts counts{};
     pieces.getPieceTypeCountArray({1, 2, 12}, counts);
     EXPECT_EQ(counts, PieceManager::KindCounts{});
+}
+
+TEST_F(PieceManagerTest, ADrawOfSeveralLevelsIsOneWriteThatARestartKeeps) {
+    CountingFileLayer files;
+    engine::UserDefault& settings = engine::UserDefault::getInstance();
+    settings.setFileLayer(&files);
+    settings.setBackgroundWrites(false);
+    std::array<int, RECIPE_LEVEL_COUNT + 1> drawn{};
+    {
+        PieceManager pieces;
+        for (const int second : {13, 14, 15, 16}) { // a second food on levels 3 to 6
+            pieces.buy(second);
+        }
+        files.replacements = 0;
+        pieces.shuffleSelectedPiece();
+        EXPECT_EQ(files.replacements, 1) << "every level's choice lands in the same write";
+        for (int level = 1; level <= RECIPE_LEVEL_COUNT; ++level) {
+            drawn[level] = pieces.getCurrPieceIndex(level);
+        }
+    }
+    sandbox.restart();
+    const PieceManager again;
+    for (int level = 1; level <= RECIPE_LEVEL_COUNT; ++level) {
+        EXPECT_EQ(again.getCurrPieceIndex(level), drawn[level]) << "level " << level;
+    }
+    settings.setFileLayer(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "sim/SimPlayer.h"
 
-#include <vector>
+#include <array>
+#include <iterator>
 
 using namespace GameConstant;
 
@@ -15,13 +16,14 @@ MoveDirection SimPlayer::choose(BlockPuzzleManager& board) {
 }
 
 MoveDirection SimPlayer::chooseRandom(BlockPuzzleManager& board) {
-    std::vector<MoveDirection> movable;
+    std::array<MoveDirection, std::size(kDirections)> movable{};
+    size_t count = 0;
     for (const MoveDirection direction : kDirections) {
         if (board.move(direction, true)) {
-            movable.push_back(direction);
+            movable[count++] = direction;
         }
     }
-    std::uniform_int_distribution<size_t> pick(0, movable.size() - 1);
+    std::uniform_int_distribution<size_t> pick(0, count - 1);
     return movable[pick(random_)];
 }
 
