@@ -18,6 +18,7 @@
 
 #include <EGL/egl.h>
 
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -238,6 +239,15 @@ protected:
         expectHostTestSceneDrawn(gFrame, width, height, when);
     }
 
+    // The longest native call the GL thread made since the last ask, in milliseconds.
+    static double takeLongestNativeCallMs() {
+        const long long nanos =
+            callActivity("takeLongestNativeCall", "()J", [](JNIEnv* env, jclass owner, jmethodID method) {
+                return static_cast<long long>(env->CallStaticLongMethod(owner, method));
+            });
+        return static_cast<double>(nanos) / 1e6;
+    }
+
     static void touch(const char* phase, int id, float x, float y) {
         callActivity(phase, "(IFF)V", [&](JNIEnv* env, jclass owner, jmethodID method) {
             env->CallStaticVoidMethod(owner, method, static_cast<jint>(id), x, y);
@@ -296,8 +306,12 @@ TEST_F(GlSurfaceViewJvmTest, TheTripHomeDrawsAgainWithTheContextKeptOrLost) {
         launch(keep);
         expectScreen(kWidth, kHeight, "launch");
         const size_t textures = engine::AndroidHost::getInstance().liveTextureCount();
+        takeLongestNativeCallMs();
         home();
         expectScreen(kWidth, kHeight, "back from home");
+        // A figure, not a limit: a frame's budget is 16.7 ms; timing asserts would flake.
+        std::printf("[ figure ] longest native call coming back from home (%s, %zu textures): %.1f ms\n",
+                    keep ? "context kept" : "context lost", textures, takeLongestNativeCallMs());
         home();
         expectScreen(kWidth, kHeight, "back from home again");
         EXPECT_EQ(engine::AndroidHost::getInstance().liveTextureCount(), textures);
