@@ -54,7 +54,8 @@ public final class ActivityDouble {
     private static void timed(Runnable call) {
         final long start = System.nanoTime();
         call.run();
-        longestNativeCall = Math.max(longestNativeCall, System.nanoTime() - start);
+        final long took = System.nanoTime() - start;
+        longestNativeCall = Math.max(longestNativeCall, took);
     }
 
     // The longest native call of the GL thread's renderer callbacks since the last call, in nanoseconds.
