@@ -35,6 +35,7 @@ bool decodeRgba(const std::vector<uint8_t>& bytes, Image& image) {
     image.width = rgba->w;
     image.height = rgba->h;
     image.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    image.premultiplied = false;
     const auto* source = static_cast<const uint8_t*>(rgba->pixels);
     for (int row = 0; row < rgba->h; ++row) {
         std::memcpy(image.rgba.data() + static_cast<size_t>(row) * rgba->w * 4, source + row * rgba->pitch,
