@@ -22,6 +22,7 @@
 
 #include <EGL/egl.h>
 
+#include <chrono>
 #include <thread>
 
 namespace engine {
@@ -31,6 +32,9 @@ constexpr const char* kTag = "AndroidHost";
 constexpr const char* kViewName = "Android";
 // Where an APK keeps the shipped files.
 constexpr const char* kApkAssetRoot = "assets/";
+// Of a 60 Hz frame's 16.7 ms, what re-uploading textures after a lost context may take; the
+// frame's own work gets the rest.
+constexpr std::chrono::milliseconds kReloadSlicePerFrame{6};
 
 GlesTextureLoader* glesLoader() {
     return dynamic_cast<GlesTextureLoader*>(&TextureLoader::current());
@@ -150,10 +154,34 @@ void AndroidHost::contextReplaced() {
     }
     renderer_->contextLost();
     if (GlesTextureLoader* loader = glesLoader()) {
-        const size_t total = loader->liveTextureCount();
-        const size_t reloaded = loader->reloadAfterContextLoss();
-        Log::info(kTag, "GL context replaced: %zu of %zu textures uploaded again", reloaded, total);
+        // Decoding every sheet here could keep onSurfaceCreated past the platform's patience: the
+        // files decode on a worker and the frames that follow upload them, a slice each.
+        loader->beginReload();
+        Log::info(kTag, "GL context replaced: %zu textures to upload again", loader->liveTextureCount());
     }
+}
+
+bool AndroidHost::reloadingTextures() const {
+    const GlesTextureLoader* loader = glesLoader();
+    return loader != nullptr && loader->reloading();
+}
+
+bool AndroidHost::continueReload() {
+    GlesTextureLoader* loader = glesLoader();
+    if (loader == nullptr || !loader->reloading()) {
+        return false;
+    }
+    if (!loader->continueReload(kReloadSlicePerFrame)) {
+        Log::info(kTag, "textures back in the new GL context");
+    }
+    // Half-uploaded scenes are not shown: the bars' black until every texture is back. The frame
+    // that finishes the upload is black too, so that the scene's frame has all of its own budget.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, surfaceWidth_, surfaceHeight_);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return true;
 }
 
 void AndroidHost::ensureRenderer() {
@@ -222,6 +250,9 @@ bool AndroidHost::drawFrame() {
     Director& director = Director::getInstance();
     if (!director.isAnimating()) {
         return false;
+    }
+    if (continueReload()) {
+        return true;
     }
     director.mainLoop();
     return true;

@@ -99,6 +99,8 @@ public:
     FreeTypeFonts* fonts() const { return fonts_.get(); }
     // Textures made by the installed GL loader that are alive now.
     size_t liveTextureCount() const;
+    // Textures of a lost context still coming back: frames show black until they are all back.
+    bool reloadingTextures() const;
 
     ~AndroidHost();
 
@@ -108,6 +110,8 @@ private:
     void launch();
     void ensureRenderer();
     void contextReplaced();
+    // A slice of the re-upload after a lost context; true when this frame was spent on it.
+    bool continueReload();
     void installAssets();
     void reset();
 

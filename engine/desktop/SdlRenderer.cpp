@@ -5,6 +5,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Texture2D.h"
 #include "engine/desktop/FrameCanvas.h"
+#include "engine/desktop/SdlPremultipliedBlend.h"
 #include "engine/desktop/SdlTexture.h"
 #include "engine/text/TextLine.h"
 
@@ -397,8 +398,14 @@ void SdlRenderer::drawTextured(const DrawCommand& command, const Mapping& mappin
     if (!placeQuad(command, mapping, pixels)) {
         return;
     }
-    const SDL_Color color = solidMask ? SDL_Color{255, 255, 255, 255}
-                                      : SDL_Color{command.color.r, command.color.g, command.color.b, command.color.a};
+    SDL_Color color = solidMask ? SDL_Color{255, 255, 255, 255}
+                                : SDL_Color{command.color.r, command.color.g, command.color.b, command.color.a};
+    if (holdsPremultipliedPixels(texture)) {
+        // The tint multiplies premultiplied pixels, so it is premultiplied too.
+        for (Uint8* channel : {&color.r, &color.g, &color.b}) {
+            *channel = static_cast<Uint8>((*channel * color.a + 127) / 255);
+        }
+    }
     const AffineTransform& t = command.transform;
     if (texture == nullptr) {
         fillQuad(renderer_, pixels, color);

@@ -2,6 +2,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/desktop/SdlPremultipliedBlend.h"
 #include "engine/desktop/SdlTexture.h"
 
 #include <SDL_image.h>
@@ -34,6 +35,7 @@ bool decodeRgba(const std::vector<uint8_t>& bytes, Image& image) {
     image.width = rgba->w;
     image.height = rgba->h;
     image.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    image.premultiplied = false;
     const auto* source = static_cast<const uint8_t*>(rgba->pixels);
     for (int row = 0; row < rgba->h; ++row) {
         std::memcpy(image.rgba.data() + static_cast<size_t>(row) * rgba->w * 4, source + row * rgba->pitch,
@@ -142,7 +144,32 @@ std::optional<TextureLoader::Loaded> SdlTextureLoader::uploadDecodedFile(const s
     return loadImage(image);
 }
 
-std::optional<TextureLoader::Loaded> SdlTextureLoader::upload(SDL_Surface* surface, const std::string& what) {
+bool SdlTextureLoader::premultiplies() {
+    if (premultiplies_ < 0) {
+        SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        premultiplies_ = probe != nullptr && SDL_SetTextureBlendMode(probe, premultipliedBlendMode()) == 0 ? 1 : 0;
+        if (probe != nullptr) {
+            SDL_DestroyTexture(probe);
+        }
+    }
+    return premultiplies_ == 1;
+}
+
+std::optional<TextureLoader::Loaded> SdlTextureLoader::upload(SDL_Surface* decoded, const std::string& what) {
+    SDL_Surface* surface = decoded;
+    const bool premultiplied = premultiplies();
+    if (premultiplied) {
+        // A copy (the decoded surface may wrap the caller's pixels), in the one format SDL premultiplies.
+        surface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(decoded);
+        if (surface == nullptr ||
+            SDL_PremultiplyAlpha(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                                 surface->format->format, surface->pixels, surface->pitch) != 0) {
+            Log::warn("desktop", "cannot premultiply %s: %s", what.c_str(), SDL_GetError());
+            SDL_FreeSurface(surface);
+            return std::nullopt;
+        }
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     const int width = surface->w;
     const int height = surface->h;
@@ -151,7 +178,7 @@ std::optional<TextureLoader::Loaded> SdlTextureLoader::upload(SDL_Surface* surfa
         Log::warn("desktop", "cannot upload %s: %s", what.c_str(), SDL_GetError());
         return std::nullopt;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, premultiplied ? premultipliedBlendMode() : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     Loaded loaded;
     loaded.pixelsWide = width;

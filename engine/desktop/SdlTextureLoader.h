@@ -29,7 +29,11 @@ private:
     std::optional<Loaded> readSize(const std::string& fullPath) const;
     std::optional<Loaded> upload(SDL_Surface* surface, const std::string& what);
 
+    // Whether the renderer blends premultiplied pixels; asked once.
+    bool premultiplies();
+
     SDL_Renderer* renderer_;
+    int premultiplies_ = -1;
 };
 
 } // namespace engine

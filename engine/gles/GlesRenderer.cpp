@@ -30,7 +30,8 @@ void main() {
 }
 )";
 
-// A stencil mask with an alpha threshold keeps only the fragments above it.
+// Textures hold premultiplied alpha, so the tint is premultiplied too. A stencil mask with an alpha
+// threshold keeps only the fragments above it.
 constexpr const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D uTexture;
@@ -39,7 +40,7 @@ uniform float uDiscardAtOrBelow;
 varying vec2 vTexCoord;
 varying vec4 vColor;
 void main() {
-    vec4 color = vColor;
+    vec4 color = vec4(vColor.rgb * vColor.a, vColor.a);
     if (uTextured > 0.5) {
         color *= texture2D(uTexture, vTexCoord);
     }
@@ -168,7 +169,7 @@ void GlesRenderer::render(const DrawList& list, const GLView& view) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

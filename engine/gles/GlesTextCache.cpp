@@ -12,8 +12,10 @@ namespace {
 constexpr size_t kMaxLines = 1024;
 
 GLuint upload(const TextLine::Bitmap& bitmap) {
-    std::vector<uint8_t> pixels(bitmap.coverage.size() * 2, 255);
+    // White ink, premultiplied as every texture is: coverage in both channels.
+    std::vector<uint8_t> pixels(bitmap.coverage.size() * 2);
     for (size_t i = 0; i < bitmap.coverage.size(); ++i) {
+        pixels[i * 2] = bitmap.coverage[i];
         pixels[i * 2 + 1] = bitmap.coverage[i];
     }
     GLuint name = 0;

@@ -14,6 +14,7 @@ GlesTexture::GlesTexture(std::shared_ptr<GlesTextureSet> set, std::string file, 
 
 GlesTexture::~GlesTexture() {
     set_->live.erase(this);
+    set_->pending.erase(this);
     if (name_ != 0) {
         glDeleteTextures(1, &name_);
     }
@@ -32,6 +33,10 @@ int GlesTexture::maxSize() {
 }
 
 bool GlesTexture::upload(const uint8_t* rgba) {
+    return allocate() && uploadRows(rgba, 0, height_);
+}
+
+bool GlesTexture::allocate() {
     if (name_ != 0) {
         glDeleteTextures(1, &name_);
         name_ = 0;
@@ -52,8 +57,19 @@ bool GlesTexture::upload(const uint8_t* rgba) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GlesTexture::uploadRows(const uint8_t* rgba, int firstRow, int rowCount) {
+    if (name_ == 0 || firstRow < 0 || rowCount <= 0 || firstRow + rowCount > height_) {
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width_, rowCount, GL_RGBA, GL_UNSIGNED_BYTE,
+                    rgba + static_cast<size_t>(firstRow) * rowBytes);
     return glGetError() == GL_NO_ERROR;
 }
 

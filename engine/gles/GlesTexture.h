@@ -14,9 +14,11 @@ namespace engine {
 
 class GlesTexture;
 
-// The GL textures alive now, so that a lost context can bring every one of them back.
+// The GL textures alive now, so that a lost context can bring every one of them back, and those
+// still waiting to come back.
 struct GlesTextureSet {
     std::set<GlesTexture*> live;
+    std::set<GlesTexture*> pending;
 };
 
 // A GL texture behind an engine texture, and what it was made from: an image file to decode again,
@@ -35,9 +37,13 @@ public:
     const std::string& file() const { return file_; }
     const std::vector<uint8_t>& keptPixels() const { return keptPixels_; }
 
-    // Makes a new GL texture of the pixels (rows from the top) in the current context; false (logged)
-    // for a picture larger than the GPU takes.
+    // Makes a new GL texture of the pixels (premultiplied, rows from the top) in the current context;
+    // false (logged) for a picture larger than the GPU takes.
     bool upload(const uint8_t* rgba);
+    // As upload, in parts: a new GL texture of undefined pixels, then rows of it (rgba holds the whole
+    // picture).
+    bool allocate();
+    bool uploadRows(const uint8_t* rgba, int firstRow, int rowCount);
     // GL_MAX_TEXTURE_SIZE, asked once (0 when the GL gives none).
     static int maxSize();
     // The context that held the texture is gone: its name means nothing now and must not be deleted.

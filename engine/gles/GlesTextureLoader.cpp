@@ -2,6 +2,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/PremultipliedAlpha.h"
 #include "engine/gles/PngCodec.h"
 
 namespace engine {
@@ -9,9 +10,28 @@ namespace {
 
 constexpr const char* kTag = "GlesTextureLoader";
 
+// Premultiplied here, once: everything drawn blends as premultiplied alpha.
+bool decodePremultiplied(const std::vector<uint8_t>& bytes, Image& image) {
+    if (!PngCodec::decode(bytes, image)) {
+        return false;
+    }
+    premultiplyAlpha(image);
+    return true;
+}
+
 // FileUtils and libpng's simplified API hold no shared state, so this runs on worker threads too.
 bool decodeFileRgba(const std::string& fullPath, Image& image) {
-    return PngCodec::decode(FileUtils::getInstance().getDataFromFullPath(fullPath), image);
+    return decodePremultiplied(FileUtils::getInstance().getDataFromFullPath(fullPath), image);
+}
+
+// The image as the GL draws it; a copy only for straight pixels.
+const Image& premultiplied(const Image& image, Image& copy) {
+    if (image.premultiplied) {
+        return image;
+    }
+    copy = image;
+    premultiplyAlpha(copy);
+    return copy;
 }
 
 // The loader's answer for a texture made from the image.
@@ -24,6 +44,8 @@ TextureLoader::Loaded uploaded(std::unique_ptr<GlesTexture> texture, const Image
 }
 
 } // namespace
+
+GlesTextureLoader::GlesTextureLoader() : set_(std::make_shared<GlesTextureSet>()), reloader_(set_, decodeFileRgba) {}
 
 std::optional<TextureLoader::Loaded> GlesTextureLoader::loadFile(const std::string& fullPath) {
     Image image;
@@ -43,7 +65,9 @@ TextureLoader::BytesDecoder GlesTextureLoader::bytesDecoder() const {
 }
 
 std::optional<TextureLoader::Loaded> GlesTextureLoader::uploadDecodedFile(const std::string& fullPath,
-                                                                          const Image& image) {
+                                                                          const Image& decoded) {
+    Image copy;
+    const Image& image = premultiplied(decoded, copy);
     // Only the file's name is kept: a lost context decodes it again.
     auto texture = std::make_unique<GlesTexture>(set_, fullPath, std::vector<uint8_t>{}, image.width, image.height);
     if (!texture->upload(image.rgba.data())) {
@@ -65,10 +89,12 @@ std::optional<TextureLoader::Loaded> GlesTextureLoader::openFile(const std::stri
 }
 
 bool GlesTextureLoader::decode(const std::vector<uint8_t>& bytes, Image& image) {
-    return PngCodec::decode(bytes, image);
+    return decodePremultiplied(bytes, image);
 }
 
-std::optional<TextureLoader::Loaded> GlesTextureLoader::loadImage(const Image& image) {
+std::optional<TextureLoader::Loaded> GlesTextureLoader::loadImage(const Image& given) {
+    Image copy;
+    const Image& image = premultiplied(given, copy);
     const size_t expected = static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() != expected) {
         return std::nullopt;
@@ -88,24 +114,19 @@ void GlesTextureLoader::forgetAll() {
     }
 }
 
-size_t GlesTextureLoader::reloadAfterContextLoss() {
+void GlesTextureLoader::beginReload() {
     forgetAll();
-    size_t reloaded = 0;
-    for (GlesTexture* texture : set_->live) {
-        if (!texture->file().empty()) {
-            Image image;
-            if (decode(FileUtils::getInstance().getDataFromFullPath(texture->file()), image) &&
-                image.width == texture->width() && image.height == texture->height() &&
-                texture->upload(image.rgba.data())) {
-                ++reloaded;
-            } else {
-                Log::error(kTag, "%s did not come back after the GL context was lost", texture->file().c_str());
-            }
-        } else if (texture->upload(texture->keptPixels().data())) {
-            ++reloaded;
-        }
-    }
-    return reloaded;
+    reloader_.begin();
+}
+
+bool GlesTextureLoader::continueReload(std::chrono::steady_clock::duration budget) {
+    return reloader_.step(budget);
+}
+
+size_t GlesTextureLoader::reloadAfterContextLoss() {
+    beginReload();
+    reloader_.step(std::chrono::steady_clock::duration::zero());
+    return reloader_.reloaded();
 }
 
 } // namespace engine

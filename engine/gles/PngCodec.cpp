@@ -33,6 +33,7 @@ bool PngCodec::decode(const std::vector<uint8_t>& bytes, Image& image) {
     image.width = static_cast<int>(png.width);
     image.height = static_cast<int>(png.height);
     image.rgba = std::move(pixels);
+    image.premultiplied = false;
     return true;
 }
 

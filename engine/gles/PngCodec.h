@@ -11,7 +11,7 @@ namespace engine {
 // PNG files to RGBA pixels and back, with libpng.
 class PngCodec {
 public:
-    // Any PNG (palette, grey, 16-bit, interlaced) as 8-bit RGBA rows from the top; false for bytes
+    // Any PNG (palette, grey, 16-bit, interlaced) as 8-bit straight RGBA rows from the top; false for bytes
     // that are no intact PNG.
     static bool decode(const std::vector<uint8_t>& bytes, Image& image);
     // RGBA rows from the top; false (logged) when the file cannot be written.

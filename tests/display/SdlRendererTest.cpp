@@ -5,10 +5,14 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/ScreenCapture.h"
 #include "engine/core/Texture2D.h"
+#include "engine/desktop/SdlPremultipliedBlend.h"
+#include "engine/desktop/SdlTexture.h"
 #include "engine/desktop/SdlTextureLoader.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <algorithm>
 
 using engine::Color4B;
 using engine::DrawCommand;
@@ -102,6 +106,41 @@ TEST_F(SdlRendererTest, SolidAndTintedQuadsLandWhereTheTransformPutsThem) {
     expectColor(at(pixels, 47, 47), BLUE, "scaled, tinted texture");
     expectColor(at(pixels, 39, 47), BLACK, "left of it");
     expectColor(at(pixels, 8, 56), {0, 128, 0, 255}, "half-transparent green over black");
+}
+
+// On OpenGL (KOBARU_TEST_OPENGL=1) textures hold premultiplied alpha: an edge fading into transparent
+// black, filtered while scaled over white, stays white, and a half-transparent tint still halves.
+// SDL's software renderer blends only straight alpha.
+TEST_F(SdlRendererTest, AFilteredTransparentEdgeHasNoDarkFringe) {
+    ASSERT_TRUE(display_.ok());
+    const auto edge = makeTexture(display_.host(), 2, 1, {255, 255, 255, 255, 0, 0, 0, 0});
+    const auto white = makeTexture(display_.host(), 2, 2, std::vector<uint8_t>(16, 255));
+    if (!engine::holdsPremultipliedPixels(engine::SdlTexture::of(edge.get()))) {
+        GTEST_SKIP() << "this renderer blends straight alpha";
+    }
+    DrawList list;
+    solid(list, {0, 0, 64, 32}, {255, 255, 255, 255});
+    DrawCommand& scaled = list.add(DrawKind::Quad);
+    scaled.texture = edge.get();
+    scaled.textureRect = {0, 0, 2, 1};
+    scaled.quad = {0, 0, 2, 1};
+    scaled.transform = engine::AffineTransform::scaling(32, 32);
+    scaled.color = {255, 255, 255, 255};
+    DrawCommand& faded = list.add(DrawKind::Quad);
+    faded.texture = white.get();
+    faded.textureRect = {0, 0, 2, 2};
+    faded.quad = {0, 0, 2, 2};
+    faded.transform = engine::AffineTransform::translation(0, 40) * engine::AffineTransform::scaling(8, 8);
+    faded.color = {255, 0, 0, 128};
+
+    const auto pixels = render(list);
+    int darkest = 255;
+    for (int x = 0; x < kSide; ++x) {
+        const DisplayHost::Rgba pixel = at(pixels, x, 16);
+        darkest = std::min({darkest, static_cast<int>(pixel.r), static_cast<int>(pixel.g), static_cast<int>(pixel.b)});
+    }
+    EXPECT_GE(darkest, 252) << "a dark fringe where the edge was filtered";
+    expectColor(at(pixels, 8, 48), {128, 0, 0, 255}, "half-transparent red tint over black");
 }
 
 TEST_F(SdlRendererTest, RotationsAndRotatedSheetRegionsShowTheUprightPicture) {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -294,6 +296,47 @@ TEST_F(GlesRendererTest, ALostContextGetsEveryLiveTextureBack) {
     EXPECT_EQ(compareRgb(before, after, kSide, 0).pixelsOff, 0u);
     EXPECT_NE(compareRgb(before, std::vector<uint8_t>(before.size(), 0), kSide, 0).pixelsOff, 0u)
         << "the picture is there";
+}
+
+// Textures come back a slice each step: a big one over several steps, never drawn half-uploaded by
+// the test, and one released while it waits is simply dropped.
+TEST_F(GlesRendererTest, ALostContextComesBackInSlices) {
+    const auto* big = texture(512, 512, blocks(512, 512, true));
+    texture(16, 8, blocks(16, 8, false));
+    engine::RefPtr<engine::Texture2D> released = textures_.back();
+    textures_.pop_back();
+    DrawList list;
+    textured(list, big, {0, 0, 512, 512}, AffineTransform::scaling(0.125f, 0.125f));
+    const auto before = drawGles(list);
+
+    ASSERT_TRUE(egl_->replaceContext());
+    renderer_->contextLost();
+    loader_.beginReload();
+    ASSERT_TRUE(loader_.reloading());
+    released = engine::RefPtr<engine::Texture2D>();
+    int steps = 1;
+    while (loader_.continueReload(std::chrono::nanoseconds(1)) && steps < 1000) {
+        ++steps;
+    }
+    EXPECT_FALSE(loader_.reloading());
+    EXPECT_GT(steps, 2) << "a megabyte of pixels is more than one slice";
+    EXPECT_EQ(compareRgb(before, drawGles(list), kSide, 0).pixelsOff, 0u);
+}
+
+// A picture that fades to transparent black at its edge, filtered while scaled up over white: with
+// premultiplied alpha the edge fades to white; straight alpha mixed the black in and drew a grey rim.
+TEST_F(GlesRendererTest, AFilteredTransparentEdgeHasNoDarkFringe) {
+    const auto* edge = texture(2, 1, {255, 255, 255, 255, 0, 0, 0, 0});
+    DrawList list;
+    solid(list, {0, 0, 64, 64}, {255, 255, 255, 255});
+    textured(list, edge, {0, 0, 2, 1}, AffineTransform::translation(0, 16) * AffineTransform::scaling(32, 32));
+    const auto gles = drawGles(list);
+    int darkest = 255;
+    for (size_t i = 0; i < gles.size(); i += 4) {
+        darkest = std::min(
+            {darkest, static_cast<int>(gles[i]), static_cast<int>(gles[i + 1]), static_cast<int>(gles[i + 2])});
+    }
+    EXPECT_GE(darkest, 253) << "a dark fringe where the edge was filtered";
 }
 
 // A sheet opened before the context went is decoded into the new one when first drawn; after that

@@ -12,8 +12,25 @@
 #include "engine/gles/GlesTexture.h"
 #include "engine/gles/PngCodec.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+
+namespace {
+
+// The GL keeps premultiplied pixels; the software renderer blends straight ones.
+std::vector<uint8_t> straightFrom(std::vector<uint8_t> rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned alpha = rgba[i + 3];
+        for (size_t channel = 0; channel < 3; ++channel) {
+            rgba[i + channel] =
+                alpha == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (rgba[i + channel] * 255u + alpha / 2) / alpha));
+        }
+    }
+    return rgba;
+}
+
+} // namespace
 
 struct SoftwareReference::State {
     std::unique_ptr<engine::SdlSystem> sdl;
@@ -43,7 +60,7 @@ struct SoftwareReference::State {
         } else if (gl != nullptr) {
             image.width = gl->width();
             image.height = gl->height();
-            image.rgba = gl->keptPixels();
+            image.rgba = straightFrom(gl->keptPixels());
         }
         engine::SdlTextureLoader loader(canvas->renderer());
         auto loaded = loader.loadImage(image);

@@ -28,8 +28,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -198,6 +200,12 @@ TEST_F(AndroidHostJvmTest, TheActivityDrivesTheGameFromLaunchToShutdown) {
     EXPECT_FALSE(HostActivity::drawFrame()) << "nothing is drawn without a surface";
     HostActivity::surfaceCreated();
     HostActivity::surfaceChanged(kWidth, kHeight);
+    // The textures come back over the first frames (black meanwhile), then the scene shows again.
+    for (int frame = 0; frame < 5000 && engine::AndroidHost::getInstance().reloadingTextures(); ++frame) {
+        EXPECT_TRUE(HostActivity::drawFrame());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(engine::AndroidHost::getInstance().reloadingTextures());
     EXPECT_TRUE(HostActivity::drawFrame());
     EXPECT_EQ(engine::AndroidHost::getInstance().liveTextureCount(), textures);
     expectFrameMatchesSoftware("after the lost context");

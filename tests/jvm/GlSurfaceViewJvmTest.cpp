@@ -18,7 +18,10 @@
 
 #include <EGL/egl.h>
 
+#include <chrono>
+#include <cstdio>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -28,6 +31,8 @@ constexpr int kHeight = 512;
 // What onCreate can know of its size: the whole display, bars and cut-out included.
 constexpr int kInitWidth = 320;
 constexpr int kInitHeight = 800;
+// Far more than a re-upload takes even here: a bound on the loop, not a speed goal.
+constexpr int kMaxReloadFrames = 5000;
 enum InitWhere { QueuedInOnCreate = 0, InOnSurfaceChanged = 1, QueuedLater = 2 };
 
 // The EGL objects of the Java GL threads, and the frame the last one drew.
@@ -205,11 +210,26 @@ protected:
     }
 
     // The trip home and back: paused, the window's surface goes, then comes back with the activity.
-    void home() {
+    // After a lost context the textures come back over the first frames, which show black meanwhile.
+    int home() {
         activity("pause");
         activity("hideSurface");
         activity("resume");
         activity("showSurface", kWidth, kHeight);
+        return drawUntilTexturesBack();
+    }
+
+    // Frames, each a slice of the re-upload, until the textures of a lost context are back; how many.
+    static int drawUntilTexturesBack() {
+        int frames = 0;
+        while (engine::AndroidHost::getInstance().reloadingTextures() && frames < kMaxReloadFrames) {
+            EXPECT_TRUE(drawFrame()) << "frames go on while textures come back";
+            ++frames;
+            // The files decode on a worker meanwhile, as they would between a phone's vsyncs.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(engine::AndroidHost::getInstance().reloadingTextures());
+        return frames;
     }
 
     int destroy(bool finishing) {
@@ -231,11 +251,21 @@ protected:
 
     // A frame is drawn and shows the test scene, laid out for the surface.
     static void expectScreen(int width, int height, const char* when) {
+        drawUntilTexturesBack();
         ASSERT_TRUE(drawFrame()) << when << ": the engine drew a frame";
         std::lock_guard<std::mutex> lock(gFrameMutex);
         ASSERT_EQ(gFrameWidth, width) << when;
         ASSERT_EQ(gFrameHeight, height) << when;
         expectHostTestSceneDrawn(gFrame, width, height, when);
+    }
+
+    // The longest native call the GL thread made since the last ask, in milliseconds.
+    static double takeLongestNativeCallMs() {
+        const long long nanos =
+            callActivity("takeLongestNativeCall", "()J", [](JNIEnv* env, jclass owner, jmethodID method) {
+                return static_cast<long long>(env->CallStaticLongMethod(owner, method));
+            });
+        return static_cast<double>(nanos) / 1e6;
     }
 
     static void touch(const char* phase, int id, float x, float y) {
@@ -296,8 +326,16 @@ TEST_F(GlSurfaceViewJvmTest, TheTripHomeDrawsAgainWithTheContextKeptOrLost) {
         launch(keep);
         expectScreen(kWidth, kHeight, "launch");
         const size_t textures = engine::AndroidHost::getInstance().liveTextureCount();
-        home();
+        takeLongestNativeCallMs();
+        const int reloadFrames = home();
+        const double longestComingBack = takeLongestNativeCallMs();
         expectScreen(kWidth, kHeight, "back from home");
+        // Figures, not limits (timing asserts would flake): a frame's budget is 16.7 ms. The first
+        // whole frame also builds what is no texture (the shader program, the drawn text).
+        std::printf("[ figure ] %s, %zu textures: longest native call until they are back %.1f ms (%d frames "
+                    "of re-upload), first whole frame %.1f ms\n",
+                    keep ? "context kept" : "context lost", textures, longestComingBack, reloadFrames,
+                    takeLongestNativeCallMs());
         home();
         expectScreen(kWidth, kHeight, "back from home again");
         EXPECT_EQ(engine::AndroidHost::getInstance().liveTextureCount(), textures);

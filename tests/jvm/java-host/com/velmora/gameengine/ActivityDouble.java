@@ -7,6 +7,8 @@ public final class ActivityDouble {
     private static ActivityDouble current;
     private static ActivityDouble previous;
     private static int activities;
+    // The longest single native call the GL thread made since the last reset, in nanoseconds.
+    private static volatile long longestNativeCall;
 
     private final GlSurfaceViewDouble view;
     private final boolean initInSurfaceChanged;
@@ -29,7 +31,7 @@ public final class ActivityDouble {
         this.apkPath = apkPath;
         this.languageTag = languageTag;
         view = new GlSurfaceViewDouble("GLThread " + (++activities), preserveContext, new GlSurfaceViewDouble.Renderer() {
-            @Override public void onSurfaceCreated() { NativeHost.nativeSurfaceCreated(); }
+            @Override public void onSurfaceCreated() { timed(NativeHost::nativeSurfaceCreated); }
 
             @Override public void onSurfaceChanged(int width, int height) {
                 if (ActivityDouble.this.initInSurfaceChanged) {
@@ -37,16 +39,30 @@ public final class ActivityDouble {
                 }
                 surfaceWidth = width;
                 surfaceHeight = height;
-                NativeHost.nativeSurfaceChanged(width, height);
+                timed(() -> NativeHost.nativeSurfaceChanged(width, height));
             }
 
             @Override public void onDrawFrame() {
-                lastFrameDrawn = NativeHost.nativeDrawFrame();
+                timed(() -> lastFrameDrawn = NativeHost.nativeDrawFrame());
                 if (lastFrameDrawn) {
                     TestEgl.capture(surfaceWidth, surfaceHeight);
                 }
             }
         });
+    }
+
+    private static void timed(Runnable call) {
+        final long start = System.nanoTime();
+        call.run();
+        final long took = System.nanoTime() - start;
+        longestNativeCall = Math.max(longestNativeCall, took);
+    }
+
+    // The longest native call of the GL thread's renderer callbacks since the last call, in nanoseconds.
+    public static long takeLongestNativeCall() {
+        final long longest = longestNativeCall;
+        longestNativeCall = 0;
+        return longest;
     }
 
     private void init() {
