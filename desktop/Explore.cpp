@@ -509,13 +509,29 @@ void Explorer::checkTexts(const std::string& screen) {
     }
 }
 
-// At each new game's loading scene: the first two warm the caches and set the level (the stand-in's
-// notes and banners come and go); no later one may hold more live nodes or textures than that.
+size_t subtreeSize(const engine::Node& node) {
+    size_t size = 1;
+    for (const engine::Node* child : node.getChildren()) {
+        size += subtreeSize(*child);
+    }
+    return size;
+}
+
+// At each new game's loading scene: the first two warm the caches and set the level; no later one may
+// hold more live nodes or textures than that. The stand-in's overlay is left out: it draws the Java
+// side's own views (banners, notes, the back key's dialog), which come and go with the explorer's own
+// steps and are on screen, not left behind. Textures only the cache holds are left out too: they are
+// pictures seen once (a page, the last language), which the cache lets go on a memory warning.
 void Explorer::takeCensus() {
-    const Census now{engine::Node::getLiveCount(), engine::TextureCache::getInstance().getTextureCount()};
+    size_t overlay = 0;
+    if (auto* side = dynamic_cast<DesktopJavaSide*>(&CommonFunction::getInstance())) {
+        overlay = subtreeSize(*side->overlay());
+    }
+    const Census now{engine::Node::getLiveCount() - overlay, engine::TextureCache::getInstance().getUsedTextureCount()};
     censuses_.push_back(now);
     if (options_.verbose) {
-        std::printf("explore: at loading %zu: %zu nodes, %zu textures\n", censuses_.size(), now.nodes, now.textures);
+        std::printf("explore: at loading %zu: %zu nodes, %zu textures in use\n", censuses_.size(), now.nodes,
+                    now.textures);
     }
     if (censuses_.size() <= kWarmingGames) {
         level_.nodes = std::max(level_.nodes, now.nodes);
@@ -524,8 +540,8 @@ void Explorer::takeCensus() {
     }
     if (now.nodes > level_.nodes || now.textures > level_.textures) {
         fail("at a new game's loading scene " + std::to_string(now.nodes) + " live nodes and " +
-             std::to_string(now.textures) + " textures, above the level of " + std::to_string(level_.nodes) + " and " +
-             std::to_string(level_.textures));
+             std::to_string(now.textures) + " textures in use, above the level of " + std::to_string(level_.nodes) +
+             " and " + std::to_string(level_.textures));
     }
 }
 

@@ -89,6 +89,14 @@ void TextureCache::keepResident(const std::string& file) {
     resident_.insert(fullPath.empty() ? file : fullPath);
 }
 
+size_t TextureCache::getUsedTextureCount() const {
+    size_t used = 0;
+    for (const auto& [key, texture] : textures_) {
+        used += texture->getReferenceCount() > 1 ? 1 : 0;
+    }
+    return used;
+}
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
 }

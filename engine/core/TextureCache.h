@@ -32,6 +32,8 @@ public:
     void keepResident(const std::string& file);
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
+    // Textures something besides the cache still holds: those removeUnusedTextures() would keep.
+    size_t getUsedTextureCount() const;
 
     // A texture's file had a good header and no pixels to draw: logged once and listed as missing.
     void reportUndecodable(const std::string& fullPath);

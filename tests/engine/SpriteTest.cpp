@@ -295,6 +295,8 @@ TEST_F(SpriteTest, TexturesAreSharedByPathAndUnusedOnesPurged) {
     EXPECT_EQ(textures.getTextureCount(), 1u);
     first->removeFromParent();
     rig.step();
+    EXPECT_EQ(textures.getUsedTextureCount(), 0u) << "the cache alone holds it now";
+    EXPECT_EQ(textures.getTextureCount(), 1u);
     textures.removeUnusedTextures();
     EXPECT_EQ(textures.getTextureCount(), 0u);
 
