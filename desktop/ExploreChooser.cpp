@@ -227,7 +227,7 @@ std::vector<std::string> ExploreChooser::explore() {
         return closePopup();
     }
     const bool nearTheEnd = playedThrough && ExploreScreens::pieceCount() >= kNearlyFullBoard;
-    const auto weight = [this, inPlay, playedThrough, nearTheEnd](int kind) {
+    const auto weight = [inPlay, playedThrough, nearTheEnd](int kind) {
         if (playedThrough) {
             // Nothing that could land on a button by chance, but the hurried taps.
             switch (kind) {

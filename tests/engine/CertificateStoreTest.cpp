@@ -28,9 +28,12 @@ int freePort() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    bind(probe, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+                       getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
     close(probe);
+    if (!bound) {
+        return 0;
+    }
     return ntohs(address.sin_port);
 }
 
@@ -43,7 +46,7 @@ bool run(const std::string& command) {
 class LoopbackTlsServer {
 public:
     explicit LoopbackTlsServer(const TempDirectory& dir) : dir_(dir), port_(freePort()) {
-        const std::string d = dir.path();
+        const std::string& d = dir.path();
         std::ofstream(d + "/san.cnf") << "subjectAltName=IP:127.0.0.1\n";
         ready_ = run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=KobaruTestAuthority -keyout " + d +
                      "/ca.key -out " + d + "/ca.pem") &&

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -134,7 +136,12 @@ template <typename T> void expectSameAsTheStandard(const std::string& text, std:
         // The sign of a NaN means nothing (the standard reader even drops it in hex).
         EXPECT_TRUE(std::isnan(ours));
     } else {
-        EXPECT_EQ(std::memcmp(&ours, &standard, sizeof(T)), 0) << ours << " against " << standard;
+        using Bits = std::conditional_t<sizeof(T) == sizeof(uint32_t), uint32_t, uint64_t>;
+        Bits oursBits = 0;
+        Bits standardBits = 0;
+        std::memcpy(&oursBits, &ours, sizeof(T));
+        std::memcpy(&standardBits, &standard, sizeof(T));
+        EXPECT_EQ(oursBits, standardBits) << ours << " against " << standard;
     }
 }
 

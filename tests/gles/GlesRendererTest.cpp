@@ -268,7 +268,8 @@ TEST_F(GlesRendererTest, VerticesComeFromABufferObjectThatGrowsWithTheFrame) {
     expectSamePicture(small, 0, "one quad");
     DrawList many;
     for (int i = 0; i < 256; ++i) {
-        solid(many, {static_cast<float>(i % 16) * 4, static_cast<float>(i / 16) * 4, 4, 4},
+        const int row = i / 16;
+        solid(many, {static_cast<float>(i % 16) * 4, static_cast<float>(row) * 4, 4, 4},
               {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 128, 255});
     }
     expectSamePicture(many, 0, "256 quads in one batch");
