@@ -48,7 +48,6 @@ constexpr int kHurriedWeightPlayedThrough = 100;
 // Near its end (a nearly full board) a player played through taps about at once.
 constexpr int kHurriedWeightNearTheEnd = 3000;
 constexpr int kNearlyFullBoard = 15;
-constexpr double kQuitOdds = 0.15;
 
 engine::Vec2 stroke(int direction) {
     switch (direction) {
@@ -180,15 +179,6 @@ std::vector<std::string> ExploreChooser::language() {
     return tapButton(false);
 }
 
-std::vector<std::string> ExploreChooser::namedTap(const std::string& name) {
-    for (const ExploreScreens::VisibleButton& button : ExploreScreens::visibleButtons()) {
-        if (button.name == name) {
-            return {tapLine(button), waitAfterStep()};
-        }
-    }
-    return {"back", waitAfterStep()};
-}
-
 // The pages a tap during play opens over the board.
 bool ExploreChooser::isPlayPopup(const std::string& screen) {
     static const char* const kPopups[] = {"recipe", "food-select", "buy-food", "game-menu", "achievement", "dialog"};
@@ -231,11 +221,6 @@ std::vector<std::string> ExploreChooser::explore() {
         playThrough_ = random_.uniform() < 0.5;
     }
     lastScreen_ = screen;
-    // A player who pressed back mostly stays; every quit restarts the whole player, which would
-    // leave little time for the games.
-    if (screen == "quit-dialog") {
-        return namedTap(random_.uniform() < kQuitOdds ? "quit" : "stay");
-    }
     const bool inPlay = screen == "game" && ExploreScreens::boardInPlay();
     const bool playedThrough = inPlay && playThrough_;
     if (playThrough_ && !inPlay && isPlayPopup(screen)) {
