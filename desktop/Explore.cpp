@@ -109,6 +109,9 @@ private:
     std::string screen_;
     int screenFrames_ = 0;
     bool censusDue_ = false;
+    // Frames since anything a player could act on last moved: a page opened over a screen of the same
+    // name slides in while the name stands.
+    int stillFrames_ = 0;
     std::string textsChecked_;
     std::vector<Census> censuses_;
     Census level_;
@@ -281,6 +284,7 @@ void Explorer::beforeStep() {
     if (engine::Director::getInstance().isAnimating()) {
         gameTime_ += kFrame;
         ++screenFrames_;
+        ++stillFrames_;
     }
     gameTime_ += hands_.takeStalledSeconds();
     if (!hands_.busy()) {
@@ -352,9 +356,14 @@ void Explorer::observe() {
         fail(broken);
         return;
     }
-    if (screenFrames_ >= kSettledFrames && textsChecked_ != screen) {
+    const uint64_t print = ExploreScreens::fingerprint();
+    if (print != lastPrint_) {
+        stillFrames_ = 0;
+    }
+    if (const std::string shown = screen + " " + std::to_string(print);
+        screenFrames_ >= kSettledFrames && stillFrames_ >= kSettledFrames && textsChecked_ != shown) {
         checkTexts(screen);
-        textsChecked_ = screen;
+        textsChecked_ = shown;
         if (!failure_.empty()) {
             return;
         }
@@ -366,7 +375,6 @@ void Explorer::observe() {
             lastChange_ = gameTime_;
         }
     }
-    const uint64_t print = ExploreScreens::fingerprint();
     if (print != lastPrint_) {
         lastPrint_ = print;
         lastChange_ = gameTime_;

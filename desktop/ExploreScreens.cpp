@@ -4,6 +4,7 @@
 #include "board/UIHeaderNode.h"
 #include "desktop/TourInput.h"
 #include "desktop/standin/DesktopJavaSide.h"
+#include "desktop/standin/QuitDialog.h"
 #include "model/BlockPuzzleManager.h"
 #include "model/GameManager.h"
 #include "pages/UIPopupAchievementPage.h"
@@ -54,6 +55,14 @@ DesktopJavaSide* standIn() {
 bool adUp() {
     DesktopJavaSide* side = standIn();
     return side != nullptr && side->ads().placeholder() != nullptr;
+}
+
+// The Java side's dialog for the back key, on the stand-in's overlay above every scene, or null.
+engine::Node* quitDialog() {
+    DesktopJavaSide* side = standIn();
+    engine::Node* dialog =
+        side != nullptr && side->overlay() != nullptr ? side->overlay()->getChildByName(QuitDialog::NAME) : nullptr;
+    return isShown(dialog) ? dialog : nullptr;
 }
 
 std::string shopName(const UIPopupShopPage& shop) {
@@ -184,6 +193,9 @@ std::string screenName() {
     if (scene == nullptr) {
         return "none";
     }
+    if (quitDialog() != nullptr) {
+        return "quit-dialog";
+    }
     if (running<SplashScene>() != nullptr) {
         return "splash";
     }
@@ -201,18 +213,29 @@ std::string screenName() {
 
 std::vector<VisibleButton> visibleButtons() {
     std::vector<VisibleButton> buttons;
-    eachNode(engine::Director::getInstance().getRunningScene(), [&buttons](engine::Node& node) {
-        auto* button = dynamic_cast<engine::Button*>(&node);
-        if (button == nullptr || !isShown(button) || !button->isEnabled() || !button->isTouchEnabled()) {
-            return;
-        }
-        const engine::Size size = button->getContentSize();
-        std::string name = button->getName();
-        if (name.empty() && button->getParent() != nullptr) {
-            name = button->getParent()->getName();
+    const auto add = [&buttons](const engine::Widget& widget) {
+        const engine::Size size = widget.getContentSize();
+        std::string name = widget.getName();
+        if (name.empty() && widget.getParent() != nullptr) {
+            name = widget.getParent()->getName();
         }
         buttons.push_back(
-            {button, button->convertToWorldSpace({size.width / 2, size.height / 2}), name.empty() ? "unnamed" : name});
+            {&widget, widget.convertToWorldSpace({size.width / 2, size.height / 2}), name.empty() ? "unnamed" : name});
+    };
+    // The dialog swallows every touch while it is up: its buttons are the only ones a tap reaches.
+    if (engine::Node* dialog = quitDialog()) {
+        for (const char* name : {"stay", "quit"}) {
+            if (auto* widget = dynamic_cast<engine::Widget*>(TourInput::findNamed(dialog, name)); isShown(widget)) {
+                add(*widget);
+            }
+        }
+        return buttons;
+    }
+    eachNode(engine::Director::getInstance().getRunningScene(), [&add](engine::Node& node) {
+        auto* button = dynamic_cast<engine::Button*>(&node);
+        if (button != nullptr && isShown(button) && button->isEnabled() && button->isTouchEnabled()) {
+            add(*button);
+        }
     });
     return buttons;
 }

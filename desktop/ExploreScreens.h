@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace engine {
-class Button;
+class Widget;
 class Node;
 } // namespace engine
 
@@ -20,7 +20,8 @@ namespace ExploreScreens {
 std::string screenName();
 
 struct VisibleButton {
-    const engine::Button* button;
+    // A button, or a touchable widget of the Java side's dialog.
+    const engine::Widget* button;
     engine::Vec2 centre;
     // The button's name, else its parent's, else "unnamed".
     std::string name;

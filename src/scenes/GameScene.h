@@ -203,6 +203,7 @@ private:
     void swipe(int direction);
     void setRestAnimation(bool enabled);
     void restAnimationOnUnlessOver();
+    bool headerLeaving() const;
     UIDialogNode* openDialog(const std::string& textKey, void (GameScene::*confirm)(engine::Ref*),
                              void (GameScene::*cancel)(engine::Ref*));
     void placePage(UICustomPage* page, int zOrder);

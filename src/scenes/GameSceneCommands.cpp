@@ -301,8 +301,14 @@ void GameScene::dialogCancelBtnCallback(engine::Ref*) {
 
 // --- Header pages
 
+// From the end of a game to its result page the header slides away under the topping stage, whose
+// pages would cover a page opened from it, close button and all.
+bool GameScene::headerLeaving() const {
+    return endOfGameStarted_ && resultPage_ == nullptr;
+}
+
 void GameScene::headerMenuBtnCallback(engine::Ref*) {
-    if (menuPage_ != nullptr) {
+    if (menuPage_ != nullptr || headerLeaving()) {
         return;
     }
     setRestAnimation(false);
@@ -354,6 +360,9 @@ void GameScene::menuSoundBtnCallback(engine::Ref*) {
 }
 
 void GameScene::headerAchievementBtnCallback(engine::Ref*) {
+    if (headerLeaving()) {
+        return;
+    }
     headerPages_->openAchievement(header_->getLocalZOrder() + 10);
 }
 

@@ -105,6 +105,24 @@ TEST_F(GameSceneFlow, TheFinishDialogGoesStraightToTheToppings) {
     EXPECT_NE(scene->getToppingPage(), nullptr);
 }
 
+// The header slides away under the toppings: a page opened from it on the way would lie under the
+// topping page, its close button covered.
+TEST_F(GameSceneFlow, TheLeavingHeaderOpensNoPageUnderTheToppings) {
+    game.tapNode(scene->getFinishButton());
+    game.rig().advance(0.35);
+    game.tapNode(scene->getDialog()->getConfirmButton());
+    // At once, while the board fades and while the header slides.
+    for (const double wait : {0.1, 0.9, 0.9}) {
+        game.rig().advance(wait);
+        game.tapNode(scene->getHeader()->getAchievementButton());
+        game.tapNode(scene->getHeader()->getMenuButton());
+    }
+    game.rig().advance(1.5);
+    ASSERT_NE(scene->getToppingPage(), nullptr);
+    EXPECT_EQ(scene->getAchievementPage(), nullptr);
+    EXPECT_EQ(scene->getMenuPage(), nullptr);
+}
+
 TEST_F(GameSceneFlow, TheDialogsCancelPathsChangeNothing) {
     game.key(engine::KeyCode::ArrowLeft);
     game.key(engine::KeyCode::ArrowDown);
