@@ -45,7 +45,8 @@ TextureLoader::Loaded uploaded(std::unique_ptr<GlesTexture> texture, const Image
 
 } // namespace
 
-GlesTextureLoader::GlesTextureLoader() : set_(std::make_shared<GlesTextureSet>()), reloader_(set_, decodeFileRgba) {}
+GlesTextureLoader::GlesTextureLoader(bool decodeOnAThread)
+    : set_(std::make_shared<GlesTextureSet>()), reloader_(set_, decodeFileRgba, decodeOnAThread) {}
 
 std::optional<TextureLoader::Loaded> GlesTextureLoader::loadFile(const std::string& fullPath) {
     Image image;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/BackgroundTask.h"
 #include "engine/core/TextureLoader.h"
 #include "engine/gles/GlesTexture.h"
 #include "engine/gles/GlesTextureReloader.h"
@@ -15,7 +16,8 @@ namespace engine {
 // after the context was lost. Images handed in straight are premultiplied on their way in.
 class GlesTextureLoader : public TextureLoader {
 public:
-    GlesTextureLoader();
+    // Files come back after a lost context decoded on a thread of their own where the build has threads.
+    explicit GlesTextureLoader(bool decodeOnAThread = BackgroundTask::threadsBuiltIn());
 
     std::optional<Loaded> loadFile(const std::string& fullPath) override;
     std::optional<Loaded> openFile(const std::string& fullPath) override;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -13,8 +14,8 @@ constexpr size_t kBandBytes = 256 * 1024;
 
 } // namespace
 
-GlesTextureReloader::GlesTextureReloader(std::shared_ptr<GlesTextureSet> set, FileDecoder decoder)
-    : set_(std::move(set)), decoder_(decoder) {}
+GlesTextureReloader::GlesTextureReloader(std::shared_ptr<GlesTextureSet> set, FileDecoder decoder, bool decodeOnAThread)
+    : set_(std::move(set)), decoder_(decoder), noWorker_(!decodeOnAThread) {}
 
 GlesTextureReloader::~GlesTextureReloader() {
     {
@@ -72,6 +73,9 @@ bool GlesTextureReloader::startNext() {
         upload.texture = texture;
         if (!texture->file().empty()) {
             std::optional<std::optional<Image>> decoded = takeDecoded(texture->file());
+            if (!decoded && noWorker_) {
+                decoded.emplace(decodeHere(texture->file()));
+            }
             if (!decoded) {
                 // Asked once per file: a second texture of the same file asks again here.
                 requestDecode(texture->file());
@@ -124,18 +128,41 @@ void GlesTextureReloader::finish(bool ok) {
 }
 
 void GlesTextureReloader::requestDecode(const std::string& file) {
+    if (noWorker_) {
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (requested_[file] || decoded_.count(file) != 0) {
             return;
         }
+        if (!worker_.joinable() && !startWorker()) {
+            return;
+        }
         requested_[file] = true;
         requests_.push_back(file);
-        if (!worker_.joinable()) {
-            worker_ = std::thread([this] { work(); });
-        }
     }
     wake_.notify_all();
+}
+
+bool GlesTextureReloader::startWorker() {
+    try {
+        worker_ = std::thread([this] { work(); });
+        return true;
+    } catch (const std::system_error& error) {
+        Log::warn(kTag, "no thread to decode on (%s); files are decoded as they are uploaded", error.what());
+    }
+    // Nothing would ever answer a request: the GL thread decodes each file when its turn comes.
+    noWorker_ = true;
+    return false;
+}
+
+std::optional<Image> GlesTextureReloader::decodeHere(const std::string& file) {
+    Image image;
+    if (!decoder_(file, image)) {
+        return std::nullopt;
+    }
+    return image;
 }
 
 std::optional<std::optional<Image>> GlesTextureReloader::takeDecoded(const std::string& file) {

@@ -22,7 +22,9 @@ class GlesTextureReloader {
 public:
     using FileDecoder = bool (*)(const std::string& fullPath, Image& image);
 
-    GlesTextureReloader(std::shared_ptr<GlesTextureSet> set, FileDecoder decoder);
+    // Without a decoding thread (a build that has none), files are decoded on the GL thread as their
+    // turn comes.
+    GlesTextureReloader(std::shared_ptr<GlesTextureSet> set, FileDecoder decoder, bool decodeOnAThread = true);
     ~GlesTextureReloader();
     GlesTextureReloader(const GlesTextureReloader&) = delete;
     GlesTextureReloader& operator=(const GlesTextureReloader&) = delete;
@@ -50,6 +52,9 @@ private:
     void uploadBand();
     void finish(bool ok);
     void requestDecode(const std::string& file);
+    // With the mutex held; false (and noWorker_ set) when the thread cannot start.
+    bool startWorker();
+    std::optional<Image> decodeHere(const std::string& file);
     std::optional<std::optional<Image>> takeDecoded(const std::string& file);
     void work();
 
@@ -66,6 +71,7 @@ private:
     std::map<std::string, std::optional<Image>> decoded_;
     std::map<std::string, bool> requested_;
     bool stopping_ = false;
+    bool noWorker_ = false;
     std::thread worker_;
 };
 

@@ -377,6 +377,34 @@ TEST_F(GlesRendererTest, AFileTextureOpenedBeforeALostContextIsDecodedIntoTheNew
     std::filesystem::remove(file);
 }
 
+// A build without threads decodes the files on the GL thread as they come back: nothing waits for a
+// decoding thread that never starts.
+TEST_F(GlesRendererTest, AFileTextureComesBackWithoutADecodingThread) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("kobaru-gles-no-thread-" + std::to_string(::getpid()) + ".png"))
+            .string();
+    ASSERT_TRUE(engine::PngCodec::write(file, 16, 8, blocks(16, 8, true)));
+    engine::GlesTextureLoader loader(false);
+    auto loaded = loader.loadFile(file);
+    ASSERT_TRUE(loaded.has_value());
+    const engine::RefPtr<engine::Texture2D> fromFile(
+        engine::Texture2D::create(file, loaded->pixelsWide, loaded->pixelsHigh, std::move(loaded->handle)));
+    DrawList list;
+    textured(list, fromFile.get(), {0, 0, 16, 8}, AffineTransform::translation(4, 4) * AffineTransform::scaling(2, 2));
+    const auto before = drawGles(list);
+
+    ASSERT_TRUE(egl_->replaceContext());
+    renderer_->contextLost();
+    loader.beginReload();
+    int steps = 1;
+    while (loader.continueReload(std::chrono::milliseconds(1)) && steps < 100) {
+        ++steps;
+    }
+    EXPECT_FALSE(loader.reloading()) << "still waiting for a decode after " << steps << " frames";
+    EXPECT_EQ(compareRgb(before, drawGles(list), kSide, 0).pixelsOff, 0u);
+    std::filesystem::remove(file);
+}
+
 } // namespace
 
 namespace {

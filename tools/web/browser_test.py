@@ -152,7 +152,8 @@ def run(page_dir, figures):
         deadline = time.time() + 20
         while not any("WebGL context restored" in line for line in browser.console):
             if time.time() > deadline:
-                raise Failure("the WebGL context did not come back (console tail %s)" % browser.console[-5:])
+                raise Failure("the WebGL context did not come back (console tail %s; exceptions %s)" %
+                              (browser.console[-5:], browser.exceptions[:2]))
             browser.pump(0.2)
         browser.pump(0.5)
         after_loss = thumbnail(browser)
