@@ -169,7 +169,6 @@ bool Explorer::prepare(std::string& error) {
         writable_ = (std::filesystem::temp_directory_path() /
                      ("kobaru-explore-" + std::to_string(options_.seed) + "-" + std::to_string(::getpid())))
                         .string();
-        std::filesystem::create_directories(writable_, made);
     }
     std::filesystem::create_directories(writable_, made);
     writable_ = std::filesystem::absolute(writable_, made).lexically_normal().string();
@@ -579,6 +578,8 @@ void Explorer::fail(const std::string& why) {
                                    ignored);
         std::fprintf(stderr, "kobaru-desktop: explore: the replay is %s.replay\n", stem.c_str());
     }
+    // The save as the failure left it, for a look or a run of its own with --writable.
+    std::fprintf(stderr, "kobaru-desktop: explore: the save folder is %s\n", writable_.c_str());
     engine::Renderer* renderer = director.getRenderer();
     if (renderer == nullptr) {
         director.setRenderer(&host_.renderer());
