@@ -1,9 +1,9 @@
 // The XML table reader with the idle economy's table on arbitrary text: a text without a readable
 // "data" root leaves every value at 0, and whatever the values, the economy neither divides by zero nor
 // overflows (the sanitizers watch) while it credits time away, produces, prices and formats.
-#include "engine/core/FileLayer.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryFileLayer.h"
 #include "engine/core/UserDefault.h"
 #include "idle/Trillion.h"
 #include "idle/TrillionRes.h"
@@ -22,17 +22,6 @@ namespace {
 
 constexpr std::time_t kNow = 2'000'000'000;
 
-// Settings that live in memory only: every save of the economy would otherwise reach the disk.
-class NoDiskLayer : public engine::FileLayer {
-public:
-    ReadResult read(const std::string&, std::string&) override { return ReadResult::Missing; }
-    bool writeSynced(const std::string&, std::string_view) override { return true; }
-    CreateResult createSynced(const std::string&, std::string_view) override { return CreateResult::Created; }
-    bool rename(const std::string&, const std::string&) override { return true; }
-    bool syncDirectory(const std::string&) override { return true; }
-    bool remove(const std::string&) override { return true; }
-};
-
 // A directory of its own for the table, and a time saved five hours ago.
 std::string setUp() {
     engine::Log::setSink([](engine::Log::Level, const std::string&, const std::string&) {});
@@ -40,7 +29,8 @@ std::string setUp() {
     const std::string directory = mkdtemp(pattern);
     std::filesystem::create_directories(directory + "/Trillion");
     engine::FileUtils::getInstance().setResourceRoots({directory});
-    static NoDiskLayer layer;
+    // Settings in memory only: every save of the economy would otherwise reach the disk.
+    static engine::MemoryFileLayer layer;
     engine::UserDefault::getInstance().setFileLayer(&layer);
     engine::UserDefault::getInstance().setFilePath(directory + "/settings.txt");
     DataManager::getInstance().saveData("TRILLION_KEY_LOCAL_TIME", static_cast<int>(kNow - 5 * 3600), true);

@@ -2,13 +2,13 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryFileLayer.h"
 #include "engine/core/UserDefault.h"
 #include "model/GameManager.h"
 #include "model/GameRandom.h"
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
 #include "sim/GameLoop.h"
-#include "sim/MemoryFileLayer.h"
 #include "sim/SettlingView.h"
 #include "sim/SimPlayer.h"
 
@@ -76,7 +76,7 @@ public:
     TemporarySettings& operator=(const TemporarySettings&) = delete;
 
 private:
-    MemoryFileLayer memory_;
+    engine::MemoryFileLayer memory_;
     std::string directory_;
     bool ready_ = false;
 };

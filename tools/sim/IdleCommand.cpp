@@ -1,9 +1,9 @@
 #include "sim/IdleCommand.h"
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/MemoryFileLayer.h"
 #include "engine/core/UserDefault.h"
 #include "idle/Trillion.h"
-#include "sim/MemoryFileLayer.h"
 #include "storage/DataManager.h"
 
 #include <algorithm>
@@ -36,7 +36,7 @@ public:
     MemorySettings& operator=(const MemorySettings&) = delete;
 
 private:
-    MemoryFileLayer layer_;
+    engine::MemoryFileLayer layer_;
 };
 
 struct Purchase {

@@ -2,9 +2,11 @@
 
 #include "engine/core/FileLayer.h"
 
+namespace engine {
+
 // A settings file that lives in memory only: every read finds nothing, every write succeeds and is
 // dropped, so a run starts fresh and nothing reaches the disk.
-class MemoryFileLayer : public engine::FileLayer {
+class MemoryFileLayer : public FileLayer {
 public:
     ReadResult read(const std::string&, std::string&) override { return ReadResult::Missing; }
     bool writeSynced(const std::string&, std::string_view) override { return true; }
@@ -13,3 +15,5 @@ public:
     bool syncDirectory(const std::string&) override { return true; }
     bool remove(const std::string&) override { return true; }
 };
+
+} // namespace engine
