@@ -18,6 +18,28 @@
 #include <unordered_set>
 
 namespace engine {
+namespace {
+
+// The pictures a draw list shows.
+std::unordered_set<const Texture2D*> texturesIn(const DrawList& list) {
+    std::unordered_set<const Texture2D*> textures;
+    for (const DrawCommand& command : list.commands()) {
+        if (command.texture != nullptr) {
+            textures.insert(command.texture);
+        }
+    }
+    return textures;
+}
+
+// The pictures a scene would show, drawn into a scratch list as a frame draws it.
+std::unordered_set<const Texture2D*> texturesDrawnBy(Scene& scene) {
+    DrawList list;
+    DrawContext context(list);
+    scene.visit(context, AffineTransform(), false, Inherited{});
+    return texturesIn(list);
+}
+
+} // namespace
 
 struct Director::Fade {
     RefPtr<Scene> from;
@@ -231,12 +253,7 @@ void Director::applyPendingScene() {
     pending_->release();
     pending_ = nullptr;
     RefPtr<Scene> old(running_);
-    drawnByOldScene_.clear();
-    for (const DrawCommand& command : drawList_.commands()) {
-        if (command.texture != nullptr) {
-            drawnByOldScene_.insert(command.texture);
-        }
-    }
+    drawnByOldScene_ = texturesIn(drawList_);
     if (old == nullptr) {
         setRunning(next.get());
         next->onEnter();
@@ -264,13 +281,8 @@ void Director::applyPendingScene() {
 }
 
 void Director::decodeAheadFor(Scene& scene) {
-    DrawList list;
-    DrawContext context(list);
-    scene.visit(context, AffineTransform(), false, Inherited{});
-    for (const DrawCommand& command : list.commands()) {
-        if (command.texture != nullptr) {
-            command.texture->decodeAhead();
-        }
+    for (const Texture2D* texture : texturesDrawnBy(scene)) {
+        texture->decodeAhead();
     }
 }
 
@@ -298,16 +310,9 @@ void Director::releasePixelsOfScenesGone() {
     if (running_ == nullptr) {
         return;
     }
-    DrawList list;
-    DrawContext context(list);
-    running_->visit(context, AffineTransform(), false, Inherited{});
-    std::unordered_set<const Texture2D*> drawn = std::move(drawnByOldScene_);
+    std::unordered_set<const Texture2D*> drawn = texturesDrawnBy(*running_);
+    drawn.merge(drawnByOldScene_);
     drawnByOldScene_.clear();
-    for (const DrawCommand& command : list.commands()) {
-        if (command.texture != nullptr) {
-            drawn.insert(command.texture);
-        }
-    }
     const size_t released = TextureCache::getInstance().releasePixelsNotIn(drawn);
     if (released > 0) {
         Log::debug("engine", "textures released after a scene change: %zu", released);
