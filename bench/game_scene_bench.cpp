@@ -11,7 +11,6 @@
 #include "model/GameManager.h"
 #include "model/GameRandom.h"
 #include "scenes/GameScene.h"
-#include "scenes/SceneAds.h"
 #include "services/AudioManager.h"
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
@@ -73,7 +72,6 @@ public:
         }
         if (wiring == Wiring::AsTheApp) {
             AppStartup::run();
-            SceneAds::install({});
         }
         Game::setBoardViewFactory(UIBlockPuzzleNode::factory());
         Game::setNoticeViewFactory(NoticeLayer::factory());

@@ -4,7 +4,6 @@
 #include "app/BuildSettings.h"
 #include "app/Game.h"
 #include "app/ScreenMetrics.h"
-#include "app/ShellServices.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -15,9 +14,12 @@
 #include "idle/IdleModule.h"
 #include "model/GameManager.h"
 #include "model/GameRandom.h"
+#include "platform/AdsManager.h"
 #include "services/AudioManager.h"
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
+#include "services/NotificationManager.h"
+#include "services/TimeManager.h"
 
 #include <ctime>
 #include <memory>
@@ -83,10 +85,7 @@ void AppDelegate::applicationDidEnterBackground() {
     if (!videoPlaying) {
         AudioManager::getInstance().pauseAll(true);
     }
-    const ShellServices& services = ShellServices::get();
-    if (services.pauseAds) {
-        services.pauseAds();
-    }
+    AdsManager::getInstance().pause();
     scheduleDailyReminder();
     if (game != nullptr && game->getIdleModule() != nullptr) {
         game->getIdleModule()->saveLocalTime();
@@ -109,21 +108,16 @@ void AppDelegate::scheduleDailyReminder() {
     const int wording = static_cast<int>(GameRandom::next() % kReminderWordings);
     const std::string message =
         LocaleManager::getInstance().getString("TEXT_NOTIFICATION_DAILY_2100", std::vector<int>{wording});
-    if (const auto& schedule = ShellServices::get().scheduleNotification) {
-        schedule(message, DAILY_REMINDER_KEY, dailyReminderDelayMinutes(local.tm_hour, local.tm_min), 0, true,
-                 kReminderRepeatMinutes);
-    }
+    NotificationManager::getInstance().scheduleNotification(
+        message, DAILY_REMINDER_KEY, dailyReminderDelayMinutes(local.tm_hour, local.tm_min), 0, true,
+        kReminderRepeatMinutes);
 }
 
 void AppDelegate::applicationWillEnterForeground() {
-    const ShellServices& services = ShellServices::get();
-    if (services.updateTimeFromServer) {
-        services.updateTimeFromServer();
-    }
+    TimeManager::getInstance().updateTimeFromServer();
     Game* game = Game::getInstance();
     if (game == nullptr || !game->isVideoPlaying()) {
-        const bool interstitialPaused = services.isInterstitialPaused && services.isInterstitialPaused();
-        if (!interstitialPaused) {
+        if (!AdsManager::getInstance().isInterstitialPaused()) {
             ++foregroundCount_;
             if (foregroundCount_ % 2 == 0) {
                 showReturnInterstitial();
@@ -133,20 +127,13 @@ void AppDelegate::applicationWillEnterForeground() {
         Game::showSocialMediaPromotion();
     }
     engine::Director::getInstance().startAnimation();
-    if (services.cancelAllNotifications) {
-        services.cancelAllNotifications();
-    }
-    if (services.resumeAds) {
-        services.resumeAds();
-    }
+    NotificationManager::getInstance().cancelAllNotifications();
+    AdsManager::getInstance().resume();
 }
 
 void AppDelegate::showReturnInterstitial() {
-    const ShellServices& services = ShellServices::get();
     if (AppEnvironment::deviceLanguage() == JAPANESE) {
-        if (services.showInterstitialImobile) {
-            services.showInterstitialImobile(BuildSettings::IMOBILE_RETURN_SPOT_ID, false);
-        }
+        AdsManager::getInstance().showInterstitialImobile(BuildSettings::IMOBILE_RETURN_SPOT_ID, false);
         return;
     }
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
@@ -154,8 +141,7 @@ void AppDelegate::showReturnInterstitial() {
         return;
     }
     scene->runAction(engine::sequence({engine::delay(0.05), engine::call([] {
-                                           if (const auto& show = ShellServices::get().showInterstitialAdmob) {
-                                               show(BuildSettings::ADMOB_INTERSTITIAL_UNIT, false);
-                                           }
+                                           AdsManager::getInstance().showInterstitialAdmob(
+                                               BuildSettings::ADMOB_INTERSTITIAL_UNIT, false);
                                        })}));
 }

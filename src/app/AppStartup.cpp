@@ -3,7 +3,6 @@
 #include "app/AppEnvironment.h"
 #include "app/BuildSettings.h"
 #include "app/Game.h"
-#include "app/ShellServices.h"
 #include "board/UIBlockPuzzleNode.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -19,7 +18,6 @@
 #include "scenes/GameScene.h"
 #include "scenes/GameSceneFactory.h"
 #include "scenes/LoadingScene.h"
-#include "scenes/SceneAds.h"
 #include "scenes/SceneFlow.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TitleScene.h"
@@ -54,87 +52,7 @@ ServiceAddresses buildServiceAddresses() {
     return addresses;
 }
 
-// The hub's entries, one module at a time.
-void addServerTime(ShellServices& services) {
-    services.startServerTime = [](const std::string& endpoint) {
-        TimeManager& time = TimeManager::getInstance();
-        time.setServer(endpoint);
-        time.updateTimeFromServer();
-    };
-    services.updateTimeFromServer = [] {
-        TimeManager::getInstance().updateTimeFromServer();
-    };
-}
-
-void addDeviceReport(ShellServices& services) {
-    services.startDeviceReport = [] {
-        if (PLOVA* report = PLOVA::getInstance()) {
-            // The report's "DIALOGAD" is what lets the ad manager offer the cross promotion.
-            report->setDialogAdsHook([](bool allowed) { AdsManager::getInstance().setHasDialogAds(allowed); });
-            report->logIn();
-        }
-    };
-}
-
-void addNotifications(ShellServices& services) {
-    services.scheduleNotification = [](const std::string& message, const std::string& key, int delayMinutes, int value,
-                                       bool repeat, int repeatIntervalMinutes) {
-        NotificationManager::getInstance().scheduleNotification(message, key, delayMinutes, value, repeat,
-                                                                repeatIntervalMinutes);
-    };
-    services.cancelAllNotifications = [] {
-        NotificationManager::getInstance().cancelAllNotifications();
-    };
-}
-
-// Sets this start-up's modules' entries and leaves the others as they are (a host's or a test's).
-void installShellServices() {
-    ShellServices& services = ShellServices::get();
-    addServerTime(services);
-    addDeviceReport(services);
-    addNotifications(services);
-}
-
-AdsManager::Market adMarket(ShellServices::AdMarket market) {
-    switch (market) {
-    case ShellServices::AdMarket::JAPAN:
-        return AdsManager::Market::JAPAN;
-    case ShellServices::AdMarket::CHINA:
-        return AdsManager::Market::CHINA;
-    case ShellServices::AdMarket::DEFAULT:
-        break;
-    }
-    return AdsManager::Market::DEFAULT;
-}
-
-// The ad manager's entries only: the other modules set theirs beside them.
-void installAdServices() {
-    AdsManager::setLanguageCodeSource(&Game::getLanguage);
-    ShellServices& services = ShellServices::get();
-    services.configureAdNetworks = [](ShellServices::AdMarket market) {
-        AdsManager::getInstance().configureNetworks(adMarket(market));
-    };
-    services.mayPauseAds = [] {
-        AdsManager::getInstance().mayPause();
-    };
-    services.pauseAds = [] {
-        AdsManager::getInstance().pause();
-    };
-    services.resumeAds = [] {
-        AdsManager::getInstance().resume();
-    };
-    services.isInterstitialPaused = [] {
-        return AdsManager::getInstance().isInterstitialPaused();
-    };
-    services.showInterstitialAdmob = [](const std::string& adUnit, bool forced) {
-        AdsManager::getInstance().showInterstitialAdmob(adUnit, forced);
-    };
-    services.showInterstitialImobile = [](const std::string& spotId, bool forced) {
-        AdsManager::getInstance().showInterstitialImobile(spotId, forced);
-    };
-}
-
-// How the scenes and pages reach each other and the ad manager.
+// How the scenes and pages reach each other.
 void installSceneFlow() {
     GameSceneFactory::install([] { return GameScene::create(); });
     SceneFlow::setNextGameScene([] { return LoadingScene::create(); });
@@ -149,23 +67,6 @@ void installSceneFlow() {
                 bought->playBuyEffect();
             }
         });
-    SceneAds::Entries ads;
-    ads.showBanner = [](int id) {
-        AdsManager::getInstance().showBanner(id);
-    };
-    ads.hideBanner = [](int id) {
-        AdsManager::getInstance().hideBanner(id);
-    };
-    ads.update = [](float dt, engine::Scene* scene) {
-        AdsManager::getInstance().update(dt, scene);
-    };
-    ads.showOtherAd = [] {
-        AdsManager::getInstance().showOtherAID();
-    };
-    ads.createCrossPromotionAd = [](const std::string& url) {
-        AdsManager::getInstance().createCrossPromotionAd(url);
-    };
-    SceneAds::install(std::move(ads));
 }
 
 } // namespace
@@ -177,12 +78,11 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
     // What the hub's game manager shows its banners with.
     Game::setNoticeViewFactory(NoticeLayer::factory());
     Game::setBoardViewFactory(UIBlockPuzzleNode::factory());
-    installAdServices();
+    AdsManager::setLanguageCodeSource(&Game::getLanguage);
     IdleModule::setFactory([] { return std::make_unique<Trillion>(&AppEnvironment::now); });
     ServiceAddresses::install(buildServiceAddresses());
     DeviceClock::install([] { return CommonFunction::getInstance().getCurrentTime(); });
     NotificationBridge::install(std::make_unique<BridgeNotifications>());
-    installShellServices();
     installSceneFlow();
     PageSlots::setContinuePage([](PageSlots::Callback close, PageSlots::Callback confirm) -> UIPopupPage* {
         return UIPopupGameOverContinuePage::create(std::move(close), std::move(confirm));

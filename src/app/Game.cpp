@@ -2,17 +2,19 @@
 
 #include "app/AppEnvironment.h"
 #include "app/BuildSettings.h"
-#include "app/ShellServices.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/ProcessState.h"
 #include "idle/IdleModule.h"
 #include "model/GameManager.h"
 #include "model/GameRandom.h"
+#include "platform/AdsManager.h"
 #include "platform/CommonFunction.h"
+#include "platform/PLOVA.h"
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
 #include "services/ServiceAddresses.h"
+#include "services/TimeManager.h"
 #include "storage/DataManager.h"
 
 #include <algorithm>
@@ -119,15 +121,12 @@ void Game::init() {
         return;
     }
     initialised_ = true;
-    ShellServices& services = ShellServices::get();
-    if (services.startServerTime) {
-        services.startServerTime(ServiceAddresses::get().serverTimeEndpoint());
-    }
+    TimeManager& time = TimeManager::getInstance();
+    time.setServer(ServiceAddresses::get().serverTimeEndpoint());
+    time.updateTimeFromServer();
     initPlugins();
     initBridge();
-    if (services.startDeviceReport) {
-        services.startDeviceReport();
-    }
+    startDeviceReport();
     CommonFunction::getInstance().initWebView();
     initAdNetworks();
     CommonFunction::getInstance().setCommonCallback(&Game::onCommonCallback);
@@ -162,18 +161,22 @@ void Game::initBridge() {
     bridge.setGameShareInfo("Title", "Desc", BuildSettings::SHARE_PLACEHOLDER_URL, "share.png");
 }
 
+void Game::startDeviceReport() {
+    if (PLOVA* report = PLOVA::getInstance()) {
+        // The report's "DIALOGAD" is what lets the ad manager offer the cross promotion.
+        report->setDialogAdsHook([](bool allowed) { AdsManager::getInstance().setHasDialogAds(allowed); });
+        report->logIn();
+    }
+}
+
 void Game::initAdNetworks() {
-    const auto& configure = ShellServices::get().configureAdNetworks;
-    if (!configure) {
-        return;
-    }
+    AdsManager::Market market = AdsManager::Market::DEFAULT;
     if (CommonFunction::getInstance().isChinaRelease()) {
-        configure(ShellServices::AdMarket::CHINA);
+        market = AdsManager::Market::CHINA;
     } else if (AppEnvironment::deviceLanguage() == JAPANESE) {
-        configure(ShellServices::AdMarket::JAPAN);
-    } else {
-        configure(ShellServices::AdMarket::DEFAULT);
+        market = AdsManager::Market::JAPAN;
     }
+    AdsManager::getInstance().configureNetworks(market);
 }
 
 void Game::initIdleModule() {
@@ -248,7 +251,5 @@ bool Game::isTallScreenSize() {
 }
 
 void Game::startProcess() {
-    if (const auto& mayPause = ShellServices::get().mayPauseAds) {
-        mayPause();
-    }
+    AdsManager::getInstance().mayPause();
 }

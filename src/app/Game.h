@@ -208,6 +208,7 @@ private:
 
     void initPlugins();
     void initBridge();
+    void startDeviceReport();
     void initAdNetworks();
     void initIdleModule();
 

@@ -3,13 +3,13 @@
 #include "app/CommonListener.h"
 #include "app/Game.h"
 #include "app/PlayerCenteredScores.h"
-#include "app/ShellServices.h"
 #include "app/SocialShareListener.h"
 #include "app/StoreReviewListener.h"
 #include "engine/core/ScreenCapture.h"
 #include "engine/core/UrlOpener.h"
 #include "engine/core/UserDefault.h"
 #include "model/GameCenterListener.h"
+#include "platform/AdsManager.h"
 #include "platform/CommonFunction.h"
 #include "platform/UrlEncoding.h"
 #include "services/AudioManager.h"
@@ -34,9 +34,7 @@ constexpr int kRankingCollection = 2;
 constexpr int kRankingResults = 1;
 
 void mayPauseAds() {
-    if (const auto& mayPause = ShellServices::get().mayPauseAds) {
-        mayPause();
-    }
+    AdsManager::getInstance().mayPause();
 }
 
 // Reads like atoi: leading digits with an optional sign, 0 when there are none.

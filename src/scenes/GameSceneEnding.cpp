@@ -3,7 +3,6 @@
 #include "scenes/GameScene.h"
 
 #include "app/Game.h"
-#include "app/ShellServices.h"
 #include "board/UIBlockPuzzleNode.h"
 #include "board/UIHeaderNode.h"
 #include "model/BlockToppingManager.h"
@@ -11,6 +10,7 @@
 #include "pages/PageSlots.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupToppingPage.h"
+#include "platform/AdsManager.h"
 #include "platform/CommonFunction.h"
 #include "scenes/MenuActions.h"
 #include "scenes/SceneFlow.h"
@@ -230,19 +230,17 @@ void GameScene::showResultPage() {
 }
 
 void GameScene::showIntersitialAds() {
-    const ShellServices& shell = ShellServices::get();
-    if (shell.isInterstitialPaused && shell.isInterstitialPaused()) {
+    AdsManager& ads = AdsManager::getInstance();
+    if (ads.isInterstitialPaused()) {
         return;
     }
     if (gameManager_->getGameEndCount() % INTERSTITIAL_PERIOD != 0) {
         return;
     }
     if (Game::getLanguage() == "ja") {
-        if (shell.showInterstitialImobile) {
-            shell.showInterstitialImobile(SceneSettings::IMOBILE_GAME_END_SPOT_ID, false);
-        }
-    } else if (shell.showInterstitialAdmob) {
-        shell.showInterstitialAdmob(SceneSettings::ADMOB_GAME_END_UNIT, false);
+        ads.showInterstitialImobile(SceneSettings::IMOBILE_GAME_END_SPOT_ID, false);
+    } else {
+        ads.showInterstitialAdmob(SceneSettings::ADMOB_GAME_END_UNIT, false);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "scenes/LoadingScene.h"
 
 #include "scenes/GameSceneFactory.h"
-#include "scenes/SceneAds.h"
 
 #include "app/Game.h"
 #include "engine/core/Actions.h"
@@ -14,6 +13,7 @@
 #include "engine/core/Sprite.h"
 #include "model/GameManager.h"
 #include "model/PieceManager.h"
+#include "platform/AdsManager.h"
 #include "services/AudioManager.h"
 #include "ui/ButtonSound.h"
 #include "ui/SmartButton.h"
@@ -102,7 +102,7 @@ bool LoadingScene::init() {
 
     auto keys = std::make_unique<engine::KeyboardListener>();
     keys->onKeyReleased = [](engine::KeyCode) {
-        SceneAds::showOtherAd();
+        AdsManager::getInstance().showOtherAID();
     };
     addKeyboardListener(std::move(keys));
     scheduleUpdate();
@@ -120,17 +120,17 @@ void LoadingScene::showStartButton() {
 
 void LoadingScene::onEnterTransitionDidFinish() {
     engine::Scene::onEnterTransitionDidFinish();
-    SceneAds::showBanner(BANNER_ID);
+    AdsManager::getInstance().showBanner(BANNER_ID);
 }
 
 void LoadingScene::onExitTransitionDidStart() {
     unscheduleAllCallbacks();
     engine::Scene::onExitTransitionDidStart();
-    SceneAds::hideBanner(BANNER_ID);
+    AdsManager::getInstance().hideBanner(BANNER_ID);
 }
 
 void LoadingScene::update(float dt) {
-    SceneAds::update(dt, this);
+    AdsManager::getInstance().update(dt, this);
     gameManager_->update(dt);
 }
 

@@ -1,6 +1,5 @@
 #include "scenes/SplashScene.h"
 
-#include "scenes/SceneAds.h"
 #include "scenes/TitleScene.h"
 
 #include "app/Game.h"
@@ -10,6 +9,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/TextureCache.h"
+#include "platform/AdsManager.h"
 #include "platform/CommonFunction.h"
 #include "services/AudioManager.h"
 #include "services/LanguageCode.h"
@@ -133,6 +133,6 @@ void SplashScene::gotoTitle() {
 }
 
 void SplashScene::onExit() {
-    SceneAds::createCrossPromotionAd(crossPromotionUrl(LocaleManager::getInstance().getLanguage()));
+    AdsManager::getInstance().createCrossPromotionAd(crossPromotionUrl(LocaleManager::getInstance().getLanguage()));
     engine::Scene::onExit();
 }

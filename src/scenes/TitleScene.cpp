@@ -3,7 +3,6 @@
 #include "scenes/HeaderPages.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MenuActions.h"
-#include "scenes/SceneAds.h"
 
 #include "app/Game.h"
 #include "app/ShareTarget.h"
@@ -19,6 +18,7 @@
 #include "pages/UIPopupGameSelectPage.h"
 #include "pages/UIPopupLangSelectPage.h"
 #include "pages/UIPopupMenuPage.h"
+#include "platform/AdsManager.h"
 #include "platform/CommonFunction.h"
 #include "services/AudioManager.h"
 #include "services/LocaleManager.h"
@@ -233,7 +233,7 @@ void TitleScene::setClothFrame(int index) {
 
 void TitleScene::onEnterTransitionDidFinish() {
     engine::Scene::onEnterTransitionDidFinish();
-    SceneAds::showBanner(BANNER_ID);
+    AdsManager::getInstance().showBanner(BANNER_ID);
 }
 
 void TitleScene::onExitTransitionDidStart() {
@@ -242,7 +242,7 @@ void TitleScene::onExitTransitionDidStart() {
 }
 
 void TitleScene::update(float dt) {
-    SceneAds::update(dt, this);
+    AdsManager::getInstance().update(dt, this);
     gameManager_->update(dt);
     if (header_ != nullptr) {
         header_->update(dt);
@@ -254,7 +254,7 @@ void TitleScene::onBackKey() {
     if (bridge.isWebViewVisible()) {
         bridge.hideWebView();
     } else {
-        SceneAds::showOtherAd();
+        AdsManager::getInstance().showOtherAID();
     }
 }
 

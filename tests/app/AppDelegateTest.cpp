@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "model/GameManager.h"
+#include "platform/AdsManager.h"
 #include "services/LocalizedString.h"
 #include "support/FreshProcessState.h"
 #include "ui/NoticeLayer.h"
@@ -39,7 +40,13 @@ protected:
         app.applicationWillEnterForeground();
         sandbox.rig().advance(0.1);
     }
-    int interstitials() const { return static_cast<int>(sandbox.logged("shell.showInterstitial").size()); }
+    Log interstitialCalls() const {
+        Log calls = sandbox.bridge.callsStartingWith("showAdmobInterstitial");
+        const Log imobile = sandbox.bridge.callsStartingWith("showImobile");
+        calls.insert(calls.end(), imobile.begin(), imobile.end());
+        return calls;
+    }
+    int interstitials() const { return static_cast<int>(interstitialCalls().size()); }
 
     HubSandbox sandbox;
     AppDelegate app;
@@ -118,8 +125,8 @@ TEST_F(AppDelegateTest, ReminderIsFor2100OfTheNextDay) {
         sandbox.setLocalTime(2026, 6, 1, c.hour, c.minute);
         sandbox.log.clear();
         app.applicationDidEnterBackground();
-        EXPECT_EQ(sandbox.logged("shell.scheduleNotification"),
-                  Log{"shell.scheduleNotification(DAILY_2100|" + std::to_string(c.delay) + "|0|repeat|1440)"})
+        EXPECT_EQ(sandbox.logged("notifications.schedule"),
+                  Log{"notifications.schedule(DAILY_2100|" + std::to_string(c.delay) + "|0|repeat|1440)"})
             << c.hour << ":" << c.minute;
         app.applicationWillEnterForeground();
     }
@@ -152,7 +159,7 @@ TEST_F(AppDelegateTest, BackgroundStopsTheLoopPausesSoundAndAdsAndSavesTheIdleCl
     app.applicationDidEnterBackground();
     EXPECT_FALSE(Director::getInstance().isAnimating());
     EXPECT_TRUE(musicPaused());
-    EXPECT_EQ(sandbox.log, (Log{"shell.pauseAds", "shell.scheduleNotification(DAILY_2100|1980|0|repeat|1440)",
+    EXPECT_EQ(sandbox.log, (Log{"bridge.pauseAdsLoading", "notifications.schedule(DAILY_2100|1980|0|repeat|1440)",
                                 "idle.saveLocalTime"}));
 }
 
@@ -163,7 +170,7 @@ TEST_F(AppDelegateTest, ForegroundRestartsEverythingInOrder) {
     app.applicationWillEnterForeground();
     EXPECT_TRUE(Director::getInstance().isAnimating());
     EXPECT_FALSE(musicPaused());
-    EXPECT_EQ(sandbox.log, (Log{"shell.updateTimeFromServer", "shell.cancelAllNotifications", "shell.resumeAds"}));
+    EXPECT_EQ(sandbox.log, (Log{"http.Timestamp", "notifications.cancelAll", "bridge.resumeAdsLoading"}));
     // The promotion's clock starts on the first return.
     EXPECT_TRUE(engine::UserDefault::getInstance().hasKey("KEY_SOCIAL_MEDIA_PROMOTION_TIME"));
 }
@@ -176,7 +183,9 @@ TEST_F(AppDelegateTest, EverySecondReturnShowsAnInterstitialShortlyAfter) {
     app.applicationWillEnterForeground();
     EXPECT_EQ(interstitials(), 0); // it waits 0.05 s on the scene
     sandbox.rig().advance(0.1);
-    EXPECT_EQ(sandbox.logged("shell.showInterstitial"), Log{"shell.showInterstitialAdmob(not forced)"});
+    EXPECT_EQ(interstitialCalls(), Log{"showAdmobInterstitial(not forced)"});
+    leaveAndReturn(); // the interstitial's own screen: a return the counter does not see
+    EXPECT_EQ(app.getForegroundCount(), 2);
     leaveAndReturn();
     EXPECT_EQ(interstitials(), 1);
     leaveAndReturn();
@@ -189,18 +198,18 @@ TEST_F(AppDelegateTest, JapaneseDevicesGetTheJapaneseNetworkAtOnce) {
     leaveAndReturn();
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
-    EXPECT_EQ(sandbox.logged("shell.showInterstitial"), Log{"shell.showInterstitialImobile(not forced)"});
+    EXPECT_EQ(interstitialCalls(), Log{"showImobile(not forced)"});
 }
 
-TEST_F(AppDelegateTest, PausedInterstitialsHoldTheCounter) {
+TEST_F(AppDelegateTest, ReturnsFromScreensTheGameOpenedHoldTheCounter) {
     launch();
     leaveAndReturn();
-    sandbox.interstitialPaused = true;
-    leaveAndReturn();
-    leaveAndReturn();
+    for (int trip = 0; trip < 2; ++trip) {
+        AdsManager::getInstance().mayPause(); // a store page, a sign-in, an ad
+        leaveAndReturn();
+    }
     EXPECT_EQ(app.getForegroundCount(), 1);
     EXPECT_EQ(interstitials(), 0);
-    sandbox.interstitialPaused = false;
     leaveAndReturn();
     EXPECT_EQ(app.getForegroundCount(), 2);
     EXPECT_EQ(interstitials(), 1);
@@ -225,8 +234,8 @@ TEST_F(AppDelegateTest, WhileAVideoPlaysSoundInterstitialAndPromotionAreLeftAlon
     EXPECT_EQ(interstitials(), 0);
     EXPECT_FALSE(engine::UserDefault::getInstance().hasKey("KEY_SOCIAL_MEDIA_PROMOTION_TIME"));
     // Ads, notifications and the frame loop still follow the app.
-    EXPECT_EQ(sandbox.logged("shell.pauseAds").size(), 1u);
-    EXPECT_EQ(sandbox.logged("shell.resumeAds").size(), 1u);
+    EXPECT_EQ(sandbox.logged("bridge.pauseAdsLoading").size(), 1u);
+    EXPECT_EQ(sandbox.logged("bridge.resumeAdsLoading").size(), 1u);
     EXPECT_TRUE(Director::getInstance().isAnimating());
 }
 

@@ -9,13 +9,26 @@
 #include "engine/core/Renderer.h"
 #include "model/GameCenterListener.h"
 #include "model/GameManager.h"
+#include "platform/AdsManager.h"
 #include "services/LocalizedString.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Log = std::vector<std::string>;
+
+// Clears what an earlier trip to another screen left, so that the next one shows whether it warned
+// the ad manager: a return from a screen the game itself opened shows no interstitial.
+void forgetAdPause() {
+    AdsManager::getInstance().resume();
+}
+
+bool adPauseWarned() {
+    return AdsManager::getInstance().isPausePending();
+}
 
 class RecordingGameCenterListener : public GameCenterListener {
 public:
@@ -60,16 +73,18 @@ TEST(Game, InitRunsEachStepOnceInItsOrder) {
     Game& game = sandbox.hub();
     const Log expected = {
         "bridge.setCommonCallback(null)", // by the constructor
-        "shell.startServerTime",
+        "http.Timestamp",
         "socialLogin.init",
         "ratingPrompt.init",
         "gameServices.init",
         "bridge.initLoadingIndicator",
         "bridge.initGameShare",
         "bridge.setGameShareInfo",
-        "shell.startDeviceReport",
+        "http.PLOVA",
         "bridge.initWebView",
-        "shell.configureAdNetworks(DEFAULT)",
+        "bridge.initAdmob",
+        "bridge.createAdmobBanner",
+        "bridge.createAdmobBanner",
         "bridge.setCommonCallback(set)",
         "idle.init",
         "idle.loadLocalTime",
@@ -114,19 +129,22 @@ TEST(Game, AdNetworksAreChosenByMarket) {
     struct Case {
         bool chinaRelease;
         int device;
-        const char* expected;
+        const char* network;
+        Log rectangle;
     };
-    const Case cases[] = {{false, ENGLISH, "shell.configureAdNetworks(DEFAULT)"},
-                          {false, CHINESE_SIMPLIFIED, "shell.configureAdNetworks(DEFAULT)"},
-                          {false, JAPANESE, "shell.configureAdNetworks(JAPAN)"},
-                          {true, JAPANESE, "shell.configureAdNetworks(CHINA)"},
-                          {true, ENGLISH, "shell.configureAdNetworks(CHINA)"}};
+    // Japan has networks of its own; China has AdMob's rectangle high on the screen.
+    const Case cases[] = {{false, ENGLISH, "initAdmob", {"createAdmobBanner(1|724)"}},
+                          {false, CHINESE_SIMPLIFIED, "initAdmob", {"createAdmobBanner(1|724)"}},
+                          {false, JAPANESE, "initAdGeneration", {}},
+                          {true, JAPANESE, "initAdmob", {"createAdmobBanner(1|250)"}},
+                          {true, ENGLISH, "initAdmob", {"createAdmobBanner(1|250)"}}};
     for (const Case& c : cases) {
         HubSandbox sandbox;
         sandbox.bridge.chinaRelease = c.chinaRelease;
         sandbox.deviceLanguage = c.device;
         sandbox.hub();
-        EXPECT_EQ(sandbox.logged("shell.configureAdNetworks"), Log{c.expected});
+        EXPECT_EQ(sandbox.bridge.callsStartingWith("initAd"), Log{c.network}) << c.chinaRelease << " " << c.device;
+        EXPECT_EQ(sandbox.bridge.callsStartingWith("createAdmobBanner(1|"), c.rectangle);
     }
 }
 
@@ -152,12 +170,16 @@ TEST(Game, OperationsNeedingAPlayerSignInFirst) {
     HubSandbox sandbox;
     Game& game = sandbox.hub();
     sandbox.gameServices->signedIn = false;
-    sandbox.log.clear();
-    game.getLeaderboardScore("board", 1, 0);
-    game.showLeaderboard("board", false);
-    game.showAchievements();
-    EXPECT_EQ(sandbox.log, (Log{"shell.mayPauseAds", "gameServices.signIn", "shell.mayPauseAds", "gameServices.signIn",
-                                "shell.mayPauseAds", "gameServices.signIn"}));
+    const std::function<void()> operations[] = {[&] { game.getLeaderboardScore("board", 1, 0); },
+                                                [&] { game.showLeaderboard("board", false); },
+                                                [&] { game.showAchievements(); }};
+    for (const auto& operation : operations) {
+        forgetAdPause();
+        sandbox.log.clear();
+        operation();
+        EXPECT_EQ(sandbox.log, Log{"gameServices.signIn"});
+        EXPECT_TRUE(adPauseWarned());
+    }
 
     sandbox.gameServices->signedIn = true;
     sandbox.log.clear();
@@ -338,13 +360,15 @@ TEST(Game, StorePageCarriesThePackageNameEncoded) {
     for (const auto& [package, query] : cases) {
         sandbox.bridge.packageName = package;
         opened.clear();
+        forgetAdPause();
         sandbox.log.clear();
         game.review();
         ASSERT_EQ(opened.size(), 1u);
         const std::string suffix = std::string("store/apps/details") + query;
         EXPECT_EQ(opened[0].substr(opened[0].size() - suffix.size()), suffix);
         EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
-        EXPECT_EQ(sandbox.log, (Log{"shell.mayPauseAds", "open"}));
+        EXPECT_EQ(sandbox.log, Log{"open"});
+        EXPECT_TRUE(adPauseWarned());
     }
     EXPECT_EQ(listener.events, (Log{"rated", "rated"}));
 }
@@ -353,10 +377,12 @@ TEST(Game, RatingPromptAndItsAnswers) {
     HubSandbox sandbox;
     Game& game = sandbox.hub();
     RecordingListeners listener;
+    forgetAdPause();
     sandbox.log.clear();
     game.showReview(true);
+    EXPECT_TRUE(adPauseWarned());
     game.showSignificantEventReview(false);
-    EXPECT_EQ(sandbox.log, (Log{"shell.mayPauseAds", "ratingPrompt.show(force)", "ratingPrompt.significantEvent"}));
+    EXPECT_EQ(sandbox.log, (Log{"ratingPrompt.show(force)", "ratingPrompt.significantEvent"}));
 
     game.onRatingChosen(); // no listener yet: nothing
     game.setStoreReviewListener(&listener);
@@ -430,9 +456,11 @@ TEST_F(PromotionTest, PausesAdsBeforeTheDialog) {
     sandbox.hub();
     Game::showSocialMediaPromotion();
     after(kDay);
+    forgetAdPause();
     sandbox.log.clear();
     Game::showSocialMediaPromotion();
-    EXPECT_EQ(sandbox.log, (Log{"shell.mayPauseAds", "bridge.showDialogAds"}));
+    EXPECT_EQ(sandbox.log, Log{"bridge.showDialogAds"});
+    EXPECT_TRUE(adPauseWarned());
 }
 
 TEST_F(PromotionTest, NeverRunsOnAJapaneseDevice) {

@@ -6,9 +6,9 @@
 #include "app/AppDelegate.h"
 #include "app/AppEnvironment.h"
 #include "app/Game.h"
-#include "app/ShellServices.h"
 #include "engine/core/Application.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/RecordingHttpClient.h"
 #include "engine/core/ScreenCapture.h"
 #include "engine/core/UrlOpener.h"
 #include "engine/core/UserDefault.h"
@@ -17,6 +17,8 @@
 #include "services/AudioManager.h"
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
+#include "services/NotificationBridge.h"
+#include "services/ServiceAddresses.h"
 #include "storage/DataManager.h"
 #include "support/SceneRig.h"
 
@@ -46,9 +48,43 @@ private:
     int sleepSeconds_;
 };
 
+// Requests are held as the headless client holds them; each one sent shows as "http.TAG" in the log.
+class LoggingHttpClient : public engine::RecordingHttpClient {
+public:
+    explicit LoggingHttpClient(std::vector<std::string>& log) : log_(log) {}
+
+    RequestId send(engine::HttpRequest request, Callback callback) override {
+        log_.push_back("http." + request.tag);
+        return RecordingHttpClient::send(std::move(request), std::move(callback));
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// The Java side's local notifications, recorded.
+class RecordingNotifications : public NotificationBridge {
+public:
+    RecordingNotifications(std::vector<std::string>& log, std::string& lastMessage)
+        : log_(log), lastMessage_(lastMessage) {}
+
+    void scheduleNotification(const std::string& message, const std::string& identifier, int delayMinutes, int value,
+                              bool repeat, int repeatIntervalMinutes) override {
+        log_.push_back("notifications.schedule(" + identifier + "|" + std::to_string(delayMinutes) + "|" +
+                       std::to_string(value) + "|" + (repeat ? "repeat" : "once") + "|" +
+                       std::to_string(repeatIntervalMinutes) + ")");
+        lastMessage_ = message;
+    }
+    void cancelAllNotifications() override { log_.push_back("notifications.cancelAll"); }
+
+private:
+    std::vector<std::string>& log_;
+    std::string& lastMessage_;
+};
+
 // Everything the hub and the app delegate reach, replaced for one test: an engine rig with the
-// shipped assets and a private settings file, a recording bridge, fake plug-ins, recording shell
-// services, a settable clock and device language. One shared log shows the order of the calls. The rig
+// shipped assets and a private settings file, a recording bridge, fake plug-ins, an HTTP client and
+// notifications that record, test service addresses, a settable clock and device language. One shared log shows the order of the calls. The rig
 // resets all process-wide state when it goes, before the log and fakes the hub points to.
 class HubSandbox {
 public:
@@ -69,7 +105,12 @@ public:
             plugins.socialLogin = std::make_unique<FakeSocialLogin>(log);
             return plugins;
         });
-        ShellServices::install(recordingServices());
+        engine::HttpClient::install(std::make_unique<LoggingHttpClient>(log));
+        NotificationBridge::install(std::make_unique<RecordingNotifications>(log, reminderMessage));
+        ServiceAddresses addresses;
+        addresses.timeServiceBase = "http://time.test/";
+        addresses.reportServiceBase = "http://report.test";
+        ServiceAddresses::install(addresses);
         setLocalTime(2026, 12, 23, 12, 0);
     }
     HubSandbox(const HubSandbox&) = delete;
@@ -93,6 +134,17 @@ public:
     }
     // Runs what the plug-ins and the engine posted to the main thread.
     void runPending() { engine::MainThreadQueue::getInstance().runPending(); }
+    // The addresses of the requests sent with this tag, in order.
+    std::vector<std::string> requested(const std::string& tag) const {
+        std::vector<std::string> urls;
+        const auto& client = dynamic_cast<const engine::RecordingHttpClient&>(engine::HttpClient::getInstance());
+        for (const auto& sent : client.sent()) {
+            if (sent.request.tag == tag) {
+                urls.push_back(sent.request.url);
+            }
+        }
+        return urls;
+    }
     // Log entries that start with the prefix.
     std::vector<std::string> logged(const std::string& prefix) const {
         std::vector<std::string> found;
@@ -110,55 +162,8 @@ public:
     FakeRatingPrompt* ratingPrompt = nullptr;
     std::time_t now = 0;
     int deviceLanguage = ENGLISH;
-    bool interstitialPaused = false;
     std::string reminderMessage;
 
 private:
-    ShellServices recordingServices() {
-        ShellServices services;
-        services.startServerTime = [this](const std::string&) {
-            log.push_back("shell.startServerTime");
-        };
-        services.updateTimeFromServer = [this] {
-            log.push_back("shell.updateTimeFromServer");
-        };
-        services.startDeviceReport = [this] {
-            log.push_back("shell.startDeviceReport");
-        };
-        services.configureAdNetworks = [this](ShellServices::AdMarket market) {
-            const char* names[] = {"DEFAULT", "JAPAN", "CHINA"};
-            log.push_back(std::string("shell.configureAdNetworks(") + names[static_cast<int>(market)] + ")");
-        };
-        services.mayPauseAds = [this] {
-            log.push_back("shell.mayPauseAds");
-        };
-        services.pauseAds = [this] {
-            log.push_back("shell.pauseAds");
-        };
-        services.resumeAds = [this] {
-            log.push_back("shell.resumeAds");
-        };
-        services.isInterstitialPaused = [this] {
-            return interstitialPaused;
-        };
-        services.showInterstitialAdmob = [this](const std::string&, bool forced) {
-            log.push_back(std::string("shell.showInterstitialAdmob(") + (forced ? "forced" : "not forced") + ")");
-        };
-        services.showInterstitialImobile = [this](const std::string&, bool forced) {
-            log.push_back(std::string("shell.showInterstitialImobile(") + (forced ? "forced" : "not forced") + ")");
-        };
-        services.scheduleNotification = [this](const std::string& message, const std::string& key, int delay, int value,
-                                               bool repeat, int interval) {
-            log.push_back("shell.scheduleNotification(" + key + "|" + std::to_string(delay) + "|" +
-                          std::to_string(value) + "|" + (repeat ? "repeat" : "once") + "|" + std::to_string(interval) +
-                          ")");
-            reminderMessage = message;
-        };
-        services.cancelAllNotifications = [this] {
-            log.push_back("shell.cancelAllNotifications");
-        };
-        return services;
-    }
-
     SceneRig rig_;
 };

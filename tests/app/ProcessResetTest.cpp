@@ -22,7 +22,6 @@
 #include "platform/AdsManager.h"
 #include "platform/PLOVA.h"
 #include "scenes/GameSceneFactory.h"
-#include "scenes/SceneAds.h"
 #include "scenes/SceneFlow.h"
 #include "services/DeviceClock.h"
 #include "services/NotificationManager.h"
@@ -93,7 +92,7 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     AppDelegate::setFirstSceneFactory([] { return engine::Scene::create(); });
     sandbox.hub();
     ASSERT_EQ(pluginBuilds, 1);
-    ASSERT_EQ(deviceAsked, 1);
+    ASSERT_EQ(deviceAsked, 2) << "the texts' language and the device report's";
     AudioManager::getInstance().playBgm("sounds/NSR-468-18.mp3", true);
     DataManager::getInstance().setStorageMode(CLOUD);
     GameRandom::seed(7);
@@ -106,7 +105,6 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     AdsManager::getInstance().mayPause();
     PageSlots::setReviewPage([](PageSlots::Callback, PageSlots::Callback, PageSlots::Callback) { return nullptr; });
     SceneFlow::setTitleScene([] { return engine::Scene::create(); });
-    SceneAds::install({});
     GameSceneFactory::install([] { return engine::Scene::create(); });
     int logLines = 0;
     dirtyTheEngine(logLines);
@@ -137,7 +135,6 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
                              "Game plug-in factory",
                              "Game board view factory",
                              "Game notice view factory",
-                             "ShellServices",
                              "IdleModule factory",
                              "TrillionNumber unit type",
                              "AppEnvironment clock",
@@ -156,7 +153,6 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
                              "PageSlots",
                              "SceneFlow",
 
-                             "SceneAds entries",
                              "GameSceneFactory slot",
                              "GameRandom"}) {
         EXPECT_LT(position(names, name), static_cast<long>(names.size())) << name << " is not registered";
@@ -199,7 +195,6 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     EXPECT_NE(&CommonFunction::getInstance(), &sandbox.bridge);
     EXPECT_EQ(IdleModule::create(), nullptr);
     EXPECT_EQ(TrillionNumber::getUnitType(), THOUSANDS);
-    EXPECT_FALSE(ShellServices::get().startDeviceReport);
     EXPECT_TRUE(ServiceAddresses::get().serverTimeEndpoint().empty());
     EXPECT_NE(DeviceClock::now(), 42);
     EXPECT_EQ(AppStartup::getDelegate(), nullptr);
@@ -211,7 +206,7 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     engine::FileUtils::getInstance().setResourceRoots({KOBARU_SOURCE_DIR "/assets"});
     EXPECT_TRUE(AudioManager::getInstance().getBgmFile().empty());
     LocaleManager::getInstance();
-    EXPECT_EQ(deviceAsked, 1) << "the device language comes from the environment again";
+    EXPECT_EQ(deviceAsked, 2) << "the device language comes from the environment again";
     int laterPluginBuilds = 0;
     Game::setPluginFactory([&laterPluginBuilds] {
         ++laterPluginBuilds;

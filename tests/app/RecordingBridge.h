@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// The bridge's operations the app shell calls, recorded as "name(arg|arg)" in call order; the other
-// operations keep their no-Java defaults.
+// The bridge's operations the app shell and the ad manager call, recorded as "name(arg|arg)" in call
+// order; the other operations keep their no-Java defaults.
 class RecordingBridge : public CommonFunction {
 public:
     std::string getPackageName() override { return packageName; }
@@ -40,6 +40,25 @@ public:
     bool isUrlPreLoaded() override { return urlPreLoaded; }
     void showPreLoadedUrl() override { record("showPreLoadedUrl"); }
     void initWebView() override { record("initWebView"); }
+    // What the ad manager hands on: the network set-up, its banners by id, its interstitials, the
+    // pause of ad loading and the other ad of the back key.
+    void initAdmob(const std::string&) override { record("initAdmob"); }
+    void initAdGeneration() override { record("initAdGeneration"); }
+    void createAdmobBanner(int id, const std::string&, float, float y, float, float, float, float, float, float,
+                           bool) override {
+        record("createAdmobBanner", {std::to_string(id), std::to_string(static_cast<int>(y))});
+    }
+    void showAdmobBanner(int id) override { record("showAdmobBanner", {std::to_string(id)}, true); }
+    void hideAdmobBanner(int id) override { record("hideAdmobBanner", {std::to_string(id)}, true); }
+    void showAdmobInterstitial(const std::string&, bool forced) override {
+        record("showAdmobInterstitial", {forced ? "forced" : "not forced"}, true);
+    }
+    void showImobile(const std::string&, bool forced) override {
+        record("showImobile", {forced ? "forced" : "not forced"}, true);
+    }
+    void pauseAdsLoading() override { record("pauseAdsLoading"); }
+    void resumeAdsLoading() override { record("resumeAdsLoading"); }
+    void showAIDDialog() override { record("showAIDDialog"); }
     bool isWebViewVisible() override { return webViewVisible; }
     void hideWebView() override {
         webViewVisible = false;
@@ -66,7 +85,8 @@ public:
     CommonCallback commonCallback;
 
 private:
-    void record(const std::string& name, const std::vector<std::string>& args = {}) {
+    // The shared log has the name only, or with argumentsShared the whole call.
+    void record(const std::string& name, const std::vector<std::string>& args = {}, bool argumentsShared = false) {
         std::string call = name;
         if (!args.empty()) {
             call += "(";
@@ -77,7 +97,7 @@ private:
         }
         calls.push_back(call);
         if (sharedLog != nullptr) {
-            sharedLog->push_back("bridge." + name);
+            sharedLog->push_back("bridge." + (argumentsShared ? call : name));
         }
     }
 };

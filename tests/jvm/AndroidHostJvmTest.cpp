@@ -7,7 +7,6 @@
 #include "AndroidApp.h"
 #include "app/AppStartup.h"
 #include "app/Game.h"
-#include "app/ShellServices.h"
 #include "engine/android/AndroidHost.h"
 #include "engine/android/JavaAudioEngine.h"
 #include "engine/core/AudioEngine.h"
@@ -18,7 +17,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/UserDefault.h"
 #include "engine/gles/GlesRenderer.h"
-#include "platform/CommonFunction.h"
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
 #include "services/LocalizedString.h"
@@ -50,31 +48,6 @@ long indexOf(const std::vector<std::string>& calls, const std::string& prefix) {
     return found == calls.end() ? -1 : found - calls.begin();
 }
 
-// The ad and notification managers' part of the lifecycle, as they hand it to the bridge.
-void installBridgedShellServices() {
-    ShellServices services;
-    services.pauseAds = [] {
-        CommonFunction::getInstance().pauseAdsLoading();
-    };
-    services.resumeAds = [] {
-        CommonFunction::getInstance().resumeAdsLoading();
-    };
-    services.scheduleNotification = [](const std::string& message, const std::string& key, int delay, int value,
-                                       bool repeat, int interval) {
-        CommonFunction::getInstance().scheduleNotification(message, key, delay, value, repeat, interval);
-    };
-    services.cancelAllNotifications = [] {
-        CommonFunction::getInstance().cancelAllNotifications();
-    };
-    services.showInterstitialAdmob = [](const std::string& unit, bool forced) {
-        CommonFunction::getInstance().showAdmobInterstitial(unit, forced);
-    };
-    services.showInterstitialImobile = [](const std::string& spot, bool forced) {
-        CommonFunction::getInstance().showImobile(spot, forced);
-    };
-    ShellServices::install(std::move(services));
-}
-
 // The activity against this process's own copy of the game: the load hook binds the host's natives
 // (with a first scene of the test's) and the bridge's, a Java test class records the bridge's calls,
 // and an EGL pbuffer stands in for the phone's surface.
@@ -89,7 +62,6 @@ protected:
         hostTestJournal = HostTestJournal{};
         JavaSide::reset();
         AndroidApp::onLoad(vm, hostTestScene);
-        installBridgedShellServices();
         apk_ = files_.file("base.apk");
         ASSERT_TRUE(ApkBuilder().addFolder(KOBARU_ART_PACK_DIR).addFolder(KOBARU_SOURCE_DIR "/assets").write(apk_));
         filesDir_ = files_.file("files");
@@ -248,7 +220,6 @@ TEST_F(AndroidHostJvmTest, AJapaneseTagGivesJapaneseTextsAndTheJapaneseAdSet) {
         engine::ProcessState::reset();
         JavaSide::reset();
         AndroidApp::onLoad(TestJavaVm::start(KOBARU_HOST_CLASS_PATH), hostTestScene);
-        installBridgedShellServices();
     }
 }
 

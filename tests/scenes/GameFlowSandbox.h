@@ -9,7 +9,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/UserDefault.h"
 #include "model/GameManager.h"
-#include "scenes/SceneAds.h"
 #include "services/AudioManager.h"
 #include "services/LocaleManager.h"
 
@@ -35,8 +34,8 @@ public:
 };
 
 // The hub sandbox with what the game's screens need: the placeholder art pack in front of the shipped
-// assets, an audio engine that records, the scenes' ads recorded as "ads.NAME(arg)" in the shared log
-// and the scenes' bridge calls as "bridge.NAME". Frames of a missing sheet or file show in
+// assets, an audio engine that records and the scenes' bridge calls (the ad manager's among them) as
+// "bridge.NAME" in the shared log. Frames of a missing sheet or file show in
 // missingAssets().
 class GameFlowSandbox {
 public:
@@ -59,7 +58,6 @@ public:
         sounds_ = recording.get();
         engine::AudioEngine::install(std::move(recording));
         AudioManager::destroyInstance();
-        SceneAds::install(recordingAds());
     }
     GameFlowSandbox(const GameFlowSandbox&) = delete;
     GameFlowSandbox& operator=(const GameFlowSandbox&) = delete;
@@ -69,13 +67,12 @@ public:
     GameManager& game() { return *hub_.hub().getGameManager(); }
     const engine::HeadlessAudioEngine& sounds() const { return *sounds_; }
     std::vector<std::string> logged(const std::string& prefix) const { return hub_.logged(prefix); }
+    std::vector<std::string> requested(const std::string& tag) const { return hub_.requested(tag); }
     void clearLog() { hub_.log.clear(); }
 
-    // The app's own start: the splash as the first scene, then the delegate's launch. The scenes'
-    // ad calls stay recorded in place of the ad manager start-up connects them to.
+    // The app's own start: the splash as the first scene, then the delegate's launch.
     void launch() {
         AppStartup::run();
-        SceneAds::install(recordingAds());
         AppStartup::getDelegate()->applicationDidFinishLaunching();
         rig().step();
     }
@@ -106,25 +103,6 @@ public:
     SceneBridge bridge;
 
 private:
-    SceneAds::Entries recordingAds() {
-        SceneAds::Entries ads;
-        ads.showBanner = [this](int id) {
-            hub_.log.push_back("ads.showBanner(" + std::to_string(id) + ")");
-        };
-        ads.hideBanner = [this](int id) {
-            hub_.log.push_back("ads.hideBanner(" + std::to_string(id) + ")");
-        };
-        ads.update = [](float, engine::Scene*) {
-        };
-        ads.showOtherAd = [this] {
-            hub_.log.push_back("ads.showOtherAd");
-        };
-        ads.createCrossPromotionAd = [this](const std::string& url) {
-            hub_.log.push_back("ads.createCrossPromotionAd(" + url + ")");
-        };
-        return ads;
-    }
-
     HubSandbox hub_;
     engine::HeadlessAudioEngine* sounds_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "pages/UIPopupGameMenuPage.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupShopPage.h"
+#include "platform/AdsManager.h"
 #include "services/AudioManager.h"
 #include "ui/UIDialogNode.h"
 
@@ -176,10 +177,10 @@ TEST_F(GameSceneFlow, PeekingAtTheBoxAndSharingHideTheResultPageUntilATapOrTheSh
 TEST_F(GameSceneFlow, EveryThirdFinishedGameShowsAnInterstitialAndTheThirdAsksForAReview) {
     std::vector<int> interstitialGames;
     for (int game_ = 1; game_ <= 10; ++game_) {
-        const size_t before = game.sandbox().logged("shell.showInterstitialAdmob").size();
+        const size_t before = game.sandbox().logged("bridge.showAdmobInterstitial").size();
         game.finishByButtons();
         game.rig().advance(0.9);
-        if (game.sandbox().logged("shell.showInterstitialAdmob").size() > before) {
+        if (game.sandbox().logged("bridge.showAdmobInterstitial").size() > before) {
             interstitialGames.push_back(game_);
         }
         EXPECT_EQ(reviewPrompts, game_ >= 3 ? 1 : 0) << "game " << game_;
@@ -198,15 +199,18 @@ TEST_F(GameSceneFlow, APausedInterstitialIsNotShownAndAJapaneseDeviceGetsTheOthe
         game.tapNode(game.scene()->getResultPage()->getRetryButton());
         game.rig().advance(0.4 + GameSceneRig::OPENING_SECONDS);
     }
-    game.sandbox().interstitialPaused = true;
+    // Away on a screen the game itself opened (a store page) while the game ends.
+    AdsManager& ads = AdsManager::getInstance();
+    ads.mayPause();
+    ads.pause();
     game.finishByButtons();
     game.rig().advance(0.9);
-    EXPECT_TRUE(game.sandbox().logged("shell.showInterstitial").empty());
-    game.sandbox().interstitialPaused = false;
+    EXPECT_TRUE(game.sandbox().logged("bridge.showAdmobInterstitial").empty());
+    ads.resume();
     game.sandbox().deviceLanguage = JAPANESE;
     game.scene()->showIntersitialAds();
-    EXPECT_EQ(game.sandbox().logged("shell.showInterstitial"),
-              std::vector<std::string>{"shell.showInterstitialImobile(not forced)"});
+    EXPECT_TRUE(game.sandbox().logged("bridge.showAdmobInterstitial").empty());
+    EXPECT_EQ(game.sandbox().logged("bridge.showImobile"), std::vector<std::string>{"bridge.showImobile(not forced)"});
 }
 
 TEST_F(GameSceneFlow, TheHeaderOpensTheGameMenuWhoseSoundButtonSwitchesTheSound) {
@@ -386,9 +390,9 @@ TEST(GameSceneInterstitial, TheThirdGamesInterstitialWaitsLongerAfterANewBestSco
         fresh.settle();
         fresh.finishByButtons(); // ends 0.35 s after the result page opened
         ASSERT_NE(fresh.scene()->getResultPage(), nullptr);
-        EXPECT_EQ(fresh.sandbox().logged("shell.showInterstitialAdmob").size(), c.shownAtOnce ? 1u : 0u);
+        EXPECT_EQ(fresh.sandbox().logged("bridge.showAdmobInterstitial").size(), c.shownAtOnce ? 1u : 0u);
         fresh.rig().advance(0.5);
-        EXPECT_EQ(fresh.sandbox().logged("shell.showInterstitialAdmob").size(), 1u);
+        EXPECT_EQ(fresh.sandbox().logged("bridge.showAdmobInterstitial").size(), 1u);
     }
 }
 

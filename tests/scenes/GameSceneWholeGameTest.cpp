@@ -195,7 +195,7 @@ TEST(GameSceneWholeGame, FromTheOpeningOfTheBoxToTheNextGame) {
     EXPECT_EQ(result->getBestStamp()->getPosition(), engine::Vec2(165, 160));
     EXPECT_EQ(result->getPointLabel()->getString(), std::to_string(score / 10) + "pt");
     EXPECT_FLOAT_EQ(scene->getHeader()->getPositionY(), Game::SCREEN_SIZE.height - UIHeaderNode::HEIGHT / 2);
-    EXPECT_TRUE(game.sandbox().logged("shell.showInterstitial").empty()) << "the first game shows none";
+    EXPECT_TRUE(game.sandbox().logged("bridge.showAdmobInterstitial").empty()) << "the first game shows none";
 
     EXPECT_EQ(storedInt("KEY_GAME_HIGHEST_SCORE"), score);
     EXPECT_EQ(storedInt("KEY_GAME_END_COUNT"), 1);

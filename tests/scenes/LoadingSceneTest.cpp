@@ -34,7 +34,7 @@ protected:
 
 TEST_F(LoadingSceneTest, TheGaugeFillsInSevenSecondsAndOnlyThenCanStartBePressed) {
     open();
-    EXPECT_EQ(flow.logged("ads.showBanner(1)").size(), 1u);
+    EXPECT_EQ(flow.logged("bridge.showAdmobBanner(1)").size(), 1u);
     SmartButton* start = loading()->getStartButton();
     // The scene runs from the start of its fade in: 0.35 s so far.
     flow.rig().advance(3.5);
@@ -48,7 +48,7 @@ TEST_F(LoadingSceneTest, TheGaugeFillsInSevenSecondsAndOnlyThenCanStartBePressed
     EXPECT_FALSE(loading()->getCheckBoxOn()->isVisible());
 
     flow.tapNode(start);
-    EXPECT_EQ(flow.logged("ads.hideBanner(1)").size(), 1u);
+    EXPECT_EQ(flow.logged("bridge.hideAdmobBanner(1)").size(), 1u);
     flow.rig().advance(0.7);
     EXPECT_NE(flow.running<GameScene>(), nullptr) << "start-up's game scene";
     EXPECT_FALSE(flow.rig().director().isInTransition());
@@ -92,7 +92,7 @@ TEST_F(LoadingSceneTest, EveryReleasedKeyAsksForTheOtherAdAndStays) {
     open();
     flow.rig().pressKey(engine::KeyCode::Back);
     flow.rig().pressKey(engine::KeyCode::Enter);
-    EXPECT_EQ(flow.logged("ads.showOtherAd").size(), 2u);
+    EXPECT_EQ(flow.logged("bridge.showAIDDialog").size(), 2u);
     EXPECT_NE(loading(), nullptr);
 }
 

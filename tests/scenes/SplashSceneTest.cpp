@@ -4,6 +4,7 @@
 #include "scenes/TitleScene.h"
 
 #include "engine/core/SpriteFrameCache.h"
+#include "platform/AdsManager.h"
 #include "services/LanguageCode.h"
 #include "services/ServiceAddresses.h"
 #include "services/SoundList.h"
@@ -49,7 +50,10 @@ TEST(SplashSheets, FifteenSheetsInOrderWithTheLanguageSheetLastAndTheBannerLangu
 TEST(SplashScene, LaunchDoesTheStartUpWorkShowsThreeSecondsAndFadesToTheTitle) {
     GameFlowSandbox flow;
     flow.hub().deviceLanguage = CHINESE_SIMPLIFIED;
+    // A second launch, with the device report's leave to show dialog ads: the app list is asked for.
+    DataManager::getInstance().saveData(AdsManager::LAUNCH_COUNT_KEY, 0, false);
     flow.launch();
+    AdsManager::getInstance().setHasDialogAds(true);
 
     ASSERT_NE(flow.running<SplashScene>(), nullptr);
     EXPECT_EQ(flow.logged("bridge.grantNotificationsPermission").size(), 1u);
@@ -77,13 +81,12 @@ TEST(SplashScene, LaunchDoesTheStartUpWorkShowsThreeSecondsAndFadesToTheTitle) {
     flow.rig().tap(Game::SCREEN_CENTER);
     flow.rig().advance(2.9);
     EXPECT_NE(flow.running<SplashScene>(), nullptr);
-    EXPECT_TRUE(flow.logged("ads.").empty());
+    EXPECT_TRUE(flow.requested(AdsManager::APP_LIST_TAG).empty());
     flow.rig().advance(0.5);
     EXPECT_NE(flow.running<TitleScene>(), nullptr);
     EXPECT_FALSE(flow.rig().director().isInTransition());
-    EXPECT_EQ(flow.logged("ads.createCrossPromotionAd"),
-              std::vector<std::string>{"ads.createCrossPromotionAd(" +
-                                       SplashScene::crossPromotionUrl(CHINESE_SIMPLIFIED) + ")"});
+    EXPECT_EQ(flow.requested(AdsManager::APP_LIST_TAG),
+              std::vector<std::string>{SplashScene::crossPromotionUrl(CHINESE_SIMPLIFIED)});
     EXPECT_NO_MISSING_ASSETS(flow.rig());
 }
 

@@ -47,7 +47,7 @@ TEST_F(TitleSceneTest, ATapOpensTheBoxViewAndTheSelectPageAndClosingComesBackAft
     ASSERT_NE(title(), nullptr);
     EXPECT_TRUE(title()->getTitleGroup()->isVisible());
     EXPECT_FALSE(title()->getDummyButton()->isVisible());
-    EXPECT_EQ(flow.logged("ads.showBanner"), std::vector<std::string>{"ads.showBanner(0)"});
+    EXPECT_EQ(flow.logged("bridge.showAdmobBanner"), std::vector<std::string>{"bridge.showAdmobBanner(0)"});
     const float headerY = title()->getHeader()->getPositionY();
 
     flow.rig().tap({100, 300});
@@ -164,11 +164,11 @@ TEST_F(TitleSceneTest, TheBackKeyClosesTheWebViewOrAsksForTheOtherAd) {
     flow.bridge.webViewVisible = true;
     flow.rig().pressKey(engine::KeyCode::Back);
     EXPECT_EQ(flow.logged("bridge.hideWebView").size(), 1u);
-    EXPECT_TRUE(flow.logged("ads.showOtherAd").empty());
+    EXPECT_TRUE(flow.logged("bridge.showAIDDialog").empty());
     flow.rig().pressKey(engine::KeyCode::Back);
-    EXPECT_EQ(flow.logged("ads.showOtherAd").size(), 1u);
+    EXPECT_EQ(flow.logged("bridge.showAIDDialog").size(), 1u);
     flow.rig().pressKey(engine::KeyCode::Enter);
-    EXPECT_EQ(flow.logged("ads.showOtherAd").size(), 1u) << "only the back key";
+    EXPECT_EQ(flow.logged("bridge.showAIDDialog").size(), 1u) << "only the back key";
     EXPECT_NE(title(), nullptr);
 }
 
