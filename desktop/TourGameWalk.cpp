@@ -8,6 +8,7 @@
 #include "desktop/TourWalk.h"
 #include "model/GameManager.h"
 #include "pages/UIPopupGameResultPage.h"
+#include "pages/UIPopupReviewPage.h"
 #include "scenes/GameScene.h"
 #include "ui/SmartButton.h"
 #include "ui/UIDialogNode.h"

@@ -108,9 +108,9 @@ void AppDelegate::scheduleDailyReminder() {
     const int wording = static_cast<int>(GameRandom::next() % kReminderWordings);
     const std::string message =
         LocaleManager::getInstance().getString("TEXT_NOTIFICATION_DAILY_2100", std::vector<int>{wording});
-    NotificationManager::getInstance().scheduleNotification(
-        message, DAILY_REMINDER_KEY, dailyReminderDelayMinutes(local.tm_hour, local.tm_min), 0, true,
-        kReminderRepeatMinutes);
+    NotificationManager::getInstance().scheduleNotification(message, DAILY_REMINDER_KEY,
+                                                            dailyReminderDelayMinutes(local.tm_hour, local.tm_min), 0,
+                                                            true, kReminderRepeatMinutes);
 }
 
 void AppDelegate::applicationWillEnterForeground() {

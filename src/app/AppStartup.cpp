@@ -7,24 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "idle/Trillion.h"
-#include "pages/PageSlots.h"
-#include "pages/UIPopupGameOverContinuePage.h"
-#include "pages/UIPopupReviewPage.h"
-#include "pages/UIPopupShopBuyPiecePage.h"
 #include "platform/AdsManager.h"
 #include "platform/BridgeNotifications.h"
 #include "platform/CommonFunction.h"
-#include "platform/PLOVA.h"
-#include "scenes/GameScene.h"
-#include "scenes/GameSceneFactory.h"
-#include "scenes/LoadingScene.h"
-#include "scenes/SceneFlow.h"
 #include "scenes/SplashScene.h"
-#include "scenes/TitleScene.h"
 #include "services/DeviceClock.h"
-#include "services/NotificationManager.h"
 #include "services/ServiceAddresses.h"
-#include "services/TimeManager.h"
 #include "storage/StorageIdentity.h"
 #include "ui/NoticeLayer.h"
 #include "ui/SmartText.h"
@@ -52,23 +40,6 @@ ServiceAddresses buildServiceAddresses() {
     return addresses;
 }
 
-// How the scenes and pages reach each other.
-void installSceneFlow() {
-    GameSceneFactory::install([] { return GameScene::create(); });
-    SceneFlow::setNextGameScene([] { return LoadingScene::create(); });
-    SceneFlow::setTitleScene([] { return TitleScene::create(); });
-    PageSlots::setBuyFoodPage(
-        [](int food, PageSlots::Callback close, PageSlots::FoodCallback buy) -> UIPopupPage* {
-            return buy ? UIPopupShopBuyPiecePage::create(food, std::move(close), std::move(buy))
-                       : UIPopupShopBuyPiecePage::create(food, std::move(close));
-        },
-        [](UIPopupPage* page) {
-            if (auto* bought = dynamic_cast<UIPopupShopBuyPiecePage*>(page)) {
-                bought->playBuyEffect();
-            }
-        });
-}
-
 } // namespace
 
 void AppStartup::run(AppDelegate::SceneFactory firstScene) {
@@ -83,14 +54,6 @@ void AppStartup::run(AppDelegate::SceneFactory firstScene) {
     ServiceAddresses::install(buildServiceAddresses());
     DeviceClock::install([] { return CommonFunction::getInstance().getCurrentTime(); });
     NotificationBridge::install(std::make_unique<BridgeNotifications>());
-    installSceneFlow();
-    PageSlots::setContinuePage([](PageSlots::Callback close, PageSlots::Callback confirm) -> UIPopupPage* {
-        return UIPopupGameOverContinuePage::create(std::move(close), std::move(confirm));
-    });
-    PageSlots::setReviewPage(
-        [](PageSlots::Callback close, PageSlots::Callback rate, PageSlots::Callback mail) -> UIPopupPage* {
-            return UIPopupReviewPage::create(std::move(close), std::move(rate), std::move(mail));
-        });
     // Layout files may name the toolkit's text widget.
     SmartText::registerClass();
     if (!firstScene) {

@@ -27,7 +27,9 @@ class UIDialogNode;
 class UIHeaderNode;
 class UIPopupGameResultPage;
 class UIPopupGameSelectPiecePage;
-class UIPopupPage;
+class UIPopupGameOverContinuePage;
+class UIPopupReviewPage;
+class UIPopupShopBuyPiecePage;
 class UIPopupShopPage;
 class UIPopupToppingPage;
 
@@ -67,6 +69,8 @@ public:
     static constexpr float BOX_BOTTOM = 100;
     static constexpr float BOARD_ABOVE_BOX = 355;
     static constexpr float SLIDE_SECONDS = 0.3f;
+    // The fade to the loading scene of the next game or to the title.
+    static constexpr float LEAVE_FADE_SECONDS = 0.3f;
     static constexpr int TUTORIAL_PICTURES = 4;
     static constexpr int INTERSTITIAL_PERIOD = 3;
     static constexpr int REVIEW_AT_GAME = 3;
@@ -171,9 +175,9 @@ public:
     UIPopupToppingPage* getToppingPage() const { return toppingPage_; }
     UIPopupGameResultPage* getResultPage() const { return resultPage_; }
     UIPopupGameSelectPiecePage* getFoodSelectPage() const { return foodSelectPage_; }
-    UIPopupPage* getBuyFoodPage() const { return buyFoodPage_; }
-    UIPopupPage* getContinuePage() const { return continuePage_; }
-    UIPopupPage* getReviewPage() const { return reviewPage_; }
+    UIPopupShopBuyPiecePage* getBuyFoodPage() const { return buyFoodPage_; }
+    UIPopupGameOverContinuePage* getContinuePage() const { return continuePage_; }
+    UIPopupReviewPage* getReviewPage() const { return reviewPage_; }
     UIPopupGameMenuPage* getMenuPage() const { return menuPage_; }
     UIPopupAchievementPage* getAchievementPage() const;
     UIPopupShopPage* getShopPage() const;
@@ -222,13 +226,13 @@ private:
     PieceManager* pieces_ = nullptr;
     UIDialogNode* dialog_ = nullptr;
     UIHeaderNode* header_ = nullptr;
-    UIPopupPage* continuePage_ = nullptr;
+    UIPopupGameOverContinuePage* continuePage_ = nullptr;
     UIPopupGameResultPage* resultPage_ = nullptr;
     UIPopupGameSelectPiecePage* foodSelectPage_ = nullptr;
-    UIPopupPage* reviewPage_ = nullptr;
+    UIPopupReviewPage* reviewPage_ = nullptr;
     UIPopupGameMenuPage* menuPage_ = nullptr;
     std::unique_ptr<HeaderPages> headerPages_;
-    UIPopupPage* buyFoodPage_ = nullptr;
+    UIPopupShopBuyPiecePage* buyFoodPage_ = nullptr;
     UIPopupToppingPage* toppingPage_ = nullptr;
     engine::Node* buttonBar_ = nullptr;
     engine::Node* recipePanel_ = nullptr;

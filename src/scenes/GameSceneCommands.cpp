@@ -6,17 +6,17 @@
 #include "board/UIBlockPuzzleNode.h"
 #include "board/UIHeaderNode.h"
 #include "model/GameManager.h"
-#include "pages/PageSlots.h"
 #include "pages/UIPopupAchievementPage.h"
 #include "pages/UIPopupGameMenuPage.h"
+#include "pages/UIPopupGameOverContinuePage.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupGameSelectPiecePage.h"
+#include "pages/UIPopupShopBuyPiecePage.h"
 #include "pages/UIPopupShopPage.h"
 #include "pages/UIPopupToppingPage.h"
 #include "platform/CommonFunction.h"
 #include "scenes/HeaderPages.h"
 #include "scenes/MenuActions.h"
-#include "scenes/SceneFlow.h"
 #include "scenes/SceneSettings.h"
 #include "services/AudioManager.h"
 #include "services/LocaleManager.h"
@@ -209,7 +209,7 @@ void GameScene::pieceSelectComfirmBtnCallback(int food) {
 }
 
 void GameScene::pieceSelectLockBtnCallback(int food) {
-    buyFoodPage_ = PageSlots::createBuyFoodPage(
+    buyFoodPage_ = UIPopupShopBuyPiecePage::create(
         food, [this](engine::Ref* sender) { shopPieceCloseBtnCallback(sender); },
         [this](int bought) { shopPieceBuyBtnCallback(bought); });
     if (buyFoodPage_ == nullptr) {
@@ -239,11 +239,11 @@ void GameScene::shopPieceBuyBtnCallback(int food) {
         buyFoodPage_->hide(false);
     }
     buyFoodPage_ =
-        PageSlots::createBuyFoodPage(food, [this](engine::Ref* sender) { shopPieceCloseBtnCallback(sender); }, {});
+        UIPopupShopBuyPiecePage::create(food, [this](engine::Ref* sender) { shopPieceCloseBtnCallback(sender); });
     if (buyFoodPage_ != nullptr) {
         placePage(buyFoodPage_, BUY_FOOD_Z);
         buyFoodPage_->show();
-        PageSlots::playBuyEffect(buyFoodPage_);
+        buyFoodPage_->playBuyEffect();
     } else if (foodSelectPage_ != nullptr) {
         foodSelectPage_->show();
     }
@@ -381,9 +381,9 @@ void GameScene::offerContinue() {
     closePlayPopups();
     // A board of sixteen different foods has no arrangement that moves: nothing to continue with.
     if (gameManager_->getBlockPuzzleManager()->canShuffle()) {
-        continuePage_ =
-            PageSlots::createContinuePage([this](engine::Ref* sender) { gameContinueCloseBtnCallback(sender); },
-                                          [this](engine::Ref* sender) { gameContinueConfirmBtnCallback(sender); });
+        continuePage_ = UIPopupGameOverContinuePage::create(
+            [this](engine::Ref* sender) { gameContinueCloseBtnCallback(sender); },
+            [this](engine::Ref* sender) { gameContinueConfirmBtnCallback(sender); });
     }
     if (continuePage_ == nullptr) {
         // Without a continue page the first game over ends the game, as giving up does.

@@ -7,14 +7,15 @@
 #include "board/UIHeaderNode.h"
 #include "model/BlockToppingManager.h"
 #include "model/GameManager.h"
-#include "pages/PageSlots.h"
 #include "pages/UIPopupGameResultPage.h"
+#include "pages/UIPopupReviewPage.h"
 #include "pages/UIPopupToppingPage.h"
 #include "platform/AdsManager.h"
 #include "platform/CommonFunction.h"
+#include "scenes/LoadingScene.h"
 #include "scenes/MenuActions.h"
-#include "scenes/SceneFlow.h"
 #include "scenes/SceneSettings.h"
+#include "scenes/TitleScene.h"
 #include "services/AudioManager.h"
 #include "services/LocaleManager.h"
 #include "ui/ButtonSound.h"
@@ -258,15 +259,15 @@ void GameScene::leaveTo(engine::Scene* next) {
     // A game left for the title is over, after a restart too.
     gameManager_->forgetKeptGame();
     gameManager_->removeBlockPuzzle();
-    engine::Director::getInstance().replaceScene(next, SceneFlow::FADE_SECONDS);
+    engine::Director::getInstance().replaceScene(next, LEAVE_FADE_SECONDS);
 }
 
 void GameScene::gameResultPlayBtnCallback(engine::Ref*) {
-    leaveTo(SceneFlow::createNextGameScene());
+    leaveTo(LoadingScene::create());
 }
 
 void GameScene::gameResultTopBtnCallback(engine::Ref*) {
-    leaveTo(SceneFlow::createTitleScene());
+    leaveTo(TitleScene::create());
 }
 
 void GameScene::gameResultBuyBtnCallback(engine::Ref*) {
@@ -294,9 +295,9 @@ void GameScene::shareScreenshotDoneCallback(engine::Ref*) {
 // --- Review prompt
 
 void GameScene::showReviewPage() {
-    reviewPage_ = PageSlots::createReviewPage([this](engine::Ref* sender) { reviewCloseBtnCallback(sender); },
-                                              [this](engine::Ref* sender) { reviewBtnCallback(sender); },
-                                              [this](engine::Ref* sender) { reviewEmailBtnCallback(sender); });
+    reviewPage_ = UIPopupReviewPage::create([this](engine::Ref* sender) { reviewCloseBtnCallback(sender); },
+                                            [this](engine::Ref* sender) { reviewBtnCallback(sender); },
+                                            [this](engine::Ref* sender) { reviewEmailBtnCallback(sender); });
     if (reviewPage_ == nullptr) {
         return;
     }

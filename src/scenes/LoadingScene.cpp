@@ -1,6 +1,6 @@
 #include "scenes/LoadingScene.h"
 
-#include "scenes/GameSceneFactory.h"
+#include "scenes/GameScene.h"
 
 #include "app/Game.h"
 #include "engine/core/Actions.h"
@@ -147,7 +147,7 @@ void LoadingScene::startBtnCallback(engine::Ref*) {
     if (gameManager_->getKeptGame() == nullptr) {
         gameManager_->shuffleSelectedPiece();
     }
-    if (engine::Scene* game = GameSceneFactory::create()) {
+    if (engine::Scene* game = GameScene::create()) {
         engine::Director::getInstance().replaceScene(game, FADE_SECONDS);
     }
 }

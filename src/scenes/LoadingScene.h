@@ -13,7 +13,7 @@ class SmartButton;
 // The pause before a game: an animated "loading" caption and a gauge that fills in exactly 7 s while
 // the loading banner is up; then the start button shows, with the random-recipe check box for a
 // player who has bought a food. Start draws a new recipe when the option is on and opens the game
-// scene (see GameSceneFactory).
+// scene.
 class LoadingScene : public engine::Scene {
 public:
     static constexpr const char* MUSIC = "sounds/NSR-468-18.mp3";

@@ -172,7 +172,9 @@ TEST(Game, OperationsNeedingAPlayerSignInFirst) {
     sandbox.gameServices->signedIn = false;
     const std::function<void()> operations[] = {[&] { game.getLeaderboardScore("board", 1, 0); },
                                                 [&] { game.showLeaderboard("board", false); },
-                                                [&] { game.showAchievements(); }};
+                                                [&] {
+                                                    game.showAchievements();
+                                                }};
     for (const auto& operation : operations) {
         forgetAdPause();
         sandbox.log.clear();

@@ -84,8 +84,8 @@ private:
 
 // Everything the hub and the app delegate reach, replaced for one test: an engine rig with the
 // shipped assets and a private settings file, a recording bridge, fake plug-ins, an HTTP client and
-// notifications that record, test service addresses, a settable clock and device language. One shared log shows the order of the calls. The rig
-// resets all process-wide state when it goes, before the log and fakes the hub points to.
+// notifications that record, test service addresses, a settable clock and device language. One shared log shows the
+// order of the calls. The rig resets all process-wide state when it goes, before the log and fakes the hub points to.
 class HubSandbox {
 public:
     explicit HubSandbox(engine::Size frameSize = {640, 1024}) : rig_(SceneRig::Options{frameSize}) {

@@ -18,11 +18,8 @@
 #include "engine/core/TextureCache.h"
 #include "engine/core/TextureLoader.h"
 #include "idle/TrillionNumber.h"
-#include "pages/PageSlots.h"
 #include "platform/AdsManager.h"
 #include "platform/PLOVA.h"
-#include "scenes/GameSceneFactory.h"
-#include "scenes/SceneFlow.h"
 #include "services/DeviceClock.h"
 #include "services/NotificationManager.h"
 #include "services/ServiceAddresses.h"
@@ -103,9 +100,6 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     PLOVA::getInstance();
     DeviceClock::install([] { return int64_t{42}; });
     AdsManager::getInstance().mayPause();
-    PageSlots::setReviewPage([](PageSlots::Callback, PageSlots::Callback, PageSlots::Callback) { return nullptr; });
-    SceneFlow::setTitleScene([] { return engine::Scene::create(); });
-    GameSceneFactory::install([] { return engine::Scene::create(); });
     int logLines = 0;
     dirtyTheEngine(logLines);
 
@@ -150,10 +144,7 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
                              "PLOVA",
                              "AdsManager",
                              "AdsManager language",
-                             "PageSlots",
-                             "SceneFlow",
 
-                             "GameSceneFactory slot",
                              "GameRandom"}) {
         EXPECT_LT(position(names, name), static_cast<long>(names.size())) << name << " is not registered";
     }
@@ -198,7 +189,6 @@ TEST(ProcessReset, PutsEverySingletonAndSlotBackToItsFirstUseState) {
     EXPECT_TRUE(ServiceAddresses::get().serverTimeEndpoint().empty());
     EXPECT_NE(DeviceClock::now(), 42);
     EXPECT_EQ(AppStartup::getDelegate(), nullptr);
-    EXPECT_EQ(SceneFlow::createTitleScene(), nullptr);
     EXPECT_EQ(engine::Application::getInstance(), nullptr);
 
     // What a reset destroyed is built afresh on next use, from the settings file and slots of now.

@@ -1,7 +1,6 @@
 #include "scenes/GameFlowSandbox.h"
 #include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
-#include "scenes/SceneFlow.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TitleScene.h"
 
@@ -71,7 +70,7 @@ TEST(GameFlow, FromLaunchThroughTheShopAndLoadingBackToTheTitleAndARestartKeepsT
     GameScene* game = flow.running<GameScene>();
     ASSERT_NE(game, nullptr) << "the loading scene hands over to the game";
     flow.game().removeBlockPuzzle();
-    flow.rig().director().replaceScene(SceneFlow::createTitleScene(), SceneFlow::FADE_SECONDS);
+    flow.rig().director().replaceScene(TitleScene::create(), GameScene::LEAVE_FADE_SECONDS);
     flow.rig().advance(0.4);
     TitleScene* title = flow.running<TitleScene>();
     ASSERT_NE(title, nullptr) << "the result page's way back";

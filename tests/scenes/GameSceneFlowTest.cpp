@@ -2,7 +2,6 @@
 
 #include "model/ModelSandbox.h"
 #include "model/ShopManager.h"
-#include "pages/PageSlots.h"
 #include "pages/UIPopupAchievementPage.h"
 #include "pages/UIPopupGameMenuPage.h"
 #include "pages/UIPopupGameResultPage.h"
@@ -22,32 +21,10 @@ using namespace GameConstant;
 
 namespace {
 
-// A stand-in for a page built elsewhere: the frame only, with its callbacks kept for the test to call.
-class RecordedPage : public UIPopupPage {
-public:
-    static RecordedPage* create(std::vector<Callback> callbacks) {
-        auto* page = engine::createAutoreleased<RecordedPage>();
-        page->setupPopupNode(UIPopupConstant::SMALL);
-        page->callbacks = std::move(callbacks);
-        page->hide(false);
-        return page;
-    }
-    std::vector<Callback> callbacks;
-};
-
 class GameSceneFlow : public ::testing::Test {
 protected:
     void SetUp() override {
         DataManager::getInstance().saveData(GameScene::TUTORIAL_DONE_KEY, true, true);
-        PageSlots::setContinuePage([this](PageSlots::Callback close, PageSlots::Callback confirm) {
-            ++continueOffers;
-            continuePage = RecordedPage::create({close, confirm});
-            return continuePage;
-        });
-        PageSlots::setReviewPage([this](PageSlots::Callback close, PageSlots::Callback rate, PageSlots::Callback mail) {
-            ++reviewPrompts;
-            return RecordedPage::create({close, rate, mail});
-        });
         scene = game.start();
         game.settle();
         game.waitForBanners();
@@ -55,23 +32,19 @@ protected:
 
     GameSceneRig game;
     GameScene* scene = nullptr;
-    RecordedPage* continuePage = nullptr;
-    int continueOffers = 0;
-    int reviewPrompts = 0;
 };
 
 } // namespace
 
 TEST_F(GameSceneFlow, TheFirstGameOverOffersAContinueAndTheSecondGoesToTheToppings) {
     game.playUntilOver();
-    ASSERT_EQ(continueOffers, 1);
-    EXPECT_EQ(scene->getContinuePage(), continuePage);
+    ASSERT_NE(scene->getContinuePage(), nullptr);
     game.rig().advance(0.35);
-    continuePage->callbacks[1](nullptr); // the video was watched
-    game.settle();
+    game.continueAfterTheAd();
+    EXPECT_EQ(scene->getContinuePage(), nullptr);
     EXPECT_FALSE(game.manager().isEndGame()) << "the board was shuffled and play goes on";
     game.playUntilOver();
-    EXPECT_EQ(continueOffers, 1);
+    EXPECT_EQ(scene->getContinuePage(), nullptr) << "one continue a game";
     game.rig().advance(2.6);
     EXPECT_NE(scene->getToppingPage(), nullptr);
 }
@@ -79,8 +52,7 @@ TEST_F(GameSceneFlow, TheFirstGameOverOffersAContinueAndTheSecondGoesToTheToppin
 TEST_F(GameSceneFlow, FinishingNeverOffersAContinueAndResettingOffersOneAgain) {
     game.playUntilOver();
     game.rig().advance(0.35);
-    continuePage->callbacks[1](nullptr);
-    game.settle();
+    game.continueAfterTheAd();
     game.tapNode(scene->getResetButton());
     game.rig().advance(0.35);
     game.tapNode(scene->getDialog()->getConfirmButton());
@@ -90,8 +62,8 @@ TEST_F(GameSceneFlow, FinishingNeverOffersAContinueAndResettingOffersOneAgain) {
     EXPECT_FLOAT_EQ(scene->getHeader()->getShownScore(), 0);
     EXPECT_EQ(game.board().getPieceCount(), 2);
     game.playUntilOver();
-    EXPECT_EQ(continueOffers, 2) << "a reset game offers a continue again";
-    continuePage->callbacks[0](nullptr); // give up
+    ASSERT_NE(scene->getContinuePage(), nullptr) << "a reset game offers a continue again";
+    scene->getContinuePage()->endGameBtnCallback(nullptr); // give up
     game.rig().advance(2.6);
     EXPECT_NE(scene->getToppingPage(), nullptr);
 }
@@ -100,7 +72,7 @@ TEST_F(GameSceneFlow, TheFinishDialogGoesStraightToTheToppings) {
     game.tapNode(scene->getFinishButton());
     game.rig().advance(0.35);
     game.tapNode(scene->getDialog()->getConfirmButton());
-    EXPECT_EQ(continueOffers, 0);
+    EXPECT_EQ(scene->getContinuePage(), nullptr);
     EXPECT_TRUE(game.manager().isEndGame());
     game.rig().advance(2.6);
     EXPECT_NE(scene->getToppingPage(), nullptr);
@@ -183,10 +155,8 @@ TEST_F(GameSceneFlow, EveryThirdFinishedGameShowsAnInterstitialAndTheThirdAsksFo
         if (game.sandbox().logged("bridge.showAdmobInterstitial").size() > before) {
             interstitialGames.push_back(game_);
         }
-        EXPECT_EQ(reviewPrompts, game_ >= 3 ? 1 : 0) << "game " << game_;
-        game.tapNode(game.scene()->getResultPage()->getRetryButton());
-        game.rig().advance(0.4 + GameSceneRig::OPENING_SECONDS);
-        scene = game.scene();
+        EXPECT_EQ(game.reviewPagesClosed(), game_ >= 3 ? 1 : 0) << "game " << game_;
+        scene = game.playAgain();
     }
     EXPECT_EQ(interstitialGames, (std::vector<int>{3, 6, 9}));
     EXPECT_EQ(game.manager().getGameEndCount(), 10);
@@ -196,8 +166,7 @@ TEST_F(GameSceneFlow, APausedInterstitialIsNotShownAndAJapaneseDeviceGetsTheOthe
     for (int finished = 0; finished < 2; ++finished) {
         game.finishByButtons();
         game.rig().advance(0.9);
-        game.tapNode(game.scene()->getResultPage()->getRetryButton());
-        game.rig().advance(0.4 + GameSceneRig::OPENING_SECONDS);
+        game.playAgain();
     }
     // Away on a screen the game itself opened (a store page) while the game ends.
     AdsManager& ads = AdsManager::getInstance();
@@ -320,9 +289,9 @@ TEST_P(GameSceneEndUnderAPopup, LeavesTheBoardPlayableAfterAContinue) {
     GetParam().open(game, *scene); // while the last move slides
     game.rig().advance(0.6);
     ASSERT_TRUE(game.manager().isEndGame());
-    ASSERT_EQ(continueOffers, 1);
+    ASSERT_NE(scene->getContinuePage(), nullptr);
     game.rig().advance(0.35);
-    continuePage->callbacks[1](nullptr); // the video was watched
+    game.continueAfterTheAd();
     game.rig().advance(0.35);
     game.settle();
     ASSERT_FALSE(game.manager().isEndGame());
@@ -368,7 +337,7 @@ TEST_F(GameSceneFlow, AFullBoardOfSixteenDifferentFoodsEndsWithoutAContinueOffer
     game.key(engine::KeyCode::ArrowLeft);
     game.settle();
     ASSERT_TRUE(game.manager().isEndGame());
-    EXPECT_EQ(continueOffers, 0) << "no shuffle can move such a board";
+    EXPECT_EQ(scene->getContinuePage(), nullptr) << "no shuffle can move such a board";
     game.rig().advance(2.6);
     EXPECT_NE(scene->getToppingPage(), nullptr);
 }
@@ -403,20 +372,17 @@ TEST_F(GameSceneFlow, TheReviewPageRatesInTheStoreAndMailsSupportWithTheDevice) 
         return true;
     });
     scene->showReviewPage();
-    ASSERT_EQ(reviewPrompts, 1);
-    RecordedPage* review = dynamic_cast<RecordedPage*>(scene->getReviewPage());
-    ASSERT_NE(review, nullptr);
-    review->callbacks[1](nullptr); // rate
+    ASSERT_NE(scene->getReviewPage(), nullptr);
+    scene->reviewBtnCallback(nullptr); // the page's rate step
     ASSERT_EQ(opened.size(), 1u);
     const std::string store = "store/apps/details?id=com.example.app";
     EXPECT_EQ(opened[0].substr(opened[0].size() - std::min(opened[0].size(), store.size())), store) << opened[0];
     EXPECT_EQ(scene->getReviewPage(), nullptr);
 
     scene->showReviewPage();
-    review = dynamic_cast<RecordedPage*>(scene->getReviewPage());
-    ASSERT_NE(review, nullptr);
+    ASSERT_NE(scene->getReviewPage(), nullptr);
     game.sandbox().bridge.calls.clear();
-    review->callbacks[2](nullptr); // mail
+    scene->reviewEmailBtnCallback(nullptr); // the page's mail step
     const LocaleManager& texts = LocaleManager::getInstance();
     const std::vector<std::string>& calls = game.sandbox().bridge.calls;
     ASSERT_EQ(calls.size(), 2u);

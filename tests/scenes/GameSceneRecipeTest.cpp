@@ -2,8 +2,8 @@
 
 #include "board/FrameNames.h"
 #include "board/PieceImage.h"
-#include "pages/PageSlots.h"
 #include "pages/UIPopupGameSelectPiecePage.h"
+#include "pages/UIPopupShopBuyPiecePage.h"
 
 #include "engine/core/Sprite.h"
 
@@ -78,21 +78,9 @@ TEST_F(GameSceneRecipe, ALockedFoodAsksForTheBuyFoodPageAndLeavesTheSelection) {
     const int before = page->getHighlightedFood();
     game.tapNode(page->getFoodButtons().at(1));
     EXPECT_EQ(page->getHighlightedFood(), before) << "a dark food is offered for sale, not chosen";
-    EXPECT_EQ(scene->getBuyFoodPage(), nullptr) << "the buy-food page is not available yet";
-    EXPECT_TRUE(page->isVisible());
-
-    int offered = -1;
-    PageSlots::setBuyFoodPage(
-        [&offered](int food, PageSlots::Callback, PageSlots::FoodCallback) {
-            offered = food;
-            auto* shown = engine::createAutoreleased<UIPopupPage>();
-            shown->setupPopupNode(UIPopupConstant::SMALL);
-            return shown;
-        },
-        {});
-    game.tapNode(page->getFoodButtons().at(1));
+    ASSERT_NE(scene->getBuyFoodPage(), nullptr);
+    const int offered = scene->getBuyFoodPage()->getIndex();
     EXPECT_EQ(offered, page->getFoodButtons().at(1)->getTag());
-    EXPECT_NE(scene->getBuyFoodPage(), nullptr);
     EXPECT_FALSE(page->isVisible()) << "set aside while the buy-food page is open";
     const int coins = game.manager().getCoin();
     game.manager().addCoin(100000);

@@ -2,10 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "model/KeptGame.h"
-#include "pages/PageSlots.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "scenes/LoadingScene.h"
-#include "scenes/SceneFlow.h"
 #include "scenes/TitleScene.h"
 
 #include "engine/core/Button.h"
@@ -70,11 +68,6 @@ TEST_F(GameSceneResume, TheBoardComesBackWithoutTheOpeningOrTheTutorialAndPlaysO
 
 TEST_F(GameSceneResume, AStuckBoardOffersTheContinueOnlyWhenItWasNotUsed) {
     for (const bool used : {false, true}) {
-        PageSlots::setContinuePage([](PageSlots::Callback, PageSlots::Callback) {
-            auto* page = engine::createAutoreleased<UIPopupPage>();
-            page->setupPopupNode(UIPopupConstant::SMALL);
-            return page;
-        });
         KeptGame kept = record(KeptGame::Stage::PLAYING);
         kept.cells = {1, 2, 1, 2, 2, 1, 2, 1, 1, 2, 1, 2, 2, 1, 2, 1};
         kept.maxLevel = 2;
@@ -148,6 +141,8 @@ TEST_F(GameSceneResume, TheLoadingSceneKeepsTheKeptGamesRecipeWhenTheRecipeIsDra
     game.rig().advance(LoadingScene::WAIT_SECONDS + 0.1);
     EXPECT_FALSE(loading->getCheckBoxOn()->isVisible()) << "no recipe draw to switch for a kept game";
     game.tapNode(loading->getStartButton());
+    game.rig().advance(LoadingScene::FADE_SECONDS + 0.05);
+    EXPECT_NE(game.scene(), nullptr);
     pieces = game.manager().getPieceManager();
     for (int level = 1; level <= RECIPE_LEVEL_COUNT; ++level) {
         EXPECT_EQ(pieces->getCurrPieceIndex(level), kept.recipe[level - 1]) << "level " << level;
@@ -155,7 +150,6 @@ TEST_F(GameSceneResume, TheLoadingSceneKeepsTheKeptGamesRecipeWhenTheRecipeIsDra
 }
 
 TEST_F(GameSceneResume, AGameLeftForTheTitleIsNotResumedAfterARestart) {
-    SceneFlow::setTitleScene([] { return TitleScene::create(); });
     DataManager::getInstance().saveData(GameScene::TUTORIAL_DONE_KEY, true, true);
     GameScene* scene = game.start();
     game.settle();

@@ -4,8 +4,12 @@
 #include "board/UIBlockPuzzleNode.h"
 #include "board/UIHeaderNode.h"
 #include "model/GameManager.h"
+#include "pages/UIPopupGameOverContinuePage.h"
+#include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupToppingPage.h"
+#include "platform/AdsManager.h"
 #include "scenes/GameScene.h"
+#include "scenes/LoadingScene.h"
 #include "services/LanguageCode.h"
 #include "ui/NoticeLayer.h"
 #include "ui/SmartButton.h"
@@ -22,7 +26,7 @@
 #include <memory>
 #include <string>
 
-// The hub with its fakes and recording shell services, the board and notice views the app installs,
+// The hub with its fakes and recording seams, the board and notice views the app installs,
 // the drawn art pack's sheets loaded as the splash scene loads them (the language's sheet included),
 // and sounds recorded. start() runs a game scene as the first scene and waits out its opening.
 class GameSceneRig {
@@ -125,10 +129,42 @@ public:
         rig().advance(5.5);
         if (game->getReviewPage() != nullptr) {
             game->reviewCloseBtnCallback(nullptr); // the review page's close button
+            ++reviewPagesClosed_;
             rig().advance(0.35);
         }
         tapNode(game->getNextButton());
         rig().advance(1.5 + 0.35);
+    }
+
+    // Review pages finishByButtons() found open and closed.
+    int reviewPagesClosed() const { return reviewPagesClosed_; }
+
+    // The continue page's continue: its ad (a forced interstitial, as no video is ready here) plays and
+    // closes, and play goes on once the shuffled board is idle.
+    void continueAfterTheAd() {
+        UIPopupGameOverContinuePage* page = scene()->getContinuePage();
+        ASSERT_NE(page, nullptr) << "no continue is offered";
+        page->continueBtnCallback(nullptr);
+        AdsInterstitialListener* ad = AdsManager::getInstance().getAdsInterstitialListener();
+        ASSERT_NE(ad, nullptr) << "the page waits for its ad";
+        ad->onAdsInterstitialClosed();
+        rig().advance(UIPopupGameOverContinuePage::CONTINUE_DELAY_SECONDS + 0.05);
+        settle();
+    }
+
+    // The result page's retry, the loading scene's wait and its start: the next game scene, opened.
+    GameScene* playAgain() {
+        tapNode(scene()->getResultPage()->getRetryButton());
+        rig().advance(GameScene::LEAVE_FADE_SECONDS + 0.05);
+        auto* loading = dynamic_cast<LoadingScene*>(rig().scene());
+        EXPECT_NE(loading, nullptr) << "the retry goes through the loading scene";
+        if (loading == nullptr) {
+            return nullptr;
+        }
+        rig().advance(LoadingScene::WAIT_SECONDS + 0.1);
+        tapNode(loading->getStartButton());
+        rig().advance(LoadingScene::FADE_SECONDS + 0.05 + OPENING_SECONDS);
+        return scene();
     }
 
 private:
@@ -138,6 +174,7 @@ private:
     }
 
     HubSandbox sandbox_;
+    int reviewPagesClosed_ = 0;
     engine::HeadlessAudioEngine* audio_ = nullptr;
     GameScene* scene_ = nullptr;
 };

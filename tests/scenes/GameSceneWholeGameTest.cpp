@@ -88,7 +88,10 @@ TEST(GameSceneWholeGame, FromTheOpeningOfTheBoxToTheNextGame) {
     game.rig().advance(0.5);
     EXPECT_FLOAT_EQ(scene->getHeader()->getShownScore(), static_cast<float>(score));
 
-    // No continue page yet: the first game over goes straight on to the toppings.
+    // The first game over offers a continue; ending the game there goes on to the toppings.
+    ASSERT_NE(scene->getContinuePage(), nullptr);
+    game.rig().advance(0.35);
+    scene->getContinuePage()->endGameBtnCallback(nullptr);
     EXPECT_TRUE(scene->getDummyButton()->isVisible());
     game.rig().advance(2.2 + 0.35);
     UIPopupToppingPage* toppings = scene->getToppingPage();
@@ -204,9 +207,7 @@ TEST(GameSceneWholeGame, FromTheOpeningOfTheBoxToTheNextGame) {
     EXPECT_NO_MISSING_ASSETS(game.rig());
 
     // Play again: a new game scene, in the state of a fresh one.
-    game.tapNode(result->getRetryButton());
-    game.rig().advance(0.4 + GameSceneRig::OPENING_SECONDS);
-    GameScene* next = game.scene();
+    GameScene* next = game.playAgain();
     ASSERT_NE(next, nullptr);
     ASSERT_NE(next, scene);
     EXPECT_EQ(next->getTutorialSprite(), nullptr) << "the tutorial has been done";

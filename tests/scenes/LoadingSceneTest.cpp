@@ -2,8 +2,6 @@
 #include "scenes/GameScene.h"
 
 #include "scenes/GameFlowSandbox.h"
-#include "scenes/GameSceneFactory.h"
-#include "scenes/TitleScene.h"
 
 #include "engine/core/Button.h"
 #include "engine/core/ProgressBar.h"
@@ -54,16 +52,6 @@ TEST_F(LoadingSceneTest, TheGaugeFillsInSevenSecondsAndOnlyThenCanStartBePressed
     EXPECT_FALSE(flow.rig().director().isInTransition());
 }
 
-TEST_F(LoadingSceneTest, WithoutAGameSceneTheStandInGoesBackToTheTitle) {
-    open();
-    GameSceneFactory::install(nullptr);
-    flow.rig().advance(7.1);
-    flow.tapNode(loading()->getStartButton());
-    flow.rig().advance(0.7);
-    EXPECT_NE(flow.running<TitleScene>(), nullptr) << "without a game scene the stand-in goes back to the title";
-    EXPECT_FALSE(flow.rig().director().isInTransition());
-}
-
 TEST_F(LoadingSceneTest, WithABoughtFoodTheCheckBoxSavesTheOptionAndStartDrawsANewRecipe) {
     buyAFood();
     open();
@@ -80,12 +68,9 @@ TEST_F(LoadingSceneTest, WithABoughtFoodTheCheckBoxSavesTheOptionAndStartDrawsAN
     EXPECT_FALSE(flow.game().isRandomPiece());
     flow.tapNode(off);
 
-    engine::Scene* installed = nullptr;
-    GameSceneFactory::install([&] { return installed = engine::Scene::create(); });
     flow.tapNode(loading()->getStartButton());
     flow.rig().advance(0.35);
-    ASSERT_NE(installed, nullptr);
-    EXPECT_EQ(flow.rig().scene(), installed) << "the installed game scene is opened";
+    EXPECT_NE(flow.running<GameScene>(), nullptr);
 }
 
 TEST_F(LoadingSceneTest, EveryReleasedKeyAsksForTheOtherAdAndStays) {
