@@ -4,6 +4,7 @@
 #include "app/BuildSettings.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "idle/IdleModule.h"
 #include "model/GameManager.h"
@@ -18,6 +19,7 @@
 #include "storage/DataManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 const engine::Size Game::SCREEN_BASE_SIZE{640.0f, 960.0f};
@@ -73,6 +75,16 @@ Game* Game::getInstance() {
     static const engine::ProcessState::Registration registration("Game", engine::ResetRegistry::Level::Application,
                                                                  destroyInstance);
     return instance_;
+}
+
+GameManager& Game::gameManager() {
+    Game* hub = getInstance();
+    if (hub == nullptr || hub->gameManager_ == nullptr) {
+        // Only a failed allocation or a call from inside init() gets here; no screen can run on.
+        engine::Log::error("Game", "the game manager is asked for before it exists");
+        std::abort();
+    }
+    return *hub->gameManager_;
 }
 
 void Game::destroyInstance() {

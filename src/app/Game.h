@@ -82,6 +82,10 @@ public:
     bool isInitialised() const { return initialised_; }
 
     GameManager* getGameManager() const { return gameManager_.get(); }
+    // The running game's manager, for the screens: the first call builds the hub and with it the
+    // manager, and both stay until the process resets, so a screen needs no check. Not for code that
+    // runs inside init(), before the manager is made.
+    static GameManager& gameManager();
     IdleModule* getIdleModule() const { return idleModule_.get(); }
     // Credits the idle module with the time the app was away, an hour at a time, then saves it.
     void calcTrillionAfterSleep();

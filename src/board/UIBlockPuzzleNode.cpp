@@ -66,25 +66,21 @@ BlockPuzzleView* createPlaced(BlockPuzzleManager& board, const UIBlockPuzzleNode
     return node;
 }
 
-UIBlockPuzzleNode::Catalogues cataloguesOf(const GameManager* gameManager) {
-    if (gameManager == nullptr) {
-        return {};
-    }
-    return {gameManager->getPieceManager(), gameManager->getToppingManager()};
+UIBlockPuzzleNode::Catalogues cataloguesOf(const GameManager& gameManager) {
+    return {gameManager.getPieceManager(), gameManager.getToppingManager()};
 }
 
 } // namespace
 
 BlockPuzzleManager::ViewFactory UIBlockPuzzleNode::factory() {
     return [](BlockPuzzleManager& board, const BoardViewPlacement& placement) {
-        Game* hub = Game::getInstance();
-        return createPlaced(board, cataloguesOf(hub != nullptr ? hub->getGameManager() : nullptr), placement);
+        return createPlaced(board, cataloguesOf(Game::gameManager()), placement);
     };
 }
 
 BlockPuzzleManager::ViewFactory UIBlockPuzzleNode::factory(const GameManager& gameManager) {
     return [&gameManager](BlockPuzzleManager& board, const BoardViewPlacement& placement) {
-        return createPlaced(board, cataloguesOf(&gameManager), placement);
+        return createPlaced(board, cataloguesOf(gameManager), placement);
     };
 }
 

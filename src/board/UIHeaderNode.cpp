@@ -7,7 +7,6 @@
 
 #include "engine/core/Button.h"
 #include "engine/core/Label.h"
-#include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 
 #include <algorithm>
@@ -16,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kTag = "header";
 const engine::Color4B kGainColor{105, 76, 42, 255};
 constexpr float kGainFontSize = 28.0f;
 constexpr const char* kTouchAreaImage = "Game/bg/bg_black.png";
@@ -46,11 +44,7 @@ UIHeaderNode* UIHeaderNode::create(Callback menu, Callback achievement) {
 UIHeaderNode::~UIHeaderNode() = default;
 
 bool UIHeaderNode::setup(Callback menu, Callback achievement) {
-    Game* hub = Game::getInstance();
-    gameManager_ = hub != nullptr ? hub->getGameManager() : nullptr;
-    if (gameManager_ == nullptr) {
-        engine::Log::warn(kTag, "no game manager: the rank stays unknown and the new mark hidden");
-    }
+    gameManager_ = &Game::gameManager();
     menu_ = std::move(menu);
     achievement_ = std::move(achievement);
     shownScore_ = 0;
@@ -86,9 +80,7 @@ bool UIHeaderNode::setup(Callback menu, Callback achievement) {
     newMark_->setName("new");
     refreshNewIcon();
 
-    if (hub != nullptr) {
-        hub->getLeaderboardRanking(GameManager::LEADERBOARD);
-    }
+    Game::getInstance()->getLeaderboardRanking(GameManager::LEADERBOARD);
     return true;
 }
 
@@ -126,7 +118,7 @@ void UIHeaderNode::buildRank(engine::Vec2 line) {
 }
 
 int UIHeaderNode::currentRank() const {
-    return gameManager_ != nullptr ? gameManager_->getCurrRank() : 0;
+    return gameManager_->getCurrRank();
 }
 
 void UIHeaderNode::setScore(int score) {
@@ -158,8 +150,7 @@ void UIHeaderNode::refreshScore() {
 }
 
 void UIHeaderNode::refreshNewIcon() {
-    const AchievementManager* achievements = gameManager_ != nullptr ? gameManager_->getAchievementManager() : nullptr;
-    newMark_->setVisible(achievements != nullptr && achievements->canReceiveReward());
+    newMark_->setVisible(gameManager_->getAchievementManager()->canReceiveReward());
 }
 
 void UIHeaderNode::showAchievementBtnOnly(bool only) {

@@ -50,9 +50,8 @@ void UIPopupAchievementPage::setup(Callback close, ReceiveCallback receive) {
     ready_ = false;
     setupPopupNode(UIPopupConstant::LARGE, std::move(close));
     setBgBtnOpacity(0);
-    Game* game = Game::getInstance();
-    gameManager_ = game != nullptr ? game->getGameManager() : nullptr;
-    achievements_ = gameManager_ != nullptr ? gameManager_->getAchievementManager() : nullptr;
+    gameManager_ = &Game::gameManager();
+    achievements_ = gameManager_->getAchievementManager();
     receive_ = std::move(receive);
 
     engine::Node* base = getBaseNode();
@@ -60,7 +59,7 @@ void UIPopupAchievementPage::setup(Callback close, ReceiveCallback receive) {
     engine::Label* total = PageParts::addLabel(base, "/" + std::to_string(GameConstant::ACHIEVEMENT_COUNT),
                                                Game::FONT_HELVETICA, 20, kTextColor, {200, 230}, kContentZ, "total");
     total->setAnchorPoint({0, 0});
-    const int reached = achievements_ != nullptr ? achievements_->getUnlockedAchievementCount() : 0;
+    const int reached = achievements_->getUnlockedAchievementCount();
     engine::Label* count = PageParts::addLabel(base, std::to_string(reached), Game::FONT_HELVETICA, 24, kTextColor,
                                                {200, 230}, kContentZ, "reached");
     count->setAnchorPoint({1, 0});
@@ -98,7 +97,7 @@ engine::Node* UIPopupAchievementPage::createRow(int index) {
     engine::Layout* panel = engine::Layout::create();
     panel->setContentSize({ROW_WIDTH, ROW_HEIGHT});
     panel->setName(rowName("row", index));
-    const Achievement* achievement = achievements_ != nullptr ? achievements_->getAchievement(index) : nullptr;
+    const Achievement* achievement = achievements_->getAchievement(index);
     const bool unlocked = achievement != nullptr && achievement->isUnlocked();
     const AchievementData* data = achievement != nullptr ? achievement->getAchievementData() : nullptr;
 

@@ -51,11 +51,7 @@ bool UIPopupGameResultPage::setup(Callback close, Callback retry, Callback shop,
     ready_ = false;
     setupPopupNode(UIPopupConstant::SMALL, std::move(close));
     setBgBtnOpacity(0);
-    Game* hub = Game::getInstance();
-    gameManager_ = hub != nullptr ? hub->getGameManager() : nullptr;
-    if (gameManager_ == nullptr) {
-        return false;
-    }
+    gameManager_ = &Game::gameManager();
     retry_ = std::move(retry);
     shop_ = std::move(shop);
     title_ = std::move(title);

@@ -67,8 +67,7 @@ void UIPopupGameSelectPage::setup(Callback close, Callback play, IndexCallback b
     ready_ = false;
     setupPopupNode(UIPopupConstant::LARGE, std::move(close));
     setBgBtnOpacity(0);
-    Game* game = Game::getInstance();
-    gameManager_ = game != nullptr ? game->getGameManager() : nullptr;
+    gameManager_ = &Game::gameManager();
     play_ = std::move(play);
     box_ = std::move(box);
     cloth_ = std::move(cloth);
@@ -100,7 +99,7 @@ void UIPopupGameSelectPage::setup(Callback close, Callback play, IndexCallback b
     shopButton_->addClickEventListener([this](engine::Ref* sender) { shopBtnCallback(sender); });
     base->addChild(shopButton_, kControlZ);
 
-    const int points = gameManager_ != nullptr ? gameManager_->getCoin() : 0;
+    const int points = gameManager_->getCoin();
     pointLabel_ =
         PageParts::addAnchoredLabel(base, std::to_string(points) + "pt", Game::FONT_HELVETICA, 24, kDarkPointColor,
                                     shopButton_->getPosition() + engine::Vec2{60, -45}, kContentZ, {1, 0.5f});
@@ -120,7 +119,7 @@ void UIPopupGameSelectPage::setup(Callback close, Callback play, IndexCallback b
         box->addClickEventListener([this](engine::Ref* sender) { randomBtnCallback(sender); });
         base->addChild(box, kControlZ);
     }
-    if (gameManager_ != nullptr && gameManager_->getPieceManager()->haveBoughtPiece()) {
+    if (gameManager_->getPieceManager()->haveBoughtPiece()) {
         randomOff_->setVisible(!gameManager_->isRandomPiece());
         randomOn_->setVisible(!randomOff_->isVisible());
     }
@@ -135,17 +134,11 @@ void UIPopupGameSelectPage::placePointIcon() {
 }
 
 std::vector<int> UIPopupGameSelectPage::ownedItems(Tab tab) const {
-    if (gameManager_ == nullptr) {
-        return {};
-    }
     const ShopManager* shop = gameManager_->getShopManager();
     return tab == BOX_TAB ? shop->getLunchBoxIndexList(true) : shop->getLunchMatIndexList(true);
 }
 
 int UIPopupGameSelectPage::selectedItem(Tab tab) const {
-    if (gameManager_ == nullptr) {
-        return -1;
-    }
     return tab == BOX_TAB ? gameManager_->getSelectedLunchBoxIndex() : gameManager_->getSelectedLunchMatIndex();
 }
 
@@ -242,13 +235,11 @@ void UIPopupGameSelectPage::randomBtnCallback(engine::Ref* sender) {
     playButtonSound();
     randomOff_->setVisible(sender == randomOn_);
     randomOn_->setVisible(sender == randomOff_);
-    if (gameManager_ != nullptr) {
-        gameManager_->setRandomPiece(randomOn_->isVisible());
-    }
+    gameManager_->setRandomPiece(randomOn_->isVisible());
 }
 
 void UIPopupGameSelectPage::refresh() {
-    const int points = gameManager_ != nullptr ? gameManager_->getCoin() : 0;
+    const int points = gameManager_->getCoin();
     pointLabel_->setString(std::to_string(points) + "pt");
     placePointIcon();
     for (const Tab tab : {BOX_TAB, CLOTH_TAB}) {
@@ -262,8 +253,7 @@ void UIPopupGameSelectPage::refresh() {
             createTabPage(tab);
         }
     }
-    if (!randomOff_->isVisible() && !randomOn_->isVisible() && gameManager_ != nullptr &&
-        gameManager_->getPieceManager()->haveBoughtPiece()) {
+    if (!randomOff_->isVisible() && !randomOn_->isVisible() && gameManager_->getPieceManager()->haveBoughtPiece()) {
         randomOff_->setVisible(true);
     }
 }

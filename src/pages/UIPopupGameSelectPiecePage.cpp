@@ -52,12 +52,8 @@ engine::Vec2 UIPopupGameSelectPiecePage::buttonPosition(size_t slot) {
 bool UIPopupGameSelectPiecePage::setup(int level, Callback close, FoodCallback locked, FoodCallback confirm) {
     ready_ = false;
     setupPopupNode(UIPopupConstant::SMALL, std::move(close));
-    Game* hub = Game::getInstance();
-    gameManager_ = hub != nullptr ? hub->getGameManager() : nullptr;
-    pieces_ = gameManager_ != nullptr ? gameManager_->getPieceManager() : nullptr;
-    if (pieces_ == nullptr) {
-        return false;
-    }
+    gameManager_ = &Game::gameManager();
+    pieces_ = gameManager_->getPieceManager();
     level_ = level;
     locked_ = std::move(locked);
     confirm_ = std::move(confirm);

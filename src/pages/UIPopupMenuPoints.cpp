@@ -27,19 +27,18 @@ const engine::Vec2 kPointOffset{10, -50};
 void UIPopupMenuPoints::setupMenu(Callback close, Callback shop) {
     setupPopupNode(UIPopupConstant::SMALL, std::move(close));
     setBgBtnOpacity(0);
-    Game* game = Game::getInstance();
-    gameManager_ = game != nullptr ? game->getGameManager() : nullptr;
+    gameManager_ = &Game::gameManager();
     PageParts::addSprite(getBaseNode(), "ttl_menu.png", {-100, 200}, kTitleZ, "title");
     addMenuButton(SHOP_IMAGE, kShopPosition, std::move(shop), "shop");
     pointLabel_ = PageParts::addLabel(getBaseNode(), "", Game::FONT_HELVETICA, 26, kPointColor,
                                       kShopPosition + kPointOffset, kContentZ, "points");
     pointIcon_ = PageParts::addSprite(getBaseNode(), "icon_point.png", {}, kContentZ, "point_icon");
     pointIcon_->setAnchorPoint({1, 0.5f});
-    showPoints(std::to_string(gameManager_ != nullptr ? gameManager_->getCoin() : 0) + "pt");
+    showPoints(std::to_string(gameManager_->getCoin()) + "pt");
 }
 
 void UIPopupMenuPoints::refresh() {
-    showPoints(std::to_string(gameManager_ != nullptr ? gameManager_->getCoin() : 0) + "pt");
+    showPoints(std::to_string(gameManager_->getCoin()) + "pt");
 }
 
 void UIPopupMenuPoints::showPoints(const std::string& text) {

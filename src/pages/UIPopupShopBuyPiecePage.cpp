@@ -47,9 +47,8 @@ UIPopupShopBuyPiecePage* UIPopupShopBuyPiecePage::create(int index, Callback clo
 void UIPopupShopBuyPiecePage::setup(int index, Callback close, BuyCallback buy) {
     ready_ = false;
     setupPopupNode(UIPopupConstant::SMALL, std::move(close));
-    Game* game = Game::getInstance();
-    gameManager_ = game != nullptr ? game->getGameManager() : nullptr;
-    pieceManager_ = gameManager_ != nullptr ? gameManager_->getPieceManager() : nullptr;
+    gameManager_ = &Game::gameManager();
+    pieceManager_ = gameManager_->getPieceManager();
     buy_ = std::move(buy);
     index_ = index;
     engine::Node* base = getBaseNode();
@@ -76,7 +75,7 @@ void UIPopupShopBuyPiecePage::setup(int index, Callback close, BuyCallback buy) 
     engine::Sprite* name = addAnchoredSprite(
         base, numbered(buying ? "ttl_food_dark_%02d.png" : "ttl_food_%02d.png", index), {0, 10}, kContentZ);
 
-    const PieceData* data = pieceManager_ != nullptr ? pieceManager_->getPieceData(index) : nullptr;
+    const PieceData* data = pieceManager_->getPieceData(index);
     engine::Label* description =
         addAnchoredLabel(base, data != nullptr ? data->getDescription() : std::string(), Game::getTxtFontName(), 17,
                          kTextColor, name->getPosition() + engine::Vec2{0, -65}, kContentZ, {0.5f, 0.5f}, {420, 75});
@@ -84,7 +83,7 @@ void UIPopupShopBuyPiecePage::setup(int index, Callback close, BuyCallback buy) 
     description->setName("description");
 
     if (buying) {
-        const int points = gameManager_ != nullptr ? gameManager_->getCoin() : 0;
+        const int points = gameManager_->getCoin();
         const int price = data != nullptr ? data->getPrice() : 0;
         if (points < price) {
             button_->setEnabled(false);

@@ -124,13 +124,10 @@ UIPopupShopPage* UIPopupShopPage::create(Callback close, BoughtCallback bought) 
 void UIPopupShopPage::setup(Callback close, BoughtCallback bought) {
     ready_ = false;
     setupPopupNode(UIPopupConstant::LARGE, std::move(close));
-    Game* game = Game::getInstance();
-    gameManager_ = game != nullptr ? game->getGameManager() : nullptr;
-    if (gameManager_ != nullptr) {
-        pieceManager_ = gameManager_->getPieceManager();
-        shopManager_ = gameManager_->getShopManager();
-        toppingManager_ = gameManager_->getToppingManager();
-    }
+    gameManager_ = &Game::gameManager();
+    pieceManager_ = gameManager_->getPieceManager();
+    shopManager_ = gameManager_->getShopManager();
+    toppingManager_ = gameManager_->getToppingManager();
     bought_ = std::move(bought);
     setBgBtnOpacity(0);
     engine::Node* base = getBaseNode();
@@ -145,7 +142,7 @@ void UIPopupShopPage::setup(Callback close, BoughtCallback bought) {
         tabButtons_[look.tab] = button;
     }
 
-    const int points = gameManager_ != nullptr ? gameManager_->getCoin() : 0;
+    const int points = gameManager_->getCoin();
     pointLabel_ =
         addAnchoredLabel(base, std::to_string(points) + "pt", Game::FONT_HELVETICA, 28, kPointColor,
                          tabButtons_[GameConstant::PIECE]->getPosition() + engine::Vec2{30, -88}, kContentZ, {1, 0.5f});
@@ -184,11 +181,11 @@ int UIPopupShopPage::priceOf(ItemType tab, int index) const {
     case GameConstant::LUNCH_MAT:
         return index >= 0 && index < GameConstant::LUNCH_MAT_COUNT ? GAME_LUNCH_MAT_PRICE_ARRAY[index] : 0;
     case GameConstant::TOPPING: {
-        const ToppingData* topping = toppingManager_ != nullptr ? toppingManager_->getToppingData(index) : nullptr;
+        const ToppingData* topping = toppingManager_->getToppingData(index);
         return topping != nullptr ? topping->getPrice() : 0;
     }
     case GameConstant::PIECE: {
-        const PieceData* food = pieceManager_ != nullptr ? pieceManager_->getPieceData(index) : nullptr;
+        const PieceData* food = pieceManager_->getPieceData(index);
         return food != nullptr ? food->getPrice() : 0;
     }
     }
@@ -237,19 +234,16 @@ void UIPopupShopPage::addItemRow(ItemType tab, engine::Node* panel, int index) {
     engine::Sprite* plate = addAnchoredSprite(panel, numbered(look.namePlate, index),
                                               frame + engine::Vec2{55, topping ? 20.0f : 0.0f}, kContentZ, {0, 0.5f});
     if (topping) {
-        const ToppingData* data = toppingManager_ != nullptr ? toppingManager_->getToppingData(index) : nullptr;
+        const ToppingData* data = toppingManager_->getToppingData(index);
         addAnchoredLabel(panel, data != nullptr ? data->getDescription() : std::string(), Game::getTxtFontName(), 16,
                          kTextColor, plate->getPosition() + engine::Vec2{0, -35}, kContentZ, {0, 0.5f}, {260, 45});
     } else if (plate->getContentSize().width > 0) {
         plate->setScale(260 / plate->getContentSize().width);
     }
 
-    std::vector<int> notOwned;
-    if (shopManager_ != nullptr) {
-        notOwned = tab == GameConstant::LUNCH_BOX   ? shopManager_->getLunchBoxIndexList(false)
-                   : tab == GameConstant::LUNCH_MAT ? shopManager_->getLunchMatIndexList(false)
-                                                    : shopManager_->getToppingIndexList(false);
-    }
+    const std::vector<int> notOwned = tab == GameConstant::LUNCH_BOX   ? shopManager_->getLunchBoxIndexList(false)
+                                      : tab == GameConstant::LUNCH_MAT ? shopManager_->getLunchMatIndexList(false)
+                                                                       : shopManager_->getToppingIndexList(false);
     if (!contains(notOwned, index)) {
         addAnchoredSprite(panel, "bought.png", frame + engine::Vec2{375, 0}, kContentZ)->setName("bought");
         return;
@@ -261,22 +255,19 @@ void UIPopupShopPage::addItemRow(ItemType tab, engine::Node* panel, int index) {
     SmartButton* buy = frameButton("btn_buy_off.png", "btn_buy_off.png", "btn_buy_dark_off.png");
     buy->setPosition(pointFrame->getPosition() + engine::Vec2{0, -50});
     buy->setName("buy");
-    buy->setEnabled(gameManager_ != nullptr && gameManager_->getCoin() >= price);
+    buy->setEnabled(gameManager_->getCoin() >= price);
     buy->addClickEventListener([this, tab, index](engine::Ref*) { buyBtnCallback(tab, index); });
     panel->addChild(buy, kContentZ);
     offers_[tab].push_back({tab, index, price, buy});
 }
 
 void UIPopupShopPage::addFoodRow(engine::Node* panel, int level) {
-    if (pieceManager_ == nullptr) {
-        return;
-    }
     const std::vector<int> foods = pieceManager_->getPieceIndexList(level, false);
     if (foods.empty()) {
         return;
     }
     const int current = pieceManager_->getCurrPieceIndex(level);
-    const bool reached = gameManager_ != nullptr && level <= gameManager_->getHighestNumLevel();
+    const bool reached = level <= gameManager_->getHighestNumLevel();
     const engine::Vec2 center{kFoodRow.width / 2, kFoodRow.height / 2};
 
     const std::string first =
@@ -455,7 +446,7 @@ void UIPopupShopPage::buyItem(ItemType type, int index) {
 }
 
 void UIPopupShopPage::refresh() {
-    const int points = gameManager_ != nullptr ? gameManager_->getCoin() : 0;
+    const int points = gameManager_->getCoin();
     pointLabel_->setString(std::to_string(points) + "pt");
     placePointIcon();
     for (const ItemType tab : {GameConstant::LUNCH_BOX, GameConstant::LUNCH_MAT, GameConstant::TOPPING}) {

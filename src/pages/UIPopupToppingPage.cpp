@@ -57,11 +57,7 @@ bool UIPopupToppingPage::setup(Callback, ToppingCallback topping, Callback reset
     ready_ = false;
     setupPopupNode(UIPopupConstant::LARGE);
     setBgBtnOpacity(0);
-    Game* hub = Game::getInstance();
-    gameManager_ = hub != nullptr ? hub->getGameManager() : nullptr;
-    if (gameManager_ == nullptr) {
-        return false;
-    }
+    gameManager_ = &Game::gameManager();
     placement_ = gameManager_->getBlockToppingManager();
     toppings_ = gameManager_->getToppingManager();
     topping_ = std::move(topping);
@@ -86,7 +82,7 @@ bool UIPopupToppingPage::setup(Callback, ToppingCallback topping, Callback reset
 }
 
 void UIPopupToppingPage::createContentPage() {
-    const std::vector<int> owned = toppings_ != nullptr ? toppings_->getIndexList(true) : std::vector<int>{};
+    const std::vector<int> owned = toppings_->getIndexList(true);
     PageList list = PageList::create(kViewSize, kViewCorner, ROW_HEIGHT * static_cast<float>(owned.size()));
     for (const int topping : owned) {
         list.column->addChild(createRow(topping));

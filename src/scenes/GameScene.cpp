@@ -19,7 +19,6 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Button.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 
 #include <cmath>
@@ -31,7 +30,6 @@ using namespace GameConstant;
 
 namespace {
 
-constexpr const char* kTag = "game";
 constexpr const char* kDummyImage = "Game/bg/bg_white.png";
 constexpr int kButtonZ = 2000;
 
@@ -102,11 +100,7 @@ bool GameScene::init() {
         return false;
     }
     hub_ = Game::getInstance();
-    gameManager_ = hub_ != nullptr ? hub_->getGameManager() : nullptr;
-    if (gameManager_ == nullptr) {
-        engine::Log::error(kTag, "no game manager: the game scene cannot be built");
-        return false;
-    }
+    gameManager_ = &Game::gameManager();
     toppingPlacement_ = gameManager_->getBlockToppingManager();
     pieces_ = gameManager_->getPieceManager();
     gameManager_->setParentNode(this);

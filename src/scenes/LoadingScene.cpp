@@ -8,7 +8,6 @@
 #include "engine/core/Button.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/Log.h"
 #include "engine/core/ProgressBar.h"
 #include "engine/core/Sprite.h"
 #include "model/GameManager.h"
@@ -21,8 +20,6 @@
 #include <memory>
 
 namespace {
-
-constexpr const char* kTag = "LoadingScene";
 
 engine::Sprite* addFrameSprite(engine::Node* parent, const char* frame, engine::Vec2 position, int z) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
@@ -41,12 +38,7 @@ bool LoadingScene::init() {
     if (!engine::Scene::init()) {
         return false;
     }
-    Game* game = Game::getInstance();
-    gameManager_ = game != nullptr ? game->getGameManager() : nullptr;
-    if (gameManager_ == nullptr) {
-        engine::Log::warn(kTag, "no game manager; the loading scene cannot be built");
-        return false;
-    }
+    gameManager_ = &Game::gameManager();
     gameManager_->setParentNode(this);
     AudioManager::getInstance().playBgm(MUSIC, true);
 

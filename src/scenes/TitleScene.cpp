@@ -80,11 +80,7 @@ bool TitleScene::init() {
         return false;
     }
     game_ = Game::getInstance();
-    gameManager_ = game_ != nullptr ? game_->getGameManager() : nullptr;
-    if (gameManager_ == nullptr) {
-        engine::Log::warn(kTag, "no game manager; the title cannot be built");
-        return false;
-    }
+    gameManager_ = &Game::gameManager();
     gameManager_->setParentNode(this);
     AudioManager::getInstance().playBgm(MUSIC, true);
     HeaderPages::Hooks hooks;
