@@ -66,6 +66,16 @@ protected:
         });
         rig.step();
     }
+    // A button in the middle of the game's scene; what it answers is how many taps reached it.
+    const int& addButtonUnderneath() {
+        engine::Button* below = engine::Button::create();
+        below->setContentSize({200, 200});
+        below->ignoreContentAdaptWithSize(false);
+        below->setPosition(320, 512);
+        below->addClickEventListener([this](engine::Ref*) { ++clicksUnderneath; });
+        rig.scene()->addChild(below);
+        return clicksUnderneath;
+    }
     void TearDown() override {
         DesktopJavaSide::uninstall();
         engine::UrlOpener::reset();
@@ -76,6 +86,7 @@ protected:
     std::vector<std::string> events;
     std::vector<std::string> opened;
     int quits = 0;
+    int clicksUnderneath = 0;
 };
 
 engine::Vec2 centreOf(const engine::Node* node) {
@@ -137,13 +148,7 @@ TEST_F(DesktopJavaSideTest, AdEventsArriveInTheJavaSidesOrderForEachKindAndMode)
 
 TEST_F(DesktopJavaSideTest, AFullScreenAdSwallowsTouchesAndAnotherShowFails) {
     start();
-    int clicks = 0;
-    engine::Button* below = engine::Button::create();
-    below->setContentSize({200, 200});
-    below->ignoreContentAdaptWithSize(false);
-    below->setPosition(320, 512);
-    below->addClickEventListener([&](engine::Ref*) { ++clicks; });
-    rig.scene()->addChild(below);
+    const int& clicks = addButtonUnderneath();
     CommonFunction& bridge = CommonFunction::getInstance();
     bridge.createAdmobInterstitial("unit", false);
     bridge.createAdmobVideo("video");
@@ -291,13 +296,7 @@ TEST_F(DesktopJavaSideTest, AnswersTheDeviceQuestionsAndShowsTheLoadingIndicator
 
 TEST_F(DesktopJavaSideTest, TheBackKeysDialogQuitsOrStaysAndSwallowsTouchesWhileUp) {
     start();
-    int clicks = 0;
-    engine::Button* below = engine::Button::create();
-    below->setContentSize({200, 200});
-    below->ignoreContentAdaptWithSize(false);
-    below->setPosition(320, 512);
-    below->addClickEventListener([&](engine::Ref*) { ++clicks; });
-    rig.scene()->addChild(below);
+    const int& clicks = addButtonUnderneath();
     CommonFunction& bridge = CommonFunction::getInstance();
     const auto dialog = [this] {
         engine::Node* open = rig.findByName(QuitDialog::NAME, javaSide->overlay());

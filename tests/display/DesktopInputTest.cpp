@@ -77,19 +77,24 @@ struct Recorder {
     }
 };
 
-} // namespace
-
-TEST(DesktopInputTest, LeftMouseIsTouchZeroInDesignUnitsAndKeysMapToTheirCodes) {
-    // A 320 x 512 frame is half the design size: one window pixel is two design units, y flipped.
-    DisplayHost display({320, 512});
-    ASSERT_TRUE(display.ok());
+// A 320 x 512 frame is half the design size: one window pixel is two design units, y flipped. The
+// recorder hears the running scene; the display's input feeds it.
+engine::DesktopInput& recordAtHalfSize(DisplayHost& display, Recorder& recorder) {
     engine::Director::getInstance().getOpenGLView()->setDesignResolutionSize(640, 1024,
                                                                              engine::ResolutionPolicy::FixedWidth);
-    Recorder recorder;
     engine::Scene* scene = engine::Scene::create();
     engine::Director::getInstance().runWithScene(scene);
     recorder.attach(scene);
-    engine::DesktopInput& input = display.host().input();
+    return display.host().input();
+}
+
+} // namespace
+
+TEST(DesktopInputTest, LeftMouseIsTouchZeroInDesignUnitsAndKeysMapToTheirCodes) {
+    DisplayHost display({320, 512});
+    ASSERT_TRUE(display.ok());
+    Recorder recorder;
+    engine::DesktopInput& input = recordAtHalfSize(display, recorder);
 
     input.handle(mouseMotion(10, 10));
     input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10));
@@ -143,13 +148,8 @@ TEST(DesktopInputTest, WithoutAGameLifecycleFocusStopsAndRestartsTheFrameLoop) {
 TEST(DesktopInputTest, CtrlDragAndCtrlWheelPinchWithTwoTouches) {
     DisplayHost display({320, 512});
     ASSERT_TRUE(display.ok());
-    engine::Director::getInstance().getOpenGLView()->setDesignResolutionSize(640, 1024,
-                                                                             engine::ResolutionPolicy::FixedWidth);
     Recorder recorder;
-    engine::Scene* scene = engine::Scene::create();
-    engine::Director::getInstance().runWithScene(scene);
-    recorder.attach(scene);
-    engine::DesktopInput& input = display.host().input();
+    engine::DesktopInput& input = recordAtHalfSize(display, recorder);
     int wheelTurns = 0;
     input.setWheelHandler([&wheelTurns](float) { ++wheelTurns; });
 
