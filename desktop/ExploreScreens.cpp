@@ -18,6 +18,8 @@
 #include "pages/UIPopupShopPage.h"
 #include "pages/UIPopupToppingPage.h"
 #include "pages/UIPopupToppingResetPage.h"
+#include "platform/AdsCrossPromotion.h"
+#include "platform/AdsManager.h"
 #include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SplashScene.h"
@@ -63,6 +65,16 @@ engine::Node* quitDialog() {
     engine::Node* dialog =
         side != nullptr && side->overlay() != nullptr ? side->overlay()->getChildByName(QuitDialog::NAME) : nullptr;
     return isShown(dialog) ? dialog : nullptr;
+}
+
+// The cross promotion's dialog over the running scene, or null; its blocker takes every touch.
+engine::Node* crossPromotion() {
+    const AdsManager* ads = AdsManager::existing();
+    const AdsCrossPromotion* promotion = ads != nullptr ? ads->getCrossPromotion() : nullptr;
+    engine::Node* layer = promotion != nullptr && promotion->isShown() ? promotion->getLayer() : nullptr;
+    return layer != nullptr && layer->getParent() == engine::Director::getInstance().getRunningScene() && isShown(layer)
+               ? layer
+               : nullptr;
 }
 
 std::string shopName(const UIPopupShopPage& shop) {
@@ -196,6 +208,9 @@ std::string screenName() {
     if (quitDialog() != nullptr) {
         return "quit-dialog";
     }
+    if (crossPromotion() != nullptr) {
+        return "cross-promotion";
+    }
     if (running<SplashScene>() != nullptr) {
         return "splash";
     }
@@ -231,12 +246,14 @@ std::vector<VisibleButton> visibleButtons() {
         }
         return buttons;
     }
-    eachNode(engine::Director::getInstance().getRunningScene(), [&add](engine::Node& node) {
-        auto* button = dynamic_cast<engine::Button*>(&node);
-        if (button != nullptr && isShown(button) && button->isEnabled() && button->isTouchEnabled()) {
-            add(*button);
-        }
-    });
+    engine::Node* promotion = crossPromotion();
+    eachNode(promotion != nullptr ? promotion : engine::Director::getInstance().getRunningScene(),
+             [&add](engine::Node& node) {
+                 auto* button = dynamic_cast<engine::Button*>(&node);
+                 if (button != nullptr && isShown(button) && button->isEnabled() && button->isTouchEnabled()) {
+                     add(*button);
+                 }
+             });
     return buttons;
 }
 
