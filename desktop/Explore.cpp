@@ -114,6 +114,9 @@ private:
     double lastChange_ = 0;
     bool recovering_ = false;
     int recoverySteps_ = 0;
+    // Where the search for a way on began: a later screen may only be where its steps ran out.
+    std::string recoveryFrom_;
+    double recoveryStart_ = 0;
     bool swipeSent_ = false;
     std::vector<int> boardBeforeSwipe_;
 
@@ -438,14 +441,19 @@ void Explorer::observe() {
     if (!recovering_ && gameTime_ - lastChange_ >= kQuietSeconds) {
         recovering_ = true;
         recoverySteps_ = 0;
+        recoveryFrom_ = screen;
+        recoveryStart_ = gameTime_;
         chooser_.endRecovery();
         if (log_.is_open()) {
             log_ << "# nothing changed for " << kQuietSeconds << " s on " << screen << ": looking for a way on\n";
         }
     }
     if (recovering_ && recoverySteps_ >= kRecoverySteps) {
-        fail("stuck on " + screen + ": " + std::to_string(kRecoverySteps) +
-             " steps on visible buttons and the back key reach neither the title nor a board in play");
+        char since[32];
+        std::snprintf(since, sizeof since, "%.1f", recoveryStart_);
+        fail("stuck on " + screen + (recoveryFrom_ != screen ? " (the search began on " + recoveryFrom_ + ")" : "") +
+             ": " + std::to_string(kRecoverySteps) + " steps on visible buttons and the back key from " + since +
+             " s on reach neither the title nor a board in play");
     }
 }
 

@@ -34,7 +34,6 @@
 #include "engine/core/Sprite.h"
 
 #include <cmath>
-#include <functional>
 #include <typeinfo>
 
 using TourInput::isShown;
@@ -172,18 +171,19 @@ std::string gameName(const GameScene& game) {
     return puzzle != nullptr && puzzle->getGameStatus() == GameConstant::END ? "finish-animation" : "game";
 }
 
-void eachNode(engine::Node* node, const std::function<void(engine::Node&)>& visit) {
-    if (node == nullptr) {
-        return;
+// The scene's widgets in the order the touch dispatcher asks them, last first: the draw order,
+// children below zero before their parent.
+void inTouchOrder(engine::Node* node, std::vector<engine::Widget*>& widgets) {
+    const auto& children = node->getChildren();
+    size_t index = 0;
+    for (; index < children.size() && children[index]->getLocalZOrder() < 0; ++index) {
+        inTouchOrder(children[index], widgets);
     }
-    visit(*node);
-    for (engine::Node* child : node->getChildren()) {
-        eachNode(child, visit);
+    if (auto* widget = dynamic_cast<engine::Widget*>(node); widget != nullptr && node->getParent() != nullptr) {
+        widgets.push_back(widget);
     }
-    if (auto* widget = dynamic_cast<engine::Widget*>(node)) {
-        for (engine::Node* child : widget->getProtectedChildren()) {
-            eachNode(child, visit);
-        }
+    for (; index < children.size(); ++index) {
+        inTouchOrder(children[index], widgets);
     }
 }
 
@@ -246,14 +246,34 @@ std::vector<VisibleButton> visibleButtons() {
         }
         return buttons;
     }
-    engine::Node* promotion = crossPromotion();
-    eachNode(promotion != nullptr ? promotion : engine::Director::getInstance().getRunningScene(),
-             [&add](engine::Node& node) {
-                 auto* button = dynamic_cast<engine::Button*>(&node);
-                 if (button != nullptr && isShown(button) && button->isEnabled() && button->isTouchEnabled()) {
-                     add(*button);
-                 }
-             });
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (scene == nullptr) {
+        return buttons;
+    }
+    std::vector<engine::Widget*> widgets;
+    inTouchOrder(scene, widgets);
+    engine::Director& director = engine::Director::getInstance();
+    const engine::Rect screen{director.getVisibleOrigin(), director.getVisibleSize()};
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        auto* button = dynamic_cast<engine::Button*>(widgets[i]);
+        if (button == nullptr || !isShown(button)) {
+            continue;
+        }
+        const engine::Size size = button->getContentSize();
+        const engine::Vec2 centre = button->convertToWorldSpace({size.width / 2, size.height / 2});
+        // A finger reaches it: on the screen, not cut off by a list, and no widget drawn above
+        // (a page's backdrop, a dialog's blocker) takes the touch first.
+        if (!screen.containsPoint(centre) || !button->isTouchable(centre)) {
+            continue;
+        }
+        bool covered = false;
+        for (size_t above = i + 1; above < widgets.size() && !covered; ++above) {
+            covered = widgets[above]->isTouchable(centre);
+        }
+        if (!covered) {
+            add(*button);
+        }
+    }
     return buttons;
 }
 

@@ -27,7 +27,9 @@ struct VisibleButton {
     std::string name;
 };
 
-// Every button in the running scene that is shown, enabled and touch-enabled, in scene-graph order.
+// Every button of the running scene a finger could press now: enabled, its centre on the screen, not
+// cut off by a list and under no widget drawn above it (a page's backdrop, a dialog's blocker); in
+// draw order, the topmost last.
 std::vector<VisibleButton> visibleButtons();
 
 // The screen, its buttons and their places, the board's cells and score and the stand-in's ad:
