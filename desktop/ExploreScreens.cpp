@@ -24,12 +24,14 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TitleScene.h"
+#include "services/LocaleManager.h"
 #include "ui/SmartButton.h"
 #include "ui/UIDialogNode.h"
 #include "ui/UIPopupPage.h"
 
 #include "engine/core/Button.h"
 #include "engine/core/Director.h"
+#include "engine/core/Label.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 
@@ -124,6 +126,16 @@ std::string toppingName(const GameScene& game, const UIPopupToppingPage& topping
     return isShown(game.getDialog()) ? "topping-place" : "topping";
 }
 
+// The board's dialogs by what they ask, as the tour names them.
+std::string dialogName(const UIDialogNode& dialog) {
+    const std::string asked = dialog.getContentLabel() != nullptr ? dialog.getContentLabel()->getString() : "";
+    const LocaleManager& texts = LocaleManager::getInstance();
+    if (asked == texts.getString("TEXT_ASK_RESET")) {
+        return "reset-dialog";
+    }
+    return asked == texts.getString("TEXT_ASK_END_GAME") ? "finish-dialog" : "dialog";
+}
+
 std::string gameName(const GameScene& game) {
     if (adUp()) {
         return isShown(game.getContinuePage()) ? "continue-ad" : "ad";
@@ -161,8 +173,8 @@ std::string gameName(const GameScene& game) {
     if (isShown(game.getMenuPage())) {
         return "game-menu";
     }
-    if (isShown(game.getDialog())) {
-        return "dialog";
+    if (const UIDialogNode* dialog = game.getDialog(); isShown(dialog)) {
+        return dialogName(*dialog);
     }
     if (isShown(game.getTutorialSprite())) {
         return "tutorial";
