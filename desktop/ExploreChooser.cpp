@@ -52,6 +52,7 @@ constexpr int kNearlyFullBoard = 15;
 // A server step puts the server right again this often; else one fault, each as likely.
 constexpr double kServerMendOdds = 0.4;
 constexpr const char* kServerMended = "none";
+constexpr double kQuitOdds = 0.15;
 
 engine::Vec2 stroke(int direction) {
     switch (direction) {
@@ -183,9 +184,19 @@ std::vector<std::string> ExploreChooser::language() {
     return tapButton(false);
 }
 
+std::vector<std::string> ExploreChooser::namedTap(const std::string& name) {
+    for (const ExploreScreens::VisibleButton& button : ExploreScreens::visibleButtons()) {
+        if (button.name == name) {
+            return {tapLine(button), waitAfterStep()};
+        }
+    }
+    return {"back", waitAfterStep()};
+}
+
 // The pages a tap during play opens over the board.
 bool ExploreChooser::isPlayPopup(const std::string& screen) {
-    static const char* const kPopups[] = {"recipe", "food-select", "buy-food", "game-menu", "achievement", "dialog"};
+    static const char* const kPopups[] = {"recipe",      "food-select", "buy-food",     "game-menu",
+                                          "achievement", "dialog",      "reset-dialog", "finish-dialog"};
     for (const char* popup : kPopups) {
         if (screen == popup) {
             return true;
@@ -225,6 +236,11 @@ std::vector<std::string> ExploreChooser::explore() {
         playThrough_ = random_.uniform() < 0.5;
     }
     lastScreen_ = screen;
+    // A player who pressed back mostly stays; every quit restarts the whole player, which would
+    // leave little time for the games.
+    if (screen == "quit-dialog") {
+        return namedTap(random_.uniform() < kQuitOdds ? "quit" : "stay");
+    }
     const bool inPlay = screen == "game" && ExploreScreens::boardInPlay();
     const bool playedThrough = inPlay && playThrough_;
     if (playThrough_ && !inPlay && isPlayPopup(screen)) {

@@ -41,6 +41,8 @@ private:
     static bool isPlayPopup(const std::string& screen);
     std::vector<std::string> closePopup();
     std::string serverStep();
+    // A tap on the button of that name in view, else the back key.
+    std::vector<std::string> namedTap(const std::string& name);
 
     ExploreRandom& random_;
     const Taps& taps_;
