@@ -396,6 +396,10 @@ void Explorer::observe() {
         screenFrames_ = 0;
         censusDue_ = screen == "loading";
         ++screens_[screen];
+        // The tour's name for a game that goes on from a kept one, in the coverage only.
+        if (censusDue_ && ExploreScreens::resumingAKeptGame()) {
+            ++screens_["resumed"];
+        }
     }
     if (censusDue_ && screenFrames_ >= kSettledFrames && !engine::Director::getInstance().isInTransition()) {
         censusDue_ = false;

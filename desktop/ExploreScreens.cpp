@@ -347,6 +347,12 @@ bool atTitle() {
     return running<TitleScene>() != nullptr;
 }
 
+bool resumingAKeptGame() {
+    Game* hub = Game::getInstance();
+    const GameManager* manager = hub != nullptr ? hub->getGameManager() : nullptr;
+    return running<LoadingScene>() != nullptr && manager != nullptr && manager->getKeptGame() != nullptr;
+}
+
 bool boardInPlay() {
     const BlockPuzzleManager* puzzle = running<GameScene>() != nullptr ? board() : nullptr;
     return puzzle != nullptr && puzzle->getGameStatus() != GameConstant::END &&

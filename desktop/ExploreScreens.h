@@ -50,6 +50,8 @@ std::vector<int> movableDirections();
 bool boardCentre(engine::Vec2& centre);
 
 bool atTitle();
+// The loading scene of a game that goes on from the one a killed or quit player kept.
+bool resumingAKeptGame();
 // A game scene whose board is in play (not over), which a swipe could move.
 bool boardInPlay();
 
