@@ -49,6 +49,8 @@ constexpr int kSettledFrames = 30;
 constexpr const char* kLogName = "explore.log";
 constexpr size_t kWarmingGames = 2;
 constexpr const char* kLocalServerArgument = "--server local";
+// The achievement page's rows name their reward buttons so.
+constexpr const char* kRewardButton = "receive_";
 
 struct Census {
     size_t nodes = 0;
@@ -475,6 +477,10 @@ void Explorer::execute(const std::string& line) {
     if (const size_t mark = line.find(" # "); kind == "tap" && mark != std::string::npos) {
         const std::string name = line.substr(mark + 3);
         ++buttons_[name];
+        // An achievement's reward taken: the tour's name for what its page then shows.
+        if (name.rfind(kRewardButton, 0) == 0) {
+            ++screens_["achievement-reward"];
+        }
         ++taps_[ExploreChooser::tapKey(screen_, line)];
     }
     std::string error;
