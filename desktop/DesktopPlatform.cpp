@@ -20,6 +20,11 @@
 
 namespace {
 
+ServerClientFactory& serverClientFactory() {
+    static ServerClientFactory factory;
+    return factory;
+}
+
 std::unique_ptr<engine::SdlKeyWatch>& notificationKey() {
     static std::unique_ptr<engine::SdlKeyWatch> watch;
     return watch;
@@ -48,8 +53,10 @@ void installDesktopPlatform(const PlayerOptions& options, engine::DesktopHost& h
 
     engine::installSdlMessageBox(!host.headless());
     // Only a development server named on the command line is ever asked.
-    std::unique_ptr<engine::CurlHttpClient> network =
-        options.server.empty() ? nullptr : engine::CurlHttpClient::create();
+    std::unique_ptr<engine::HttpClient> network;
+    if (!options.server.empty()) {
+        network = serverClientFactory() ? serverClientFactory()() : engine::CurlHttpClient::create();
+    }
     if (network) {
         engine::HttpClient::install(std::move(network));
     } else {
@@ -62,6 +69,10 @@ void installDesktopPlatform(const PlayerOptions& options, engine::DesktopHost& h
         return;
     }
     engine::DesktopUrlOpener::install();
+}
+
+void setServerClientFactory(ServerClientFactory factory) {
+    serverClientFactory() = std::move(factory);
 }
 
 void uninstallDesktopPlatform() {

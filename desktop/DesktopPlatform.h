@@ -2,9 +2,13 @@
 
 #include "desktop/PlayerOptions.h"
 
+#include <functional>
+#include <memory>
+
 namespace engine {
 class DesktopHost;
-}
+class HttpClient;
+} // namespace engine
 
 // The platform services of a phone, for the player: the Java side's stand-in (ads by --ads), the
 // local game services (scores and saved games in the writable folder), the message box, with a
@@ -14,3 +18,8 @@ class DesktopHost;
 void installDesktopPlatform(const PlayerOptions& options, engine::DesktopHost& host);
 // Takes the stand-in, the game services and the key out again (tests).
 void uninstallDesktopPlatform();
+
+// Makes the client for the development server of --server in place of libcurl's own (the explorer
+// times its replies); null: libcurl's own. Set it before installDesktopPlatform.
+using ServerClientFactory = std::function<std::unique_ptr<engine::HttpClient>()>;
+void setServerClientFactory(ServerClientFactory factory);

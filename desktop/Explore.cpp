@@ -1,17 +1,21 @@
 #include "desktop/Explore.h"
 
 #include "app/Game.h"
+#include "desktop/DesktopPlatform.h"
 #include "desktop/ExploreChooser.h"
 #include "desktop/ExploreHands.h"
 #include "desktop/ExploreSaveWatch.h"
 #include "desktop/ExploreScreens.h"
+#include "desktop/ExploreServer.h"
 #include "desktop/GameSpeed.h"
 #include "desktop/Launch.h"
 #include "desktop/standin/DesktopJavaSide.h"
 #include "model/GameRandom.h"
 
+#include "engine/core/BackgroundTask.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/HttpClient.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SpriteFrameCache.h"
@@ -44,6 +48,9 @@ constexpr int kRecoverySteps = 80;
 constexpr int kSettledFrames = 30;
 constexpr const char* kLogName = "explore.log";
 constexpr size_t kWarmingGames = 2;
+constexpr const char* kLocalServerArgument = "--server local";
+// The achievement page's rows name their reward buttons so.
+constexpr const char* kRewardButton = "receive_";
 
 struct Census {
     size_t nodes = 0;
@@ -60,6 +67,7 @@ public:
 
 private:
     bool prepare(std::string& error);
+    bool startServer(PlayerOptions& launched, std::string& error);
     bool resume(const std::string& restartLine, std::string& error);
     void beforeStep();
     void boundary();
@@ -83,6 +91,11 @@ private:
     ExploreChooser chooser_;
     unsigned seed_;
     std::unique_ptr<ExploreSaveWatch> save_;
+    // The explorer's own development server, when it plays against one.
+    bool localServer_ = false;
+    std::unique_ptr<ExploreServer> server_;
+    // Its fault where a killed player stopped.
+    std::string serverMode_ = "none";
     // The save watch's state where a killed player stopped.
     std::string savedState_ = "-";
 
@@ -103,6 +116,9 @@ private:
     double lastChange_ = 0;
     bool recovering_ = false;
     int recoverySteps_ = 0;
+    // Where the search for a way on began: a later screen may only be where its steps ran out.
+    std::string recoveryFrom_;
+    double recoveryStart_ = 0;
     bool swipeSent_ = false;
     std::vector<int> boardBeforeSwipe_;
 
@@ -164,6 +180,7 @@ std::string word(const std::string& line, size_t index) {
 
 bool Explorer::prepare(std::string& error) {
     std::error_code made;
+    localServer_ = options_.server == kLocalServer;
     writable_ = options_.writablePath;
     if (writable_.empty()) {
         writable_ = (std::filesystem::temp_directory_path() /
@@ -186,6 +203,7 @@ bool Explorer::prepare(std::string& error) {
         if (const size_t seed = lines.front().find("--seed "); seed != std::string::npos) {
             seed_ = static_cast<unsigned>(std::strtoul(lines.front().c_str() + seed + 7, nullptr, 10));
         }
+        localServer_ = lines.front().find(kLocalServerArgument) != std::string::npos;
     } else if (options_.resume == 0) {
         lines.clear();
     }
@@ -197,6 +215,13 @@ bool Explorer::prepare(std::string& error) {
         if (!resume(lines[options_.resume - 1], error)) {
             return false;
         }
+        // The server's fault outlives the player.
+        for (size_t line = options_.resume - 1; line-- > 0;) {
+            if (word(lines[line], 0) == "server") {
+                serverMode_ = word(lines[line], 1);
+                break;
+            }
+        }
         nextLine_ = options_.resume;
     }
     if (!replaying) {
@@ -207,7 +232,8 @@ bool Explorer::prepare(std::string& error) {
         }
         if (options_.resume == 0) {
             log_ << "# kobaru-desktop --explore --seed " << options_.seed << " --minutes " << options_.minutes
-                 << " --speed " << options_.speed << " --ads " << options_.ads << "\n";
+                 << " --speed " << options_.speed << " --ads " << options_.ads
+                 << (localServer_ ? std::string(" ") + kLocalServerArgument : "") << "\n";
         }
     }
     return true;
@@ -233,6 +259,29 @@ bool Explorer::resume(const std::string& line, std::string& error) {
     return true;
 }
 
+// With --server local, or a replay of a run that had it: the explorer's own server, its fault as the
+// log left it, the game's client timed by frames, and the pictures from it decoded where they arrive,
+// so that they show in the same frame in every run.
+bool Explorer::startServer(PlayerOptions& launched, std::string& error) {
+    launched.server = options_.server == kLocalServer ? "" : options_.server;
+    if (!localServer_) {
+        return true;
+    }
+    server_ = ExploreServer::start(error);
+    if (!server_) {
+        return false;
+    }
+    if (!server_->setMode(serverMode_)) {
+        error = "the log's server fault \"" + serverMode_ + "\" is none the explorer knows";
+        return false;
+    }
+    launched.server = server_->address();
+    setServerClientFactory([this] { return server_->makeNetwork(); });
+    engine::BackgroundTask::setThreadStarterForTesting([](std::function<void()> work) { work(); });
+    chooser_.setServerModes(ExploreServer::modes());
+    return true;
+}
+
 int Explorer::run() {
     std::string error;
     if (!prepare(error)) {
@@ -241,7 +290,13 @@ int Explorer::run() {
     }
     PlayerOptions launched = options_;
     launched.writablePath = writable_;
-    if (!launch(launched, host_, error)) {
+    if (!startServer(launched, error)) {
+        std::fprintf(stderr, "kobaru-desktop: explore: %s\n", error.c_str());
+        return 1;
+    }
+    const bool started = launch(launched, host_, error);
+    setServerClientFactory(nullptr);
+    if (!started) {
         std::fprintf(stderr, "kobaru-desktop: explore: %s\n", error.c_str());
         return 1;
     }
@@ -278,6 +333,9 @@ int Explorer::run() {
 void Explorer::beforeStep() {
     if (!failure_.empty() || done_) {
         return;
+    }
+    if (server_) {
+        server_->beforeFrame(engine::Director::getInstance().isAnimating());
     }
     // In the background the frame loop stands still, and so does the game's time.
     if (engine::Director::getInstance().isAnimating()) {
@@ -340,6 +398,10 @@ void Explorer::observe() {
         screenFrames_ = 0;
         censusDue_ = screen == "loading";
         ++screens_[screen];
+        // The tour's name for a game that goes on from a kept one, in the coverage only.
+        if (censusDue_ && ExploreScreens::resumingAKeptGame()) {
+            ++screens_["resumed"];
+        }
     }
     if (censusDue_ && screenFrames_ >= kSettledFrames && !engine::Director::getInstance().isInTransition()) {
         censusDue_ = false;
@@ -385,14 +447,19 @@ void Explorer::observe() {
     if (!recovering_ && gameTime_ - lastChange_ >= kQuietSeconds) {
         recovering_ = true;
         recoverySteps_ = 0;
+        recoveryFrom_ = screen;
+        recoveryStart_ = gameTime_;
         chooser_.endRecovery();
         if (log_.is_open()) {
             log_ << "# nothing changed for " << kQuietSeconds << " s on " << screen << ": looking for a way on\n";
         }
     }
     if (recovering_ && recoverySteps_ >= kRecoverySteps) {
-        fail("stuck on " + screen + ": " + std::to_string(kRecoverySteps) +
-             " steps on visible buttons and the back key reach neither the title nor a board in play");
+        char since[32];
+        std::snprintf(since, sizeof since, "%.1f", recoveryStart_);
+        fail("stuck on " + screen + (recoveryFrom_ != screen ? " (the search began on " + recoveryFrom_ + ")" : "") +
+             ": " + std::to_string(kRecoverySteps) + " steps on visible buttons and the back key from " + since +
+             " s on reach neither the title nor a board in play");
     }
 }
 
@@ -410,6 +477,10 @@ void Explorer::execute(const std::string& line) {
     if (const size_t mark = line.find(" # "); kind == "tap" && mark != std::string::npos) {
         const std::string name = line.substr(mark + 3);
         ++buttons_[name];
+        // An achievement's reward taken: the tour's name for what its page then shows.
+        if (name.rfind(kRewardButton, 0) == 0) {
+            ++screens_["achievement-reward"];
+        }
         ++taps_[ExploreChooser::tapKey(screen_, line)];
     }
     std::string error;
@@ -417,6 +488,10 @@ void Explorer::execute(const std::string& line) {
         GameRandom::seed(std::stol(word(line, 1)));
     } else if (kind == "restart") {
         restart();
+    } else if (kind == "server") {
+        if (!server_ || !server_->setMode(word(line, 1))) {
+            fail(server_ ? "no server fault \"" + word(line, 1) + "\"" : "a server step without --server local");
+        }
     } else if (kind == "ads") {
         const std::string mode = word(line, 1);
         if (auto* side = dynamic_cast<DesktopJavaSide*>(&CommonFunction::getInstance())) {

@@ -36,9 +36,10 @@ enum Kind {
     Restart,
     Ads,
     Hurried,
+    ServerFault,
     KindCount
 };
-constexpr std::array<int, KindCount> kWeights{400, 80, 300, 50, 30, 50, 20, 30, 30, 3, 20, 0};
+constexpr std::array<int, KindCount> kWeights{400, 80, 300, 50, 30, 50, 20, 30, 30, 3, 20, 0, 20};
 // On a board in play most steps are swipes, so that games come to their end; in a game played
 // through (drawn at each new game, half the time) nearly all are, and some taps come hurried, while
 // the pieces still slide.
@@ -48,6 +49,10 @@ constexpr int kHurriedWeightPlayedThrough = 100;
 // Near its end (a nearly full board) a player played through taps about at once.
 constexpr int kHurriedWeightNearTheEnd = 3000;
 constexpr int kNearlyFullBoard = 15;
+// A server step puts the server right again this often; else one fault, each as likely.
+constexpr double kServerMendOdds = 0.4;
+constexpr const char* kServerMended = "none";
+constexpr double kQuitOdds = 0.15;
 
 engine::Vec2 stroke(int direction) {
     switch (direction) {
@@ -179,9 +184,19 @@ std::vector<std::string> ExploreChooser::language() {
     return tapButton(false);
 }
 
+std::vector<std::string> ExploreChooser::namedTap(const std::string& name) {
+    for (const ExploreScreens::VisibleButton& button : ExploreScreens::visibleButtons()) {
+        if (button.name == name) {
+            return {tapLine(button), waitAfterStep()};
+        }
+    }
+    return {"back", waitAfterStep()};
+}
+
 // The pages a tap during play opens over the board.
 bool ExploreChooser::isPlayPopup(const std::string& screen) {
-    static const char* const kPopups[] = {"recipe", "food-select", "buy-food", "game-menu", "achievement", "dialog"};
+    static const char* const kPopups[] = {"recipe",      "food-select", "buy-food",     "game-menu",
+                                          "achievement", "dialog",      "reset-dialog", "finish-dialog"};
     for (const char* popup : kPopups) {
         if (screen == popup) {
             return true;
@@ -221,13 +236,22 @@ std::vector<std::string> ExploreChooser::explore() {
         playThrough_ = random_.uniform() < 0.5;
     }
     lastScreen_ = screen;
+    // A player who pressed back mostly stays; every quit restarts the whole player, which would
+    // leave little time for the games.
+    if (screen == "quit-dialog") {
+        return namedTap(random_.uniform() < kQuitOdds ? "quit" : "stay");
+    }
     const bool inPlay = screen == "game" && ExploreScreens::boardInPlay();
     const bool playedThrough = inPlay && playThrough_;
     if (playThrough_ && !inPlay && isPlayPopup(screen)) {
         return closePopup();
     }
     const bool nearTheEnd = playedThrough && ExploreScreens::pieceCount() >= kNearlyFullBoard;
-    const auto weight = [inPlay, playedThrough, nearTheEnd](int kind) {
+    const bool server = !serverModes_.empty();
+    const auto weight = [inPlay, playedThrough, nearTheEnd, server](int kind) {
+        if (kind == ServerFault && !server) {
+            return 0;
+        }
         if (playedThrough) {
             // Nothing that could land on a button by chance, but the hurried taps.
             switch (kind) {
@@ -240,6 +264,7 @@ std::vector<std::string> ExploreChooser::explore() {
             case Stall:
             case Restart:
             case Ads:
+            case ServerFault:
                 return kWeights[kind];
             default:
                 return 0;
@@ -308,9 +333,25 @@ std::vector<std::string> ExploreChooser::explore() {
         lines = {std::string("ads ") + kModes[random_.below(3)]};
         break;
     }
+    case ServerFault:
+        lines = {serverStep()};
+        break;
     }
     lines.push_back(waitAfterStep());
     return lines;
+}
+
+std::string ExploreChooser::serverStep() {
+    if (random_.uniform() < kServerMendOdds) {
+        return std::string("server ") + kServerMended;
+    }
+    std::vector<std::string> faults;
+    for (const std::string& mode : serverModes_) {
+        if (mode != kServerMended) {
+            faults.push_back(mode);
+        }
+    }
+    return "server " + faults[static_cast<size_t>(random_.below(static_cast<int>(faults.size())))];
 }
 
 // In turn: the least tried button, topmost first (the last drawn), a swipe the board allows, the

@@ -7,7 +7,7 @@
 #include <vector>
 
 // Picks the explorer's next step by a seeded draw from what the screen offers, as step-log lines
-// (see ExploreHands; "restart" and "ads MODE" are the explorer's own). A tap on a
+// (see ExploreHands; "restart", "ads MODE" and "server MODE" are the explorer's own). A tap on a
 // button carries the button's name after a "#", for the coverage report.
 class ExploreChooser {
 public:
@@ -27,6 +27,8 @@ public:
     std::vector<std::string> recover();
     // The way on was found: the next recovery starts afresh.
     void endRecovery();
+    // The faults of the explorer's own server (ExploreServer); without them no server step.
+    void setServerModes(std::vector<std::string> modes) { serverModes_ = std::move(modes); }
 
 private:
     std::vector<std::string> tapButton(bool anyButton);
@@ -38,6 +40,9 @@ private:
     std::string waitAfterStep();
     static bool isPlayPopup(const std::string& screen);
     std::vector<std::string> closePopup();
+    std::string serverStep();
+    // A tap on the button of that name in view, else the back key.
+    std::vector<std::string> namedTap(const std::string& name);
 
     ExploreRandom& random_;
     const Taps& taps_;
@@ -48,4 +53,5 @@ private:
     std::string lastScreen_;
     int recoveryTurn_ = 0;
     std::map<std::string, int> recoveryTries_;
+    std::vector<std::string> serverModes_;
 };

@@ -20,21 +20,24 @@
 #include "pages/UIPopupShopPage.h"
 #include "pages/UIPopupToppingPage.h"
 #include "pages/UIPopupToppingResetPage.h"
+#include "platform/AdsCrossPromotion.h"
+#include "platform/AdsManager.h"
 #include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TitleScene.h"
+#include "services/LocaleManager.h"
 #include "ui/SmartButton.h"
 #include "ui/UIDialogNode.h"
 #include "ui/UIPopupPage.h"
 
 #include "engine/core/Button.h"
 #include "engine/core/Director.h"
+#include "engine/core/Label.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 
 #include <cmath>
-#include <functional>
 #include <typeinfo>
 
 using TourInput::isShown;
@@ -65,6 +68,16 @@ engine::Node* quitDialog() {
     engine::Node* dialog =
         side != nullptr && side->overlay() != nullptr ? side->overlay()->getChildByName(QuitDialog::NAME) : nullptr;
     return isShown(dialog) ? dialog : nullptr;
+}
+
+// The cross promotion's dialog over the running scene, or null; its blocker takes every touch.
+engine::Node* crossPromotion() {
+    const AdsManager* ads = AdsManager::existing();
+    const AdsCrossPromotion* promotion = ads != nullptr ? ads->getCrossPromotion() : nullptr;
+    engine::Node* layer = promotion != nullptr && promotion->isShown() ? promotion->getLayer() : nullptr;
+    return layer != nullptr && layer->getParent() == engine::Director::getInstance().getRunningScene() && isShown(layer)
+               ? layer
+               : nullptr;
 }
 
 std::string shopName(const UIPopupShopPage& shop) {
@@ -115,6 +128,16 @@ std::string toppingName(const GameScene& game, const UIPopupToppingPage& topping
     return isShown(game.getDialog()) ? "topping-place" : "topping";
 }
 
+// The board's dialogs by what they ask, as the tour names them.
+std::string dialogName(const UIDialogNode& dialog) {
+    const std::string asked = dialog.getContentLabel() != nullptr ? dialog.getContentLabel()->getString() : "";
+    const LocaleManager& texts = LocaleManager::getInstance();
+    if (asked == texts.getString("TEXT_ASK_RESET")) {
+        return "reset-dialog";
+    }
+    return asked == texts.getString("TEXT_ASK_END_GAME") ? "finish-dialog" : "dialog";
+}
+
 std::string gameName(const GameScene& game) {
     if (adUp()) {
         return isShown(game.getContinuePage()) ? "continue-ad" : "ad";
@@ -152,8 +175,8 @@ std::string gameName(const GameScene& game) {
     if (isShown(game.getMenuPage())) {
         return "game-menu";
     }
-    if (isShown(game.getDialog())) {
-        return "dialog";
+    if (const UIDialogNode* dialog = game.getDialog(); isShown(dialog)) {
+        return dialogName(*dialog);
     }
     if (isShown(game.getTutorialSprite())) {
         return "tutorial";
@@ -162,18 +185,19 @@ std::string gameName(const GameScene& game) {
     return puzzle != nullptr && puzzle->getGameStatus() == GameConstant::END ? "finish-animation" : "game";
 }
 
-void eachNode(engine::Node* node, const std::function<void(engine::Node&)>& visit) {
-    if (node == nullptr) {
-        return;
+// The scene's widgets in the order the touch dispatcher asks them, last first: the draw order,
+// children below zero before their parent.
+void inTouchOrder(engine::Node* node, std::vector<engine::Widget*>& widgets) {
+    const auto& children = node->getChildren();
+    size_t index = 0;
+    for (; index < children.size() && children[index]->getLocalZOrder() < 0; ++index) {
+        inTouchOrder(children[index], widgets);
     }
-    visit(*node);
-    for (engine::Node* child : node->getChildren()) {
-        eachNode(child, visit);
+    if (auto* widget = dynamic_cast<engine::Widget*>(node); widget != nullptr && node->getParent() != nullptr) {
+        widgets.push_back(widget);
     }
-    if (auto* widget = dynamic_cast<engine::Widget*>(node)) {
-        for (engine::Node* child : widget->getProtectedChildren()) {
-            eachNode(child, visit);
-        }
+    for (; index < children.size(); ++index) {
+        inTouchOrder(children[index], widgets);
     }
 }
 
@@ -197,6 +221,9 @@ std::string screenName() {
     }
     if (quitDialog() != nullptr) {
         return "quit-dialog";
+    }
+    if (crossPromotion() != nullptr) {
+        return "cross-promotion";
     }
     if (running<SplashScene>() != nullptr) {
         return "splash";
@@ -233,12 +260,34 @@ std::vector<VisibleButton> visibleButtons() {
         }
         return buttons;
     }
-    eachNode(engine::Director::getInstance().getRunningScene(), [&add](engine::Node& node) {
-        auto* button = dynamic_cast<engine::Button*>(&node);
-        if (button != nullptr && isShown(button) && button->isEnabled() && button->isTouchEnabled()) {
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (scene == nullptr) {
+        return buttons;
+    }
+    std::vector<engine::Widget*> widgets;
+    inTouchOrder(scene, widgets);
+    engine::Director& director = engine::Director::getInstance();
+    const engine::Rect screen{director.getVisibleOrigin(), director.getVisibleSize()};
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        auto* button = dynamic_cast<engine::Button*>(widgets[i]);
+        if (button == nullptr || !isShown(button)) {
+            continue;
+        }
+        const engine::Size size = button->getContentSize();
+        const engine::Vec2 centre = button->convertToWorldSpace({size.width / 2, size.height / 2});
+        // A finger reaches it: on the screen, not cut off by a list, and no widget drawn above
+        // (a page's backdrop, a dialog's blocker) takes the touch first.
+        if (!screen.containsPoint(centre) || !button->isTouchable(centre)) {
+            continue;
+        }
+        bool covered = false;
+        for (size_t above = i + 1; above < widgets.size() && !covered; ++above) {
+            covered = widgets[above]->isTouchable(centre);
+        }
+        if (!covered) {
             add(*button);
         }
-    });
+    }
     return buttons;
 }
 
@@ -298,6 +347,12 @@ bool boardCentre(engine::Vec2& centre) {
 
 bool atTitle() {
     return running<TitleScene>() != nullptr;
+}
+
+bool resumingAKeptGame() {
+    Game* hub = Game::getInstance();
+    const GameManager* manager = hub != nullptr ? hub->getGameManager() : nullptr;
+    return running<LoadingScene>() != nullptr && manager != nullptr && manager->getKeptGame() != nullptr;
 }
 
 bool boardInPlay() {

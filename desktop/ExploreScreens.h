@@ -27,7 +27,9 @@ struct VisibleButton {
     std::string name;
 };
 
-// Every button in the running scene that is shown, enabled and touch-enabled, in scene-graph order.
+// Every button of the running scene a finger could press now: enabled, its centre on the screen, not
+// cut off by a list and under no widget drawn above it (a page's backdrop, a dialog's blocker); in
+// draw order, the topmost last.
 std::vector<VisibleButton> visibleButtons();
 
 // The screen, its buttons and their places, the board's cells and score and the stand-in's ad:
@@ -48,6 +50,8 @@ std::vector<int> movableDirections();
 bool boardCentre(engine::Vec2& centre);
 
 bool atTitle();
+// The loading scene of a game that goes on from the one a killed or quit player kept.
+bool resumingAKeptGame();
 // A game scene whose board is in play (not over), which a swipe could move.
 bool boardInPlay();
 

@@ -127,8 +127,8 @@ const std::vector<Option>& optionTable() {
         choice("--ads", &PlayerOptions::ads, {"normal", "fail", "none"}),
         {"--server", true,
          [](const std::string& value, Parse& parse, std::string& error) {
-             if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
-                 return refuse("--server", "an http:// or https:// address", value, error);
+             if (value != kLocalServer && value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+                 return refuse("--server", "an http:// or https:// address or local", value, error);
              }
              parse.options.server = value;
              return true;
@@ -249,7 +249,8 @@ const char* playerUsage() {
            "  --manifest FILE    the art-pack manifest the gallery checks against\n"
            "  --writable DIR     where screenshots and settings go\n"
            "  --ads MODE         the stand-in's ads: normal, fail (videos fail) or none (none ready)\n"
-           "  --server URL       the game's web services at this development server (kobaru-devserver)\n"
+           "  --server URL       the game's web services at this development server (kobaru-devserver);\n"
+           "                     with --explore, local: its own on loopback, which it makes fail by turns\n"
            "keys: the left mouse button is the finger; Escape or Backspace the back key (on the gallery\n"
            "it ends the player); F12 a screenshot; Ctrl+Q or the window's close button ends the player\n";
 }
@@ -276,6 +277,10 @@ bool parsePlayerOptions(int argc, const char* const* argv, bool displayAvailable
     }
     if (parse.speedAsked && !options.autoplay && !options.explore) {
         error = "--speed needs --autoplay or --explore";
+        return false;
+    }
+    if (options.server == kLocalServer && !options.explore) {
+        error = "--server local needs --explore";
         return false;
     }
     options.headless = parse.headlessAsked || !options.tour.empty() || options.bench || options.memoryCheck ||

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// --server local: the explorer starts a development server of its own.
+inline constexpr const char* kLocalServer = "local";
+
 // What the command line asks of the player.
 struct PlayerOptions {
     engine::Size frame{720, 1280};
@@ -51,6 +54,7 @@ struct PlayerOptions {
     // How the stand-in's ad networks behave: "normal", "fail" (videos fail) or "none" (nothing ready).
     std::string ads = "normal";
     // An http or https development server that every web service of the game points at; empty: offline.
+    // kLocalServer: the explorer's own (see Explore.h).
     std::string server;
 };
 

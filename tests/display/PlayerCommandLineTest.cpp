@@ -128,6 +128,15 @@ TEST(PlayerOptionsTest, OptionsAndTheirErrors) {
         {{"--screenshot"}, true, false, false, 0, 0, "--screenshot needs a value"},
         {{"--fast"}, true, false, false, 0, 0, "unknown option --fast"},
         {{"--ads", "sometimes"}, true, false, false, 0, 0, "--ads takes normal, fail or none, not \"sometimes\""},
+        {{"--server", "ftp://127.0.0.1"},
+         true,
+         false,
+         false,
+         0,
+         0,
+         "--server takes an http:// or https:// address or local, not \"ftp://127.0.0.1\""},
+        {{"--server", "local"}, true, false, false, 0, 0, "--server local needs --explore"},
+        {{"--server", "local", "--explore"}, true, true, true, 720, 1280, ""},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"kobaru-desktop"};

@@ -104,7 +104,7 @@ struct DevServer::Impl {
             return;
         case Fault::Silent: {
             std::unique_lock<std::mutex> lock(mutex);
-            stopping.wait_for(lock, kLongestSilence, [this] { return stopped; });
+            stopping.wait_for(lock, kLongestSilence, [this] { return stopped || fault != Fault::Silent; });
             response.status = 503;
             return;
         }
@@ -218,9 +218,13 @@ std::string DevServer::address() const {
 }
 
 void DevServer::setFault(Fault fault, int status) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->fault = fault;
-    impl_->faultStatus = status;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        impl_->fault = fault;
+        impl_->faultStatus = status;
+    }
+    // Silent requests let go, or else enough of them would hold every server thread.
+    impl_->stopping.notify_all();
 }
 
 std::vector<DevServer::Received> DevServer::received() const {

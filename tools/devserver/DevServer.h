@@ -31,7 +31,7 @@ public:
         Truncated,
         // A body that no reader accepts.
         Garbage,
-        // No answer until the server stops.
+        // No answer until the server stops or the fault changes.
         Silent,
         // `hugeBytes` of filler.
         Huge,
