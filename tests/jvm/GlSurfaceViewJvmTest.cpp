@@ -6,7 +6,10 @@
 #include "AndroidApp.h"
 #include "app/AppStartup.h"
 #include "app/Game.h"
+#include "app/ScreenMetrics.h"
 #include "engine/android/AndroidHost.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/TextureCache.h"
@@ -369,11 +372,13 @@ TEST_F(GlSurfaceViewJvmTest, ARecreatedActivityRunsTheEngineOnItsNewGlThread) {
     EXPECT_TRUE(drawFrame());
 }
 
-// Rotation, then split screen: the picture laid out at launch stays whole and undistorted, centred
-// between black bars, and taps land where it shows them.
-TEST_F(GlSurfaceViewJvmTest, SizeChangesLetterboxTheLaidOutScreen) {
+// Rotation, then split screen: the running scene stays whole and undistorted, centred between black
+// bars, and taps land where it shows them; the next scene is laid out for the surface as a launch at
+// that size would, and fills it.
+TEST_F(GlSurfaceViewJvmTest, SizeChangesLetterboxTheRunningSceneAndTheNextSceneFillsTheSurface) {
     launch(false);
     expectScreen(kWidth, kHeight, "launch");
+    const engine::Size launched = Game::SCREEN_SIZE;
     const struct {
         int width, height;
         float tapX, tapY;
@@ -387,8 +392,15 @@ TEST_F(GlSurfaceViewJvmTest, SizeChangesLetterboxTheLaidOutScreen) {
         touch("touchEnd", 1, size.tapX, size.tapY);
         const std::vector<std::string> centre = {"began 1 320,512", "ended 1 320,512"};
         EXPECT_EQ(hostTestJournal.events, centre) << "the middle of the surface is the middle of the picture";
-        EXPECT_EQ(Game::SCREEN_SIZE.height, 1024.0f) << "scenes keep the layout they were built for";
+        EXPECT_EQ(Game::SCREEN_SIZE, launched) << "the running scene keeps the layout it was built for";
     }
+    // A scene change, as the game makes one, while the GL thread waits between frames.
+    engine::Director::getInstance().replaceScene(hostTestScene());
+    expectScreen(400, 512, "the next scene");
+    const engine::GLView& view = *engine::Director::getInstance().getOpenGLView();
+    EXPECT_EQ(view.getViewportSize(), engine::Size(400, 512)) << "no bars";
+    EXPECT_EQ(Game::SCREEN_SIZE, ScreenMetrics::forFrame({400, 512}).screenSize);
+    EXPECT_EQ(Game::SCREEN_GL_SIZE, engine::Size(400, 512));
     activity("resizeSurface", kWidth, kHeight);
     expectScreen(kWidth, kHeight, "back to the launch size");
 }
