@@ -99,8 +99,9 @@ public:
     FreeTypeFonts* fonts() const { return fonts_.get(); }
     // Textures made by the installed GL loader that are alive now.
     size_t liveTextureCount() const;
-    // Textures of a lost context still coming back: frames show black until they are all back.
-    bool reloadingTextures() const;
+    // A lost context still coming back (its textures, then what the scene draws with): frames show
+    // black until it is whole again.
+    bool restoringContext() const;
 
     ~AndroidHost();
 
@@ -112,6 +113,10 @@ private:
     void contextReplaced();
     // A slice of the re-upload after a lost context; true when this frame was spent on it.
     bool continueReload();
+    // Then the scene drawn unseen, a part per frame, until the new context has built what it draws
+    // with; true when this frame was spent on it.
+    bool continueRehearsal();
+    void clearToBlack() const;
     void installAssets();
     void reset();
 
@@ -126,6 +131,8 @@ private:
     bool surface_ = false;
     // A GL context has been current since init or the last shutdown (so the next one replaces it).
     bool context_ = false;
+    // The textures of a new context are back; the frames until its first whole one rehearse the scene.
+    bool rehearsing_ = false;
     // The last real surface size, 0 x 0 before the first.
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;

@@ -219,19 +219,20 @@ protected:
         activity("hideSurface");
         activity("resume");
         activity("showSurface", kWidth, kHeight);
-        return drawUntilTexturesBack();
+        return drawUntilRestored();
     }
 
-    // Frames, each a slice of the re-upload, until the textures of a lost context are back; how many.
-    static int drawUntilTexturesBack() {
+    // Black frames, each a slice of the re-upload and then of the rehearsal, until a lost context is
+    // whole again; how many.
+    static int drawUntilRestored() {
         int frames = 0;
-        while (engine::AndroidHost::getInstance().reloadingTextures() && frames < kMaxReloadFrames) {
-            EXPECT_TRUE(drawFrame()) << "frames go on while textures come back";
+        while (engine::AndroidHost::getInstance().restoringContext() && frames < kMaxReloadFrames) {
+            EXPECT_TRUE(drawFrame()) << "frames go on while the context comes back";
             ++frames;
             // The files decode on a worker meanwhile, as they would between a phone's vsyncs.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        EXPECT_FALSE(engine::AndroidHost::getInstance().reloadingTextures());
+        EXPECT_FALSE(engine::AndroidHost::getInstance().restoringContext());
         return frames;
     }
 
@@ -254,7 +255,7 @@ protected:
 
     // A frame is drawn and shows the test scene, laid out for the surface.
     static void expectScreen(int width, int height, const char* when) {
-        drawUntilTexturesBack();
+        drawUntilRestored();
         ASSERT_TRUE(drawFrame()) << when << ": the engine drew a frame";
         std::lock_guard<std::mutex> lock(gFrameMutex);
         ASSERT_EQ(gFrameWidth, width) << when;
@@ -333,10 +334,11 @@ TEST_F(GlSurfaceViewJvmTest, TheTripHomeDrawsAgainWithTheContextKeptOrLost) {
         const int reloadFrames = home();
         const double longestComingBack = takeLongestNativeCallMs();
         expectScreen(kWidth, kHeight, "back from home");
-        // Figures, not limits (timing asserts would flake): a frame's budget is 16.7 ms. The first
-        // whole frame also builds what is no texture (the shader program, the drawn text).
-        std::printf("[ figure ] %s, %zu textures: longest native call until they are back %.1f ms (%d frames "
-                    "of re-upload), first whole frame %.1f ms\n",
+        // Figures, not limits (timing asserts would flake): a frame's budget is 16.7 ms. The black
+        // frames upload the textures, then draw the scene unseen until the new context has built
+        // what it draws with (the program, the driver's state variants, the text lines).
+        std::printf("[ figure ] %s, %zu textures: longest native call until the context is whole %.1f ms (%d "
+                    "black frames), first whole frame %.1f ms\n",
                     keep ? "context kept" : "context lost", textures, longestComingBack, reloadFrames,
                     takeLongestNativeCallMs());
         home();
