@@ -28,10 +28,11 @@ struct HostConfig {
 //   init           files folder, APK assets, language, the fonts' text metrics; runs the app's
 //                  start-up hook (the delegate). Its thread becomes the main thread, every time.
 //   surfaceCreated a new GL context is current; any but the first replaces a lost one, and every
-//                  live texture is uploaded again
+//                  live texture is uploaded again, then the scene rehearsed unseen (black frames)
 //   surfaceChanged a surface of that size is there (a new one, or the old one resized)
 //   launch         once init has run and the first surface size is known, whatever the order,
-//                  laid out for that size; a later size shows the same layout whole, letterboxed
+//                  laid out for that size; after a later size the running scene shows whole,
+//                  letterboxed, and the next one is laid out for the new size (GLView)
 //   drawFrame      one tick of the frame loop, drawn with OpenGL ES 2
 //   pause, resume  the delegate's background and foreground, once per change
 //   trimMemory     drops what can be rebuilt (unused textures, the drawn text lines), at the next frame
