@@ -28,9 +28,14 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
 }
 
 void GLView::relayoutForNewContent() {
-    if (layoutRule_ && frameSize_ != layoutFrame_) {
-        layoutRule_(*this);
+    if (!layoutRule_ || frameSize_ == layoutFrame_) {
+        return;
     }
+    // The scene on screen stays as it is shown until the director shows the new one.
+    const Size shown = shownSize_;
+    layoutRule_(*this);
+    shownSize_ = shown;
+    fitShownArea();
 }
 
 void GLView::chooseLayout() {

@@ -39,7 +39,7 @@ public:
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
     void setLayoutRule(LayoutRule rule) { layoutRule_ = std::move(rule); }
     // Content about to be built is placed for the frame as it is now: when the frame changed since the
-    // layout was chosen, the layout rule (if any) chooses again.
+    // layout was chosen, the layout rule (if any) chooses again. The shown area stays.
     void relayoutForNewContent();
     // The layout's visible size: what content built now is placed for. Before a design resolution is
     // set: the frame size at scale 1.
@@ -48,7 +48,6 @@ public:
     // The area the content drawn now was placed for (a layout of this view, now or before); an empty
     // one is ignored. Scale, viewport and the window mapping follow it.
     void showArea(Size visible);
-    Size getShownSize() const { return shownSize_; }
     // Pixels per design unit of the shown area.
     float getScaleX() const { return scale_; }
     float getScaleY() const { return scale_; }
