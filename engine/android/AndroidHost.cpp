@@ -161,9 +161,9 @@ void AndroidHost::contextReplaced() {
     }
 }
 
-bool AndroidHost::reloadingTextures() const {
+bool AndroidHost::restoringContext() const {
     const GlesTextureLoader* loader = glesLoader();
-    return loader != nullptr && loader->reloading();
+    return rehearsing_ || (loader != nullptr && loader->reloading());
 }
 
 bool AndroidHost::continueReload() {
@@ -173,15 +173,40 @@ bool AndroidHost::continueReload() {
     }
     if (!loader->continueReload(kReloadSlicePerFrame)) {
         Log::info(kTag, "textures back in the new GL context");
+        rehearsing_ = true;
     }
     // Half-uploaded scenes are not shown: the bars' black until every texture is back. The frame
     // that finishes the upload is black too, so that the scene's frame has all of its own budget.
+    clearToBlack();
+    return true;
+}
+
+bool AndroidHost::continueRehearsal() {
+    if (!rehearsing_) {
+        return false;
+    }
+    Director& director = Director::getInstance();
+    GLView* view = director.getOpenGLView();
+    if (renderer_ == nullptr || view == nullptr) {
+        rehearsing_ = false;
+        return false;
+    }
+    // The scene as it stands, not ticked: its first real frame still shows all of its time.
+    director.visitScene();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (renderer_->rehearse(director.getDrawList(), *view, kReloadSlicePerFrame)) {
+        rehearsing_ = false;
+        Log::info(kTag, "the new GL context is ready to draw the scene");
+    }
+    return true;
+}
+
+void AndroidHost::clearToBlack() const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, surfaceWidth_, surfaceHeight_);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    return true;
 }
 
 void AndroidHost::ensureRenderer() {
@@ -189,6 +214,10 @@ void AndroidHost::ensureRenderer() {
         return;
     }
     renderer_ = std::make_unique<GlesRenderer>(fonts_.get());
+    // Found through EGL: GLES libraries need not export extension calls.
+    renderer_->setProgramBinaryCalls(
+        {reinterpret_cast<PFNGLGETPROGRAMBINARYOESPROC>(eglGetProcAddress("glGetProgramBinaryOES")),
+         reinterpret_cast<PFNGLPROGRAMBINARYOESPROC>(eglGetProcAddress("glProgramBinaryOES"))});
     TextureLoader::install(std::make_unique<GlesTextureLoader>());
     Director::getInstance().setRenderer(renderer_.get());
 }
@@ -251,7 +280,7 @@ bool AndroidHost::drawFrame() {
     if (!director.isAnimating()) {
         return false;
     }
-    if (continueReload()) {
+    if (continueReload() || continueRehearsal()) {
         return true;
     }
     director.mainLoop();
@@ -392,6 +421,7 @@ size_t AndroidHost::shutdown() {
     paused_ = false;
     surface_ = false;
     context_ = false;
+    rehearsing_ = false;
     surfaceWidth_ = 0;
     surfaceHeight_ = 0;
     return leftAlive;
@@ -412,6 +442,7 @@ void AndroidHost::reset() {
     paused_ = false;
     surface_ = false;
     context_ = false;
+    rehearsing_ = false;
     surfaceWidth_ = 0;
     surfaceHeight_ = 0;
 }

@@ -28,10 +28,11 @@ struct HostConfig {
 //   init           files folder, APK assets, language, the fonts' text metrics; runs the app's
 //                  start-up hook (the delegate). Its thread becomes the main thread, every time.
 //   surfaceCreated a new GL context is current; any but the first replaces a lost one, and every
-//                  live texture is uploaded again
+//                  live texture is uploaded again, then the scene rehearsed unseen (black frames)
 //   surfaceChanged a surface of that size is there (a new one, or the old one resized)
 //   launch         once init has run and the first surface size is known, whatever the order,
-//                  laid out for that size; a later size shows the same layout whole, letterboxed
+//                  laid out for that size; after a later size the running scene shows whole,
+//                  letterboxed, and the next one is laid out for the new size (GLView)
 //   drawFrame      one tick of the frame loop, drawn with OpenGL ES 2
 //   pause, resume  the delegate's background and foreground, once per change
 //   trimMemory     drops what can be rebuilt (unused textures, the drawn text lines), at the next frame
@@ -99,8 +100,9 @@ public:
     FreeTypeFonts* fonts() const { return fonts_.get(); }
     // Textures made by the installed GL loader that are alive now.
     size_t liveTextureCount() const;
-    // Textures of a lost context still coming back: frames show black until they are all back.
-    bool reloadingTextures() const;
+    // A lost context still coming back (its textures, then what the scene draws with): frames show
+    // black until it is whole again.
+    bool restoringContext() const;
 
     ~AndroidHost();
 
@@ -112,6 +114,10 @@ private:
     void contextReplaced();
     // A slice of the re-upload after a lost context; true when this frame was spent on it.
     bool continueReload();
+    // Then the scene drawn unseen, a part per frame, until the new context has built what it draws
+    // with; true when this frame was spent on it.
+    bool continueRehearsal();
+    void clearToBlack() const;
     void installAssets();
     void reset();
 
@@ -126,6 +132,8 @@ private:
     bool surface_ = false;
     // A GL context has been current since init or the last shutdown (so the next one replaces it).
     bool context_ = false;
+    // The textures of a new context are back; the frames until its first whole one rehearse the scene.
+    bool rehearsing_ = false;
     // The last real surface size, 0 x 0 before the first.
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;

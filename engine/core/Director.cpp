@@ -178,6 +178,7 @@ void Director::visitScene() {
     const AffineTransform identity;
     if (fade_ == nullptr) {
         if (running_ != nullptr) {
+            show(*running_);
             running_->visit(context, identity, false, Inherited{});
         }
         return;
@@ -186,11 +187,18 @@ void Director::visitScene() {
     const double progress = fade_->duration > 0 ? std::min(1.0, fade_->elapsed / fade_->duration) : 1.0;
     Scene* shown = progress < 0.5 ? fade_->from.get() : fade_->to.get();
     const double darkness = progress < 0.5 ? progress * 2 : (1 - progress) * 2;
+    show(*shown);
     shown->visit(context, identity, false, Inherited{});
     DrawCommand& overlay = context.add(DrawKind::Quad, nullptr);
-    const Size visible = getVisibleSize();
-    overlay.quad = {getVisibleOrigin(), visible};
+    overlay.quad = {getVisibleOrigin(), shown->getLayoutSize()};
     overlay.color = {Color3B::BLACK, static_cast<uint8_t>(std::lround(255 * darkness))};
+}
+
+// Drawn and touched as it was laid out, even when the frame changed since.
+void Director::show(const Scene& scene) {
+    if (view_ != nullptr) {
+        view_->showArea(scene.getLayoutSize());
+    }
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -226,6 +234,9 @@ void Director::replaceScene(Scene* scene, float fadeDuration) {
 void Director::setRunning(Scene* scene) {
     if (scene != nullptr) {
         scene->retain();
+        if (fade_ == nullptr) {
+            show(*scene);
+        }
     }
     if (running_ != nullptr) {
         running_->release();

@@ -43,7 +43,8 @@ public:
     // --- View
     GLView* getOpenGLView() const { return view_.get(); }
     void setOpenGLView(std::unique_ptr<GLView> view);
-    // The visible area in design units; 0 x 0 before a view exists.
+    // The visible area in design units that a scene built now is laid out for; 0 x 0 before a view
+    // exists. The running scene keeps the one it was built for (Scene::getLayoutSize).
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
 
@@ -108,6 +109,7 @@ private:
     // decoding.
     void releasePixelsOfScenesGone();
     void setRunning(Scene* scene);
+    void show(const Scene& scene);
 
     std::unique_ptr<GLView> view_;
     Scheduler scheduler_;

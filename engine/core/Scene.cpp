@@ -4,13 +4,22 @@
 
 namespace engine {
 
+// Before the derived scene's own members are built: they read the layout too.
+Scene::Scene() {
+    Director& director = Director::getInstance();
+    if (GLView* view = director.getOpenGLView()) {
+        view->relayoutForNewContent();
+    }
+    layoutSize_ = director.getVisibleSize();
+}
+
 Scene* Scene::create() {
     return createAutoreleased<Scene>();
 }
 
 bool Scene::init() {
     setIgnoreAnchorPointForPosition(true);
-    setContentSize(Director::getInstance().getVisibleSize());
+    setContentSize(layoutSize_);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -67,6 +68,12 @@ GLuint compile(GLenum kind, const char* source) {
     return shader;
 }
 
+bool linked(GLuint program) {
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    return ok == GL_TRUE;
+}
+
 // An edge inside a pixel keeps that pixel when it passes the pixel's centre.
 int edge(float value) {
     return static_cast<int>(std::lround(std::clamp(value, -1e6f, 1e6f)));
@@ -96,6 +103,7 @@ GlesRenderer::~GlesRenderer() {
 
 void GlesRenderer::contextLost() {
     program_ = 0;
+    rehearsedCommands_ = 0;
     vertexBuffer_ = 0;
     vertexBufferBytes_ = 0;
     if (text_ != nullptr) {
@@ -109,29 +117,21 @@ void GlesRenderer::trimMemory() {
     }
 }
 
+void GlesRenderer::setProgramBinaryCalls(ProgramBinaryCalls calls) {
+    binaryCalls_ = calls;
+}
+
 bool GlesRenderer::ensureProgram() {
     if (program_ != 0) {
         return true;
     }
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (vertex == 0 || fragment == 0) {
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
-        return false;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        Log::error(kTag, "shader program does not link");
-        glDeleteProgram(program);
-        return false;
+    GLuint program = programFromBinary();
+    if (program == 0) {
+        program = programFromSource();
+        if (program == 0) {
+            return false;
+        }
+        keepBinaryOf(program);
     }
     program_ = program;
     // WebGL has no client-side vertex arrays; a buffer object is also what a phone's driver prefers.
@@ -147,17 +147,106 @@ bool GlesRenderer::ensureProgram() {
     return true;
 }
 
+GLuint GlesRenderer::programFromSource() {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (vertex == 0 || fragment == 0) {
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    if (!linked(program)) {
+        Log::error(kTag, "shader program does not link");
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+bool GlesRenderer::hasProgramBinaries() {
+    if (binaryCalls_.get == nullptr || binaryCalls_.load == nullptr) {
+        return false;
+    }
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS_OES, &formats);
+    return extensions != nullptr && std::strstr(extensions, "GL_OES_get_program_binary") != nullptr && formats > 0;
+}
+
+void GlesRenderer::keepBinaryOf(GLuint program) {
+    programBinary_.clear();
+    if (!hasProgramBinaries()) {
+        return;
+    }
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH_OES, &length);
+    if (length <= 0) {
+        return;
+    }
+    programBinary_.resize(static_cast<size_t>(length));
+    GLsizei written = 0;
+    binaryCalls_.get(program, length, &written, &programBinaryFormat_, programBinary_.data());
+    programBinary_.resize(static_cast<size_t>(std::clamp<GLsizei>(written, 0, length)));
+}
+
+GLuint GlesRenderer::programFromBinary() {
+    if (programBinary_.empty() || !hasProgramBinaries()) {
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    binaryCalls_.load(program, programBinaryFormat_, programBinary_.data(), static_cast<GLint>(programBinary_.size()));
+    if (linked(program)) {
+        return program;
+    }
+    // A driver may refuse a binary it made (an update, another GPU): the source is compiled again.
+    Log::info(kTag, "the kept shader program was refused; compiling it again");
+    glDeleteProgram(program);
+    programBinary_.clear();
+    return 0;
+}
+
 void GlesRenderer::render(const DrawList& list, const GLView& view) {
+    draw(list, view, std::nullopt);
+}
+
+bool GlesRenderer::rehearse(const DrawList& list, const GLView& view, std::chrono::steady_clock::duration budget) {
+    // Without a program nothing would be drawn, now or later: nothing is left to prepare.
+    const bool whole = draw(list, view, std::chrono::steady_clock::now() + budget) || program_ == 0;
+    if (whole) {
+        rehearsedCommands_ = 0;
+    }
+    vertices_.clear();
+    layers_.clear();
+    glViewport(0, 0, surfaceWidth_, surfaceHeight_);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(0, 0, 0, 1);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    batch_ = BatchState{};
+    return whole;
+}
+
+bool GlesRenderer::draw(const DrawList& list, const GLView& view,
+                        std::optional<std::chrono::steady_clock::time_point> deadline) {
     drawn_ = 0;
     culled_ = 0;
     layers_.clear();
     vertices_.clear();
-    if (!ensureProgram()) {
-        return;
-    }
     scale_ = view.getScaleX();
     surfaceWidth_ = static_cast<int>(std::lround(view.getFrameSize().width));
     surfaceHeight_ = static_cast<int>(std::lround(view.getFrameSize().height));
+    if (!ensureProgram()) {
+        return false;
+    }
     // Below the picture's viewport everything works in its pixels; the bars around it stay cleared.
     frameWidth_ = static_cast<int>(std::lround(view.getViewportSize().width));
     frameHeight_ = static_cast<int>(std::lround(view.getViewportSize().height));
@@ -181,7 +270,14 @@ void GlesRenderer::render(const DrawList& list, const GLView& view) {
     batch_ = BatchState{};
     apply(batch_);
 
-    for (const DrawCommand& command : list.commands()) {
+    const std::vector<DrawCommand>& commands = list.commands();
+    for (size_t index = 0; index < commands.size(); ++index) {
+        // Each rehearsal gets past the last one's end, so that even a tiny budget finishes.
+        if (deadline && index > rehearsedCommands_ && std::chrono::steady_clock::now() > *deadline) {
+            rehearsedCommands_ = index;
+            return false;
+        }
+        const DrawCommand& command = commands[index];
         switch (command.kind) {
         case DrawKind::Quad:
         case DrawKind::Text:
@@ -211,6 +307,7 @@ void GlesRenderer::render(const DrawList& list, const GLView& view) {
         endStencil();
     }
     flush();
+    return true;
 }
 
 bool GlesRenderer::scissorFor(const DrawCommand& command, BatchState& state) const {

@@ -5,10 +5,13 @@
 #include "engine/gles/GlesTextCache.h"
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,21 @@ public:
     GlesRenderer& operator=(const GlesRenderer&) = delete;
 
     void render(const DrawList& list, const GLView& view) override;
+    // Draws the list for about `budget` (stopping before the first command after it, but only past
+    // where the last unfinished rehearsal stopped) and clears the
+    // framebuffer to black: what a new context builds at first use (the program, the driver's state
+    // variants, the text lines) is built a part per frame, so that the frame that shows the list
+    // takes no longer than any other. True when the whole list was drawn.
+    bool rehearse(const DrawList& list, const GLView& view, std::chrono::steady_clock::duration budget);
+
+    // GL_OES_get_program_binary's calls, which only the platform's loader can look up. With them (and
+    // the driver's support) the program linked in the first context is kept and loaded into the next
+    // ones instead of being compiled again, which takes a frame's budget or more.
+    struct ProgramBinaryCalls {
+        PFNGLGETPROGRAMBINARYOESPROC get = nullptr;
+        PFNGLPROGRAMBINARYOESPROC load = nullptr;
+    };
+    void setProgramBinaryCalls(ProgramBinaryCalls calls);
     // Draws the director's last frame again and writes it: the buffer shown last may be gone.
     bool captureFrame(const std::string& fullPath) override;
 
@@ -75,7 +93,12 @@ private:
         bool clipping = false;
     };
 
+    bool draw(const DrawList& list, const GLView& view, std::optional<std::chrono::steady_clock::time_point> deadline);
     bool ensureProgram();
+    GLuint programFromSource();
+    GLuint programFromBinary();
+    bool hasProgramBinaries();
+    void keepBinaryOf(GLuint program);
     void drawCommand(const DrawCommand& command);
     // The command's scissor box in GL pixels; false when the clip leaves nothing.
     bool scissorFor(const DrawCommand& command, BatchState& state) const;
@@ -88,6 +111,10 @@ private:
     void endStencil();
 
     GLuint program_ = 0;
+    ProgramBinaryCalls binaryCalls_;
+    // The linked program as the driver saves it; outlives the context.
+    std::vector<uint8_t> programBinary_;
+    GLenum programBinaryFormat_ = 0;
     GLuint vertexBuffer_ = 0;
     GLsizeiptr vertexBufferBytes_ = 0;
     GLint positionAttribute_ = -1;
@@ -110,6 +137,8 @@ private:
     BatchState batch_;
     size_t drawn_ = 0;
     size_t culled_ = 0;
+    // How far into its list the last unfinished rehearsal got.
+    size_t rehearsedCommands_ = 0;
     bool warnedText_ = false;
     bool warnedDepth_ = false;
 };

@@ -12,6 +12,10 @@ constexpr const char* kTag = "GlesTextureReloader";
 // About a millisecond of upload on a slow GPU driver: the budget is checked between bands.
 constexpr size_t kBandBytes = 256 * 1024;
 
+size_t bytesOf(const GlesTexture& texture) {
+    return static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()) * 4;
+}
+
 } // namespace
 
 GlesTextureReloader::GlesTextureReloader(std::shared_ptr<GlesTextureSet> set, FileDecoder decoder, bool decodeOnAThread)
@@ -44,6 +48,7 @@ void GlesTextureReloader::begin() {
 bool GlesTextureReloader::step(std::chrono::steady_clock::duration budget) {
     const auto deadline = std::chrono::steady_clock::now() + budget;
     const bool untilDone = budget <= std::chrono::steady_clock::duration::zero();
+    bool uploaded = false;
     while (active()) {
         if (current_ && set_->pending.count(current_->texture) == 0) {
             // Released while it came back.
@@ -57,8 +62,13 @@ bool GlesTextureReloader::step(std::chrono::steady_clock::duration budget) {
             wake_.wait_for(lock, std::chrono::milliseconds(5));
             continue;
         }
+        if (!untilDone && current_ && current_->nextRow == 0 && uploaded && bytesOf(*current_->texture) > kBandBytes) {
+            // Making room for a big picture can take the driver most of a frame by itself.
+            break;
+        }
         if (current_) {
             uploadBand();
+            uploaded = true;
         }
         if (!untilDone && std::chrono::steady_clock::now() >= deadline) {
             break;

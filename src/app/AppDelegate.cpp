@@ -59,7 +59,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director.setOpenGLView(std::make_unique<engine::GLView>(
             VIEW_NAME, engine::Size{ScreenMetrics::DESIGN_WIDTH, ScreenMetrics::DESIGN_HEIGHT}));
     }
-    ScreenMetrics::applyTo(*director.getOpenGLView());
+    // The hosts report size changes to the view: scenes built after one are laid out for it anew.
+    ScreenMetrics::follow(*director.getOpenGLView(), Game::setScreenMetrics);
 
     Game* game = Game::getInstance();
     if (game != nullptr) {

@@ -29,3 +29,17 @@ ScreenMetrics ScreenMetrics::applyTo(engine::GLView& view) {
     view.setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, metrics.policy);
     return metrics;
 }
+
+ScreenMetrics ScreenMetrics::follow(engine::GLView& view, std::function<void(const ScreenMetrics&)> onChosen) {
+    view.setLayoutRule([onChosen](engine::GLView& relaid) {
+        const ScreenMetrics metrics = applyTo(relaid);
+        if (onChosen) {
+            onChosen(metrics);
+        }
+    });
+    const ScreenMetrics metrics = applyTo(view);
+    if (onChosen) {
+        onChosen(metrics);
+    }
+    return metrics;
+}

@@ -55,6 +55,38 @@ TEST(GLView, PoliciesGiveTheVisibleSizeAndNeverCrop) {
     EXPECT_EQ(view.windowToDesign({640, 2048}), engine::Vec2(320, 0));
 }
 
+// Turned on its side: the running scene stays shown whole (pillarboxed) while the next scene is
+// built for the rule's new layout, which it fills once it runs; without a rule nothing is relaid.
+TEST_F(DirectorTest, ASceneBuiltAfterASizeChangeGetsTheRulesLayoutAndFillsTheFrameWhenItRuns) {
+    for (const bool rule : {true, false}) {
+        SCOPED_TRACE(rule ? "with a layout rule" : "without one");
+        engine::GLView& view = *director.getOpenGLView();
+        view.setFrameSize({640, 1024});
+        view.setDesignResolutionSize(640, 1024, engine::ResolutionPolicy::FixedWidth);
+        view.setLayoutRule(rule ? [](engine::GLView& v) {
+            v.setDesignResolutionSize(640, 1024, engine::ResolutionPolicy::FixedHeight);
+        } : engine::GLView::LayoutRule{});
+        director.runWithScene(Scene::create());
+        director.step();
+        view.setFrameSize({1024, 640});
+        EXPECT_EQ(view.getViewportSize(), engine::Size(400, 640));
+        EXPECT_EQ(view.getViewportOrigin(), engine::Vec2(312, 0));
+
+        Scene* next = Scene::create();
+        const engine::Size relaid = rule ? engine::Size(1638.4f, 1024) : engine::Size(640, 1024);
+        EXPECT_EQ(next->getLayoutSize(), relaid);
+        EXPECT_EQ(next->getContentSize(), relaid);
+        EXPECT_EQ(view.getViewportSize(), engine::Size(400, 640)) << "the running scene is still shown";
+        director.replaceScene(next);
+        director.step();
+        EXPECT_EQ(view.getViewportSize(), rule ? engine::Size(1024, 640) : engine::Size(400, 640));
+        const engine::Vec2 centre = view.windowToDesign({512, 320});
+        EXPECT_NEAR(centre.x, rule ? 819.2f : 320.0f, 0.01f) << "the frame's centre is the shown scene's";
+        EXPECT_NEAR(centre.y, 512.0f, 0.01f);
+        director.end();
+    }
+}
+
 TEST_F(DirectorTest, HookOrderOfFirstSceneAndImmediateReplace) {
     director.runWithScene(JournalScene::create(&journal, "a"));
     director.step();

@@ -433,3 +433,109 @@ TEST_F(GlesRendererTest, APictureLargerThanTheGpuTakesIsRefusedClearly) {
 }
 
 } // namespace
+
+namespace {
+
+// The driver's program binary calls, counted, and able to hand back a spoilt binary.
+struct BinaryCalls {
+    static inline PFNGLGETPROGRAMBINARYOESPROC realGet = nullptr;
+    static inline PFNGLPROGRAMBINARYOESPROC realLoad = nullptr;
+    static inline int saved = 0;
+    static inline int loaded = 0;
+    static inline bool spoil = false;
+
+    static void GL_APIENTRY get(GLuint program, GLsizei size, GLsizei* length, GLenum* format, void* binary) {
+        ++saved;
+        realGet(program, size, length, format, binary);
+    }
+    static void GL_APIENTRY load(GLuint program, GLenum format, const void* binary, GLint length) {
+        ++loaded;
+        std::vector<uint8_t> bytes(static_cast<const uint8_t*>(binary), static_cast<const uint8_t*>(binary) + length);
+        if (spoil) {
+            std::fill(bytes.begin(), bytes.end(), uint8_t{0x5a});
+        }
+        realLoad(program, format, bytes.data(), length);
+    }
+};
+
+// A clipping node and pictures around it: the states a new context builds at their first use.
+DrawList clippedScene(const engine::Texture2D* picture, const engine::Texture2D* mask) {
+    DrawList list;
+    solid(list, {0, 0, 64, 64}, {40, 40, 40, 255});
+    textured(list, picture, {0, 0, 16, 8}, AffineTransform::scaling(2, 2));
+    clippingNode(list, 0.5f, [&](DrawList& inside) {
+        textured(inside, mask, {0, 0, 32, 8}, AffineTransform::translation(16, 16) * AffineTransform::scaling(1, 3));
+    });
+    solid(list, {0, 0, 64, 64}, {255, 128, 0, 255}).stencilDepth = 1;
+    list.add(DrawKind::EndStencil).stencilDepth = 1;
+    textured(list, picture, {0, 0, 16, 8}, AffineTransform::translation(30, 40));
+    return list;
+}
+
+// After a lost context the list is rehearsed unseen: each rehearsal gets further (even on a budget
+// too small for one command), leaves the frame black, and the frame after the last shows the list.
+TEST_F(GlesRendererTest, ARehearsalGetsFurtherEachTimeLeavesBlackAndThenTheListShows) {
+    const DrawList list = clippedScene(texture(16, 8, blocks(16, 8, true)), texture(32, 8, alphaRamp(32, 8)));
+    const auto before = drawGles(list);
+    const std::vector<uint8_t> black = [&] {
+        std::vector<uint8_t> pixels(before.size(), 0);
+        for (size_t i = 3; i < pixels.size(); i += 4) {
+            pixels[i] = 255;
+        }
+        return pixels;
+    }();
+
+    ASSERT_TRUE(egl_->replaceContext());
+    renderer_->contextLost();
+    loader_.reloadAfterContextLoss();
+    size_t rehearsals = 1;
+    while (!renderer_->rehearse(list, view_, std::chrono::nanoseconds(1)) && rehearsals <= list.size()) {
+        EXPECT_EQ(compareRgb(engine::GlesRenderer::readPixels(kSide, kSide), black, kSide, 0).pixelsOff, 0u)
+            << "rehearsal " << rehearsals << " is not seen";
+        ++rehearsals;
+    }
+    EXPECT_GT(rehearsals, 1u) << "a budget of a nanosecond stops early";
+    EXPECT_LE(rehearsals, list.size()) << "one command further each time at least";
+    EXPECT_EQ(compareRgb(engine::GlesRenderer::readPixels(kSide, kSide), black, kSide, 0).pixelsOff, 0u);
+    EXPECT_EQ(compareRgb(before, drawGles(list), kSide, 0).pixelsOff, 0u);
+    EXPECT_TRUE(renderer_->rehearse(list, view_, std::chrono::seconds(1))) << "a budget that suffices";
+}
+
+// The program linked in the first context is kept and loaded into the next one; a binary the driver
+// refuses is compiled again from source (logged), and the picture is the same every time.
+TEST_F(GlesRendererTest, ANewContextLoadsTheKeptProgramAndCompilesARefusedOneAgain) {
+    BinaryCalls::realGet = reinterpret_cast<PFNGLGETPROGRAMBINARYOESPROC>(eglGetProcAddress("glGetProgramBinaryOES"));
+    BinaryCalls::realLoad = reinterpret_cast<PFNGLPROGRAMBINARYOESPROC>(eglGetProcAddress("glProgramBinaryOES"));
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS_OES, &formats);
+    if (BinaryCalls::realGet == nullptr || BinaryCalls::realLoad == nullptr || formats <= 0) {
+        GTEST_SKIP() << "this driver keeps no program binaries";
+    }
+    BinaryCalls::saved = BinaryCalls::loaded = 0;
+    BinaryCalls::spoil = false;
+    renderer_->setProgramBinaryCalls({&BinaryCalls::get, &BinaryCalls::load});
+    std::vector<std::string> infos;
+    engine::Log::setSink(
+        [&infos](engine::Log::Level, const std::string&, const std::string& line) { infos.push_back(line); });
+    const DrawList list = clippedScene(texture(16, 8, blocks(16, 8, true)), texture(32, 8, alphaRamp(32, 8)));
+    const auto before = drawGles(list);
+    EXPECT_EQ(BinaryCalls::saved, 1);
+    EXPECT_EQ(BinaryCalls::loaded, 0);
+
+    for (const bool spoil : {false, true}) {
+        SCOPED_TRACE(spoil ? "refused binary" : "kept binary");
+        BinaryCalls::spoil = spoil;
+        ASSERT_TRUE(egl_->replaceContext());
+        renderer_->contextLost();
+        loader_.reloadAfterContextLoss();
+        EXPECT_EQ(compareRgb(before, drawGles(list), kSide, 0).pixelsOff, 0u);
+    }
+    engine::Log::setSink({});
+    EXPECT_EQ(BinaryCalls::loaded, 2);
+    EXPECT_EQ(BinaryCalls::saved, 2) << "the program compiled again is kept again";
+    EXPECT_EQ(std::count_if(infos.begin(), infos.end(),
+                            [](const std::string& line) { return line.find("refused") != std::string::npos; }),
+              1);
+}
+
+} // namespace

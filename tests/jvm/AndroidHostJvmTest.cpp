@@ -173,11 +173,11 @@ TEST_F(AndroidHostJvmTest, TheActivityDrivesTheGameFromLaunchToShutdown) {
     HostActivity::surfaceCreated();
     HostActivity::surfaceChanged(kWidth, kHeight);
     // The textures come back over the first frames (black meanwhile), then the scene shows again.
-    for (int frame = 0; frame < 5000 && engine::AndroidHost::getInstance().reloadingTextures(); ++frame) {
+    for (int frame = 0; frame < 5000 && engine::AndroidHost::getInstance().restoringContext(); ++frame) {
         EXPECT_TRUE(HostActivity::drawFrame());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_FALSE(engine::AndroidHost::getInstance().reloadingTextures());
+    EXPECT_FALSE(engine::AndroidHost::getInstance().restoringContext());
     EXPECT_TRUE(HostActivity::drawFrame());
     EXPECT_EQ(engine::AndroidHost::getInstance().liveTextureCount(), textures);
     expectFrameMatchesSoftware("after the lost context");

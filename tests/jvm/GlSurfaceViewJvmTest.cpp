@@ -6,7 +6,10 @@
 #include "AndroidApp.h"
 #include "app/AppStartup.h"
 #include "app/Game.h"
+#include "app/ScreenMetrics.h"
 #include "engine/android/AndroidHost.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/TextureCache.h"
@@ -216,19 +219,20 @@ protected:
         activity("hideSurface");
         activity("resume");
         activity("showSurface", kWidth, kHeight);
-        return drawUntilTexturesBack();
+        return drawUntilRestored();
     }
 
-    // Frames, each a slice of the re-upload, until the textures of a lost context are back; how many.
-    static int drawUntilTexturesBack() {
+    // Black frames, each a slice of the re-upload and then of the rehearsal, until a lost context is
+    // whole again; how many.
+    static int drawUntilRestored() {
         int frames = 0;
-        while (engine::AndroidHost::getInstance().reloadingTextures() && frames < kMaxReloadFrames) {
-            EXPECT_TRUE(drawFrame()) << "frames go on while textures come back";
+        while (engine::AndroidHost::getInstance().restoringContext() && frames < kMaxReloadFrames) {
+            EXPECT_TRUE(drawFrame()) << "frames go on while the context comes back";
             ++frames;
             // The files decode on a worker meanwhile, as they would between a phone's vsyncs.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        EXPECT_FALSE(engine::AndroidHost::getInstance().reloadingTextures());
+        EXPECT_FALSE(engine::AndroidHost::getInstance().restoringContext());
         return frames;
     }
 
@@ -251,7 +255,7 @@ protected:
 
     // A frame is drawn and shows the test scene, laid out for the surface.
     static void expectScreen(int width, int height, const char* when) {
-        drawUntilTexturesBack();
+        drawUntilRestored();
         ASSERT_TRUE(drawFrame()) << when << ": the engine drew a frame";
         std::lock_guard<std::mutex> lock(gFrameMutex);
         ASSERT_EQ(gFrameWidth, width) << when;
@@ -330,10 +334,11 @@ TEST_F(GlSurfaceViewJvmTest, TheTripHomeDrawsAgainWithTheContextKeptOrLost) {
         const int reloadFrames = home();
         const double longestComingBack = takeLongestNativeCallMs();
         expectScreen(kWidth, kHeight, "back from home");
-        // Figures, not limits (timing asserts would flake): a frame's budget is 16.7 ms. The first
-        // whole frame also builds what is no texture (the shader program, the drawn text).
-        std::printf("[ figure ] %s, %zu textures: longest native call until they are back %.1f ms (%d frames "
-                    "of re-upload), first whole frame %.1f ms\n",
+        // Figures, not limits (timing asserts would flake): a frame's budget is 16.7 ms. The black
+        // frames upload the textures, then draw the scene unseen until the new context has built
+        // what it draws with (the program, the driver's state variants, the text lines).
+        std::printf("[ figure ] %s, %zu textures: longest native call until the context is whole %.1f ms (%d "
+                    "black frames), first whole frame %.1f ms\n",
                     keep ? "context kept" : "context lost", textures, longestComingBack, reloadFrames,
                     takeLongestNativeCallMs());
         home();
@@ -369,11 +374,13 @@ TEST_F(GlSurfaceViewJvmTest, ARecreatedActivityRunsTheEngineOnItsNewGlThread) {
     EXPECT_TRUE(drawFrame());
 }
 
-// Rotation, then split screen: the picture laid out at launch stays whole and undistorted, centred
-// between black bars, and taps land where it shows them.
-TEST_F(GlSurfaceViewJvmTest, SizeChangesLetterboxTheLaidOutScreen) {
+// Rotation, then split screen: the running scene stays whole and undistorted, centred between black
+// bars, and taps land where it shows them; the next scene is laid out for the surface as a launch at
+// that size would, and fills it.
+TEST_F(GlSurfaceViewJvmTest, SizeChangesLetterboxTheRunningSceneAndTheNextSceneFillsTheSurface) {
     launch(false);
     expectScreen(kWidth, kHeight, "launch");
+    const engine::Size launched = Game::SCREEN_SIZE;
     const struct {
         int width, height;
         float tapX, tapY;
@@ -387,8 +394,15 @@ TEST_F(GlSurfaceViewJvmTest, SizeChangesLetterboxTheLaidOutScreen) {
         touch("touchEnd", 1, size.tapX, size.tapY);
         const std::vector<std::string> centre = {"began 1 320,512", "ended 1 320,512"};
         EXPECT_EQ(hostTestJournal.events, centre) << "the middle of the surface is the middle of the picture";
-        EXPECT_EQ(Game::SCREEN_SIZE.height, 1024.0f) << "scenes keep the layout they were built for";
+        EXPECT_EQ(Game::SCREEN_SIZE, launched) << "the running scene keeps the layout it was built for";
     }
+    // A scene change, as the game makes one, while the GL thread waits between frames.
+    engine::Director::getInstance().replaceScene(hostTestScene());
+    expectScreen(400, 512, "the next scene");
+    const engine::GLView& view = *engine::Director::getInstance().getOpenGLView();
+    EXPECT_EQ(view.getViewportSize(), engine::Size(400, 512)) << "no bars";
+    EXPECT_EQ(Game::SCREEN_SIZE, ScreenMetrics::forFrame({400, 512}).screenSize);
+    EXPECT_EQ(Game::SCREEN_GL_SIZE, engine::Size(400, 512));
     activity("resizeSurface", kWidth, kHeight);
     expectScreen(kWidth, kHeight, "back to the launch size");
 }

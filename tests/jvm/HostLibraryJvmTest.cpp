@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -68,6 +70,41 @@ TEST(HostLibraryJvm, TheShippedLibraryRunsOnTheActivitysCalls) {
     }
     EXPECT_TRUE(bannerAsked) << "the title's banner";
     EXPECT_NE(engine::GlesRenderer::readPixels(320, 512), pixels) << "the title, not the splash";
+
+    // The title's context lost: black frames until its sheets and text are back, then the title.
+    ASSERT_TRUE(egl->replaceContext());
+    HostActivity::surfaceLost();
+    HostActivity::surfaceCreated();
+    HostActivity::surfaceChanged(320, 512);
+    const auto timed = [] {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(HostActivity::drawFrame());
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    const auto isBlack = [](const std::vector<uint8_t>& frame) {
+        for (size_t i = 0; i < frame.size(); i += 4) {
+            if (frame[i] != 0 || frame[i + 1] != 0 || frame[i + 2] != 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    double longestBlack = 0;
+    int blackFrames = 0;
+    double firstWhole = timed();
+    while (isBlack(engine::GlesRenderer::readPixels(320, 512)) && blackFrames < 5000) {
+        longestBlack = std::max(longestBlack, firstWhole);
+        ++blackFrames;
+        // The files decode on a worker meanwhile, as they would between a phone's vsyncs.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        firstWhole = timed();
+    }
+    EXPECT_GT(blackFrames, 0) << "the sheets come back over black frames";
+    EXPECT_LT(blackFrames, 5000) << "the title comes back";
+    // A figure, not a limit (timing asserts would flake): a frame's budget is 16.7 ms.
+    std::printf("[ figure ] title after a lost context: longest black frame %.1f ms (%d black frames), first "
+                "whole frame %.1f ms\n",
+                longestBlack, blackFrames, firstWhole);
 
     HostActivity::pause();
     EXPECT_FALSE(HostActivity::drawFrame());
