@@ -97,6 +97,54 @@ def thumbnail(browser):
                             " done(rgb); }))")
 
 
+def audio_state(browser):
+    return browser.evaluate("Module.kobaruAudioState ? Module.kobaruAudioState() : null") or {}
+
+
+def check_audio_before_a_gesture(browser):
+    """The title's music is asked for before the player has touched the page: it waits in a
+    suspended context, and every sound file of the game has been decoded."""
+    audio = audio_state(browser)
+    if not audio:
+        raise Failure("the page plays no sound: no Web Audio engine is installed")
+    if audio["failed"] or audio["decoded"] < 14:
+        raise Failure("the game's sound files did not all decode: %s (console tail %s)" % (audio, browser.console[-5:]))
+    if audio["sounds"] < 1:
+        raise Failure("the title started no music: %s" % audio)
+    return audio
+
+
+def audio_until(browser, what, test):
+    deadline = time.time() + 10
+    audio = audio_state(browser)
+    while not test(audio):
+        if time.time() > deadline:
+            raise Failure("%s: %s" % (what, audio))
+        browser.pump(0.1)
+        audio = audio_state(browser)
+    return audio
+
+
+def check_audio_starts_with_a_key(browser, before):
+    """A key the game ignores is the player's first gesture: the waiting music starts with it (Chromium
+    would also start a context for a sound begun after a gesture, so this key plays none)."""
+    browser.call("Input.dispatchKeyEvent", type="keyDown", key="a", code="KeyA", text="a")
+    browser.call("Input.dispatchKeyEvent", type="keyUp", key="a", code="KeyA")
+    audio = audio_until(browser, "the first key did not start the sound (before it: %s)" % before,
+                        lambda a: a["context"] == "running")
+    if audio["started"] != before["started"]:
+        raise Failure("a key the game ignores started a sound: %s before, %s after" % (before, audio))
+    return "the first key starts the waiting music: context %s then %s, %d files decoded" % (
+        before["context"], audio["context"], audio["decoded"])
+
+
+def check_audio_after_a_tap(browser, before):
+    """A tap on a button plays its sound, which finishes by itself."""
+    audio = audio_until(browser, "a tap on the title played no button sound (before it: %s)" % before,
+                        lambda a: a["started"] > before["started"] and a["sounds"] <= before["sounds"])
+    return "a tap plays its button sound, which ends by itself (%d sounds started)" % audio["started"]
+
+
 def run(page_dir, figures):
     executable = cdp.find_chromium()
     if executable is None:
@@ -117,8 +165,11 @@ def run(page_dir, figures):
         checks.append("the page reaches the title in %.1f s" % time_to_title)
 
         width, height = browser.evaluate("[innerWidth, innerHeight]")
+        audio_before = check_audio_before_a_gesture(browser)
+        checks.append(check_audio_starts_with_a_key(browser, audio_before))
         tap(browser, width / 2, height * 0.6)
         select = wait_for(browser, "the game select page after a tap on the title", lambda s: "startButton" in s, 30)
+        checks.append(check_audio_after_a_tap(browser, audio_before))
         browser.pump(0.5)
         tap(browser, *state(browser)["startButton"])
         # The loading scene's gauge fills in 7 s, then its own start button shows.
