@@ -15,6 +15,7 @@ import os
 import sys
 import threading
 import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
@@ -145,6 +146,125 @@ def check_audio_after_a_tap(browser, before):
     return "a tap plays its button sound, which ends by itself (%d sounds started)" % audio["started"]
 
 
+class ServiceStandIn:
+    """The game's web services on loopback, each route answering as the test sets it. Another port than
+    the page's is another origin, so every answer carries CORS headers, as a real service's must."""
+
+    HUGE_BYTES = 4 * 1024 * 1024 + 1
+
+    def __init__(self):
+        self.routes = {}
+        self.requests = []
+        stand_in = self
+
+        class Handler(BaseHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+            def allow(self):
+                self.send_header("Access-Control-Allow-Origin", self.headers.get("Origin") or "*")
+                self.send_header("Access-Control-Allow-Headers", "*")
+                self.send_header("Access-Control-Allow-Methods", "GET, POST")
+
+            def do_OPTIONS(self):
+                self.send_response(204)
+                self.allow()
+                self.end_headers()
+
+            def answer(self):
+                length = int(self.headers.get("Content-Length") or 0)
+                stand_in.requests.append((self.command, self.path, self.rfile.read(length) if length else b""))
+                route = "date" if self.path.startswith("/date") else "report" if self.path.startswith("/plova/") else ""
+                how = "ok:moved!" if self.path == "/moved" else stand_in.routes.get(route, "status:404")
+                kind, _, value = how.partition(":")
+                if kind == "silent":
+                    time.sleep(15)
+                    return
+                status = int(value) if kind == "status" else 302 if kind in ("away", "moved") else 200
+                self.send_response(status)
+                self.allow()
+                if kind in ("away", "moved"):
+                    # localhost is another origin than 127.0.0.1: the same server, answering in another name.
+                    host = "localhost" if kind == "away" else "127.0.0.1"
+                    self.send_header("Location", "http://%s:%d/moved" % (host, stand_in.port))
+                if kind == "huge":
+                    # No length announced: the client must cut the reply off as it streams in.
+                    self.end_headers()
+                    block = b"x" * 65536
+                    for _ in range(stand_in.HUGE_BYTES // len(block) + 1):
+                        try:
+                            self.wfile.write(block)
+                        except OSError:
+                            return
+                    return
+                body = value.encode() if kind == "ok" else b"busy"
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            do_GET = answer
+            do_POST = answer
+
+        self.server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.daemon_threads = True
+        self.server.block_on_close = False
+        self.port = self.server.server_address[1]
+        self.address = "http://127.0.0.1:%d" % self.port
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+# Each load of the page sends the server-time request and the sign-in report; the routes decide how
+# they end, the console lines say how the game heard it.
+WEB_SERVICE_CASES = [
+    ({"date": "huge", "report": "ok:not json"},
+     ["failed: reply larger than 4194304 bytes", "no server time (status 200)",
+      "report reply of 8 bytes is no JSON object"]),
+    ({"date": "silent", "report": "away"},
+     ["failed: no reply within 10000 ms", "failed: a redirect away from http://127.0.0.1:%(port)d refused"]),
+    ({"date": "status:500", "report": "moved"},
+     ["failed: HTTP status 500", "no server time (status 500)", "report reply of 6 bytes is no JSON object"]),
+]
+
+
+def check_web_services(browser, page_address):
+    """The game's own requests go out through fetch to services on loopback (?server=), with the native
+    client's limits: a body cut off past its limit, a silent service timed out, a redirect followed
+    only within the origin, a status other than 2xx a failure that keeps its status."""
+    services = ServiceStandIn()
+    try:
+        for routes, expected in WEB_SERVICE_CASES:
+            services.routes = routes
+            services.requests = []
+            seen = len(browser.console)
+            browser.call("Page.navigate", url=page_address + "?seed=%d&server=%s" % (SEED, services.address))
+            wait_for(browser, "the title with services at %s" % services.address, lambda s: s.get("scene") == "title", 90)
+            wanted = [line % {"port": services.port} for line in expected]
+            deadline = time.time() + 30
+            while True:
+                lines = browser.console[seen:]
+                missing = [w for w in wanted if not any(w in line for line in lines)]
+                if not missing:
+                    break
+                if time.time() > deadline:
+                    raise Failure("with the services answering %s the game did not log %s (requests %s; console %s)" %
+                                  (routes, missing, services.requests, [l for l in lines if "/http" in l or "/Time" in l]))
+                browser.pump(0.3)
+            sent = [(method, path.split("?")[0]) for method, path, _ in services.requests]
+            if ("GET", "/date") not in sent or ("POST", "/plova/post/post_android.php") not in sent:
+                raise Failure("the game's requests did not all arrive: %s" % services.requests)
+            report = next(body for method, path, body in services.requests if method == "POST")
+            if not report.startswith(b"pn=com.velmora.kobaru&"):
+                raise Failure("the report's form arrived as %r" % report[:80])
+    finally:
+        services.close()
+    return "the game's requests reach loopback services through fetch; %d answers end as on the desktop" % (
+        sum(len(routes) for routes, _ in WEB_SERVICE_CASES))
+
+
 def run(page_dir, figures):
     executable = cdp.find_chromium()
     if executable is None:
@@ -241,6 +361,7 @@ def run(page_dir, figures):
                 raise Failure("a reload lost %s: %s before, %s after" % (key, kept.get(key), again.get(key)))
         checks.append("a reload keeps the points and the language (%s)" %
                       ", ".join("%s %s" % (k, again.get(k)) for k in ("coin", "highestScore", "language")))
+        checks.append(check_web_services(browser, address))
         if browser.exceptions:
             raise Failure("the page threw: %s" % browser.exceptions[:3])
     except Failure as failure:
