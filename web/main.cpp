@@ -9,12 +9,14 @@
 #include "model/GameRandom.h"
 #include "services/DeviceLanguage.h"
 #include "services/ServiceAddresses.h"
+#include "web/PageStandIns.h"
 
 #include "engine/core/HttpClient.h"
 #include "engine/core/Log.h"
 #include "engine/core/UrlOpener.h"
 #include "engine/web/FetchHttpClient.h"
 #include "engine/web/WebHost.h"
+#include "engine/web/WebOverlay.h"
 
 #include <emscripten.h>
 
@@ -80,7 +82,10 @@ int main() {
     DesktopJavaSide::Options standIn;
     standIn.packageName = KOBARU_PACKAGE_NAME;
     standIn.packageVersion = KOBARU_PACKAGE_VERSION;
+    standIn.share = shareAsDownload;
+    standIn.alert = alertAsBox;
     DesktopJavaSide::install(standIn);
+    engine::WebOverlay::installAsMessageBox();
     Game::setPluginFactory(desktopPlugins);
     // Without a development server every request fails at once, as on a phone offline.
     const std::string server = serverFromAddress();

@@ -12,7 +12,9 @@ pass, 1 when one fails, and 77 (ctest's skip code) when no Chromium is installed
 import base64
 import json
 import os
+import shutil
 import sys
+import tempfile
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -146,6 +148,54 @@ def check_audio_after_a_tap(browser, before):
     return "a tap plays its button sound, which ends by itself (%d sounds started)" % audio["started"]
 
 
+def page_boxes(browser):
+    """The page's own boxes over the canvas: their text and their buttons' centres in CSS pixels."""
+    return browser.evaluate(
+        "Array.from(document.querySelectorAll('[data-kobaru-box]')).map(box => ({text: box.innerText,"
+        " buttons: Array.from(box.querySelectorAll('[data-kobaru-button]')).map(button => {"
+        " const r = button.getBoundingClientRect();"
+        " return {label: button.textContent, at: [r.x + r.width / 2, r.y + r.height / 2]}; })}))")
+
+
+def check_share_as_download(browser):
+    """The result page's share: the screenshot arrives as a PNG download, and a box over the page shows
+    the share's text and link until the player closes it; then the result page is back."""
+    folder = tempfile.mkdtemp(prefix="kobaru-downloads-")
+    try:
+        browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
+        picture = os.path.join(folder, "kobaru-share.png")
+        # The result page takes no tap while it slides in: a player taps again.
+        for attempt in range(3):
+            page = wait_for(browser, "the result page's share button", lambda s: "shareButton" in s, 20)
+            browser.pump(1.0)
+            tap(browser, *page["shareButton"])
+            deadline = time.time() + 4
+            while not page_boxes(browser) and time.time() < deadline:
+                browser.pump(0.2)
+            if page_boxes(browser):
+                break
+        deadline = time.time() + 20
+        while not (os.path.exists(picture) and page_boxes(browser)):
+            if time.time() > deadline:
+                raise Failure("a tap on share gave no download and box (downloads %s; boxes %s; console tail %s)" %
+                              (os.listdir(folder), page_boxes(browser), browser.console[-5:]))
+            browser.pump(0.2)
+        with open(picture, "rb") as data:
+            head = data.read(8)
+        size = os.path.getsize(picture)
+        if head != b"\x89PNG\r\n\x1a\n" or size < 1000:
+            raise Failure("the shared picture is no screenshot: %d bytes beginning %r" % (size, head))
+        box = page_boxes(browser)[0]
+        if "kobaru-share.png" not in box["text"] or "http" not in box["text"]:
+            raise Failure("the share's box lacks its link or the picture's name: %r" % box["text"])
+        tap(browser, *box["buttons"][-1]["at"])
+        wait_for(browser, "the result page after the share's box closed",
+                 lambda s: s.get("result") and not page_boxes(browser), 10)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    return "share downloads the screenshot (%d bytes) and shows its text in a box the player closes" % size
+
+
 class ServiceStandIn:
     """The game's web services on loopback, each route answering as the test sets it. Another port than
     the page's is another origin, so every answer carries CORS headers, as a real service's must."""
@@ -230,6 +280,19 @@ WEB_SERVICE_CASES = [
 ]
 
 
+def wait_for_title_after_navigation(browser, services):
+    # The page's state may be asked for while the new page is still starting, which then throws.
+    deadline = time.time() + 90
+    while True:
+        try:
+            return wait_for(browser, "the title with services at %s" % services, lambda s: s.get("scene") == "title",
+                            max(1, deadline - time.time()))
+        except RuntimeError:
+            if time.time() > deadline:
+                raise
+            time.sleep(0.2)
+
+
 def check_web_services(browser, page_address):
     """The game's own requests go out through fetch to services on loopback (?server=), with the native
     client's limits: a body cut off past its limit, a silent service timed out, a redirect followed
@@ -241,7 +304,7 @@ def check_web_services(browser, page_address):
             services.requests = []
             seen = len(browser.console)
             browser.call("Page.navigate", url=page_address + "?seed=%d&server=%s" % (SEED, services.address))
-            wait_for(browser, "the title with services at %s" % services.address, lambda s: s.get("scene") == "title", 90)
+            wait_for_title_after_navigation(browser, services.address)
             wanted = [line % {"port": services.port} for line in expected]
             deadline = time.time() + 30
             while True:
@@ -353,6 +416,7 @@ def run(page_dir, figures):
         if kept.get("gamesEnded", 0) < 1 or kept.get("highestScore", 0) <= 0:
             raise Failure("a finished game left no points: %s" % kept)
         checks.append("finishing the game gives points (best score %d, coins %d)" % (kept["highestScore"], kept["coin"]))
+        checks.append(check_share_as_download(browser))
         browser.pump(1.0)
         browser.call("Page.reload")
         again = wait_for(browser, "the title after a reload", lambda s: s.get("scene") == "title", 90)
