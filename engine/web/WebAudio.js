@@ -30,12 +30,12 @@ mergeInto(LibraryManager.library, {
       try {
         bytes = FS.readFile(path);
       } catch (error) {
-        console.warn('WebAudio: ' + path + ' cannot be read');
+        console.warn('W/WebAudio: ' + path + ' cannot be read');
         settle(null);
         return entry;
       }
       var failed = function(error) {
-        console.warn('WebAudio: ' + path + ' cannot be decoded: ' + error);
+        console.warn('W/WebAudio: ' + path + ' cannot be decoded: ' + error);
         settle(null);
       };
       // The callbacks answer in every browser; the promise newer ones also return is only quieted.
@@ -146,7 +146,7 @@ mergeInto(LibraryManager.library, {
     try {
       KobaruAudio.context = new Context();
     } catch (error) {
-      console.warn('WebAudio: no audio context: ' + error);
+      console.warn('W/WebAudio: no audio context: ' + error);
       return 0;
     }
     KobaruAudio.unlockOnGesture();
