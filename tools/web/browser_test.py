@@ -141,6 +141,26 @@ def check_audio_starts_with_a_key(browser, before):
         before["context"], audio["context"], audio["decoded"])
 
 
+def set_page_hidden(browser, hidden):
+    """What a browser does when the tab goes to the background or comes back."""
+    browser.evaluate("(() => { for (const [name, value] of [['hidden', %s], ['visibilityState', '%s']]) {"
+                     " Object.defineProperty(document, name, {value: value, configurable: true}); }"
+                     " document.dispatchEvent(new Event('visibilitychange')); })()" %
+                     ("true" if hidden else "false", "hidden" if hidden else "visible"))
+
+
+def check_audio_pauses_while_hidden(browser):
+    """The music stops while the page is hidden and plays on when it is back (the game pauses and
+    resumes its sound on background and foreground)."""
+    playing = audio_until(browser, "no music plays before the page is hidden", lambda a: a["playing"] >= 1)
+    set_page_hidden(browser, True)
+    audio_until(browser, "the music plays on while the page is hidden", lambda a: a["playing"] == 0)
+    set_page_hidden(browser, False)
+    audio = audio_until(browser, "the music does not come back with the page",
+                        lambda a: a["playing"] >= playing["playing"])
+    return "the music pauses while the page is hidden and plays on when it is back (%d playing)" % audio["playing"]
+
+
 def check_audio_after_a_tap(browser, before):
     """A tap on a button plays its sound, which finishes by itself."""
     audio = audio_until(browser, "a tap on the title played no button sound (before it: %s)" % before,
@@ -353,6 +373,7 @@ def run(page_dir, figures):
         tap(browser, width / 2, height * 0.6)
         select = wait_for(browser, "the game select page after a tap on the title", lambda s: "startButton" in s, 30)
         checks.append(check_audio_after_a_tap(browser, audio_before))
+        checks.append(check_audio_pauses_while_hidden(browser))
         browser.pump(0.5)
         tap(browser, *state(browser)["startButton"])
         # The loading scene's gauge fills in 7 s, then its own start button shows.
