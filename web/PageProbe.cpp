@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "model/BlockPuzzleManager.h"
 #include "model/GameManager.h"
+#include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupGameSelectPage.h"
 #include "pages/UIPopupToppingPage.h"
 #include "ui/SmartButton.h"
@@ -130,6 +131,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobaruPageState() {
         const std::string step = nextStepToTheResult(*play);
         if (!step.empty()) {
             json += ",\"toTheResult\":" + step;
+        }
+        const UIPopupGameResultPage* result = play->getResultPage();
+        if (const std::string share = centreOf(result != nullptr ? result->getShareButton() : nullptr);
+            !share.empty()) {
+            json += ",\"shareButton\":" + share;
         }
     }
     if (auto* loading = dynamic_cast<LoadingScene*>(scene)) {

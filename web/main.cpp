@@ -8,10 +8,15 @@
 #include "desktop/standin/DesktopPlugins.h"
 #include "model/GameRandom.h"
 #include "services/DeviceLanguage.h"
+#include "services/ServiceAddresses.h"
+#include "web/PageStandIns.h"
 
 #include "engine/core/HttpClient.h"
+#include "engine/core/Log.h"
 #include "engine/core/UrlOpener.h"
+#include "engine/web/FetchHttpClient.h"
 #include "engine/web/WebHost.h"
+#include "engine/web/WebOverlay.h"
 
 #include <emscripten.h>
 
@@ -35,6 +40,23 @@ EM_JS(double, kobaruSeedFromAddress, (), {
     return seed !== null && /^[0-9]{1,9}$/.test(seed) ? Number(seed) : -1;
 });
 
+// ?server=http://127.0.0.1:PORT points the game's web services at a development server; only a
+// loopback one, since the services' credentials go with every request. Empty otherwise.
+EM_JS(char*, kobaruServerFromAddress, (), {
+    var named = new URLSearchParams(location.search).get("server");
+    var origin = "";
+    try {
+        var url = new URL(named);
+        var loopback = ["127.0.0.1", "localhost", "[::1]"].indexOf(url.hostname) >= 0;
+        origin = loopback && /^https?:$/.test(url.protocol) ? url.origin : "";
+    } catch (error) {}
+    if (named !== null && origin === "") { console.warn("W/web: ?server= names no loopback address; offline"); }
+    var size = lengthBytesUTF8(origin) + 1;
+    var text = _malloc(size);
+    stringToUTF8(origin, text, size);
+    return text;
+});
+
 EM_JS(int, kobaruOpenInNewTab, (const char* url), {
     return window.open(UTF8ToString(url), "_blank", "noopener") !== null ? 1 : 0;
 });
@@ -47,16 +69,31 @@ std::string browserLanguage() {
     return tag;
 }
 
+std::string serverFromAddress() {
+    char* raw = kobaruServerFromAddress();
+    std::string origin = raw != nullptr ? raw : "";
+    free(raw);
+    return origin;
+}
+
 } // namespace
 
 int main() {
     DesktopJavaSide::Options standIn;
     standIn.packageName = KOBARU_PACKAGE_NAME;
     standIn.packageVersion = KOBARU_PACKAGE_VERSION;
+    standIn.share = shareAsDownload;
+    standIn.alert = alertAsBox;
     DesktopJavaSide::install(standIn);
+    engine::WebOverlay::installAsMessageBox();
     Game::setPluginFactory(desktopPlugins);
-    // The page makes no request of its own yet: every one fails at once, as on a phone offline.
-    engine::HttpClient::install(std::make_unique<OfflineHttpClient>());
+    // Without a development server every request fails at once, as on a phone offline.
+    const std::string server = serverFromAddress();
+    if (server.empty()) {
+        engine::HttpClient::install(std::make_unique<OfflineHttpClient>());
+    } else {
+        engine::HttpClient::install(std::make_unique<engine::FetchHttpClient>());
+    }
     engine::UrlOpener::install([](const std::string& url) { return kobaruOpenInNewTab(url.c_str()) != 0; });
     AppEnvironment::setDeviceLanguageSource(
         [] { return DeviceLanguage::codeForLanguageTag(engine::WebHost::getInstance().languageTag()); });
@@ -69,8 +106,12 @@ int main() {
     config.resourceRoots = {"/pack/", "/assets/", "/web/"};
     config.savesDir = "/saves/";
     config.languageTag = browserLanguage();
-    engine::WebHost::getInstance().run(config, {[] {
+    engine::WebHost::getInstance().run(config, {[server] {
                                            AppStartup::run();
+                                           if (!server.empty()) {
+                                               ServiceAddresses::install(ServiceAddresses::get().pointedAt(server));
+                                               engine::Log::info("web", "web services at %s", server.c_str());
+                                           }
                                        }});
     return 0;
 }

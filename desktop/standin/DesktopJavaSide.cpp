@@ -250,6 +250,14 @@ void DesktopJavaSide::setGameShareInfo(const std::string& title, const std::stri
 }
 
 void DesktopJavaSide::share(const std::string& target) {
+    if (options_.share) {
+        options_.share(target, shareInfo_, [this, alive = alive_](bool shared) {
+            if (*alive) {
+                reportShare(shared);
+            }
+        });
+        return;
+    }
     lastShareFolder_ = writeShareFolder(engine::FileUtils::getInstance().getWritablePath(), target, shareInfo_);
     if (lastShareFolder_.empty()) {
         showNote("The " + target + " share failed");
@@ -309,6 +317,10 @@ void DesktopJavaSide::resumeAdsLoading() {
 
 void DesktopJavaSide::showAlert(const std::string& title, const std::string& message, const std::string& negative,
                                 const std::string& positive, const std::string& url) {
+    if (options_.alert) {
+        options_.alert(title, message, negative, positive, url);
+        return;
+    }
     engine::MessageBox::show(title, message + "\n\n[" + negative + "]  [" + positive + ": " + url + "]");
 }
 

@@ -23,14 +23,15 @@ class WebView;
 //   notifications kept in memory; listNotifications() logs them and shows them for a few seconds
 //   share        the text and the picture written to a folder under the writable directory, the
 //                path logged, the result reported as "GameShareResult" "1" (or "0") on the common
-//                callback; mail opens a mailto: URL through the URL opener
+//                callback; mail opens a mailto: URL through the URL opener; Options::share replaces
+//                the folder (a page offers a download)
 //   loading      a small spinner with the message
 //   ads          AdStandIn: banners, interstitials and rewarded videos, per mode
 //   web view     in-app pages as a full-screen web-view placeholder (the back key closes it through
 //                hideWebView); other pages through the URL opener
-//   dialogs      showAlert as a message box naming both buttons and the address; the back key's
-//                dialog (showAIDDialog) as QuitDialog, whose Quit runs Options::quit, and closed by
-//                the back key again
+//   dialogs      showAlert as a message box naming both buttons and the address (Options::alert
+//                where set); the back key's dialog (showAIDDialog) as QuitDialog, whose Quit runs
+//                Options::quit, and closed by the back key again
 //   notes        share, tweet and the leaderboard end in a short note on screen
 // Everything it draws lies on an overlay above every scene. Reports reach the same targets as the
 // Java side's natives, on the main thread.
@@ -42,6 +43,12 @@ public:
         std::string packageVersion;
         // What the quit dialog's Quit does: the player ends.
         std::function<void()> quit;
+        // Where set, a share goes here instead of into a folder; `done` reports whether it was shared.
+        std::function<void(const std::string& target, const ShareInfo& info, std::function<void(bool)> done)> share;
+        // Where set, showAlert's dialog is this one instead of a message box.
+        std::function<void(const std::string& title, const std::string& message, const std::string& negative,
+                           const std::string& positive, const std::string& url)>
+            alert;
     };
 
     static constexpr float NOTIFICATION_LIST_SECONDS = 4.0f;

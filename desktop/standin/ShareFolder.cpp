@@ -13,18 +13,6 @@ namespace {
 
 constexpr const char* kTag = "share";
 
-std::string picturePath(const std::string& imagePath) {
-    if (imagePath.empty() || fs::path(imagePath).is_absolute()) {
-        return imagePath;
-    }
-    const std::string writable = engine::FileUtils::getInstance().getWritablePath() + imagePath;
-    std::error_code ignored;
-    if (fs::is_regular_file(writable, ignored)) {
-        return writable;
-    }
-    return engine::FileUtils::getInstance().fullPathForFilename(imagePath);
-}
-
 fs::path newFolder(const fs::path& shares, const std::string& target, std::error_code& error) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -44,6 +32,18 @@ fs::path newFolder(const fs::path& shares, const std::string& target, std::error
 
 } // namespace
 
+std::string sharePicturePath(const std::string& imagePath) {
+    if (imagePath.empty() || fs::path(imagePath).is_absolute()) {
+        return imagePath;
+    }
+    const std::string writable = engine::FileUtils::getInstance().getWritablePath() + imagePath;
+    std::error_code ignored;
+    if (fs::is_regular_file(writable, ignored)) {
+        return writable;
+    }
+    return engine::FileUtils::getInstance().fullPathForFilename(imagePath);
+}
+
 std::string writeShareFolder(const std::string& root, const std::string& target, const ShareInfo& info) {
     std::error_code error;
     const fs::path folder = newFolder(fs::path(root) / "shares", target, error);
@@ -58,7 +58,7 @@ std::string writeShareFolder(const std::string& root, const std::string& target,
         engine::Log::warn(kTag, "could not write %s", (folder / "share.txt").c_str());
         return {};
     }
-    const std::string picture = picturePath(info.imagePath);
+    const std::string picture = sharePicturePath(info.imagePath);
     if (!info.imagePath.empty()) {
         if (picture.empty() || !fs::copy_file(picture, folder / fs::path(picture).filename(),
                                               fs::copy_options::overwrite_existing, error)) {

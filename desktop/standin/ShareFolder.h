@@ -15,3 +15,7 @@ struct ShareInfo {
 // it could not be written. A relative picture path is looked up under the writable directory, then
 // through the resource search.
 std::string writeShareFolder(const std::string& root, const std::string& target, const ShareInfo& info);
+
+// Where a share's picture is: an absolute path as it stands, a relative one under the writable
+// directory, then through the resource search; empty for no picture.
+std::string sharePicturePath(const std::string& imagePath);

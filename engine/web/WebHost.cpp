@@ -1,6 +1,7 @@
 #include "engine/web/WebHost.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/GLView.h"
@@ -13,6 +14,7 @@
 #include "engine/gles/GlesTextureLoader.h"
 #include "engine/text/FreeTypeFonts.h"
 #include "engine/text/FreeTypeTextMetrics.h"
+#include "engine/web/WebAudioEngine.h"
 #include "engine/web/WebInput.h"
 #include "engine/web/WebSaves.h"
 
@@ -101,6 +103,9 @@ void WebHost::savesLoaded(bool ok) {
     emscripten_set_webglcontextrestored_callback(config_.canvas.c_str(), nullptr, EM_FALSE, onContextRestored);
     WebInput::install(config_.canvas);
     resized();
+    if (std::unique_ptr<WebAudioEngine> audio = WebAudioEngine::create()) {
+        AudioEngine::install(std::move(audio));
+    }
 
     if (hooks_.start) {
         hooks_.start();

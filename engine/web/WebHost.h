@@ -29,6 +29,7 @@ struct WebHostConfig {
 //   lifecycle      visibilitychange as background and foreground; a lost WebGL context stops drawing
 //                  and a restored one uploads every live texture again
 //   canvas size    the canvas's CSS size times devicePixelRatio, followed on every resize
+//   sound          Web Audio (WebAudioEngine), heard from the player's first tap, click or key
 //
 // The page has one thread: everything runs on it.
 class WebHost {

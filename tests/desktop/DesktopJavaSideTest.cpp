@@ -7,6 +7,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Label.h"
 #include "engine/core/Log.h"
+#include "engine/core/MessageBox.h"
 #include "engine/core/Scene.h"
 #include "engine/core/UrlOpener.h"
 #include "engine/core/WebView.h"
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -36,7 +38,7 @@ std::string readFile(const std::string& path) {
 // as "interstitial Ready", "video Reward", "common GameShareResult=1".
 class DesktopJavaSideTest : public ::testing::Test {
 protected:
-    void start(Mode mode = Mode::Normal) {
+    void start(Mode mode = Mode::Normal, const std::function<void(DesktopJavaSide::Options&)>& adjust = nullptr) {
         rig.runScene();
         DesktopJavaSide::Options options;
         options.ads = mode;
@@ -45,6 +47,9 @@ protected:
         options.quit = [this] {
             ++quits;
         };
+        if (adjust) {
+            adjust(options);
+        }
         javaSide = &DesktopJavaSide::install(options);
         CommonFunction& bridge = CommonFunction::getInstance();
         const auto recorder = [this](const std::string& name) {
@@ -246,6 +251,47 @@ TEST_F(DesktopJavaSideTest, ShareWritesTheTextAndThePictureAndReportsTheResult) 
     EXPECT_EQ(noteOn(rig, *javaSide), "") << "the note goes by itself";
     EXPECT_EQ(events, (std::vector<std::string>{"common GameShareResult=1", "common GameShareResult=1",
                                                 "common GameShareResult=0"}));
+}
+
+TEST_F(DesktopJavaSideTest, AHostsShareAndAlertTakeThePlaceOfTheFolderAndTheMessageBox) {
+    std::vector<std::string> shared;
+    std::function<void(bool)> shareDone;
+    std::vector<std::string> alerts;
+    start(Mode::Normal, [&](DesktopJavaSide::Options& options) {
+        options.share = [&](const std::string& target, const ShareInfo& info, std::function<void(bool)> done) {
+            shared = {target, info.title, info.text, info.url, info.imagePath};
+            shareDone = std::move(done);
+        };
+        options.alert = [&](const std::string& title, const std::string& message, const std::string& negative,
+                            const std::string& positive, const std::string& url) {
+            alerts = {title, message, negative, positive, url};
+        };
+    });
+    std::vector<std::string> boxes;
+    engine::MessageBox::install([&boxes](const std::string& title, const std::string&) { boxes.push_back(title); });
+    CommonFunction& bridge = CommonFunction::getInstance();
+    bridge.setGameShareInfo("Kobaru", "I scored 1,234!", "https://example.com/app", "shot.png");
+    bridge.showGameShareFacebook();
+    EXPECT_EQ(shared, (std::vector<std::string>{"facebook", "Kobaru", "I scored 1,234!", "https://example.com/app",
+                                                "shot.png"}));
+    EXPECT_FALSE(std::filesystem::exists(engine::FileUtils::getInstance().getWritablePath() + "shares"));
+    rig.step();
+    EXPECT_TRUE(events.empty()) << "the share is reported when the host says it is done, not before";
+    ASSERT_TRUE(shareDone);
+    shareDone(true);
+    rig.step();
+    EXPECT_EQ(events, (std::vector<std::string>{"common GameShareResult=1"}));
+
+    bridge.showAlert("Velmora", "Follow us?", "Cancel", "OK", "https://example.com/follow");
+    EXPECT_EQ(alerts,
+              (std::vector<std::string>{"Velmora", "Follow us?", "Cancel", "OK", "https://example.com/follow"}));
+    EXPECT_TRUE(boxes.empty());
+    engine::MessageBox::reset();
+
+    DesktopJavaSide::uninstall();
+    shareDone(false);
+    rig.step();
+    EXPECT_EQ(events.size(), 1u) << "a share done after the stand-in went reports nothing";
 }
 
 TEST_F(DesktopJavaSideTest, MailAndPagesGoThroughTheUrlOpenerOrTheInAppWebView) {

@@ -12,9 +12,12 @@ pass, 1 when one fails, and 77 (ctest's skip code) when no Chromium is installed
 import base64
 import json
 import os
+import shutil
 import sys
+import tempfile
 import threading
 import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
@@ -97,6 +100,254 @@ def thumbnail(browser):
                             " done(rgb); }))")
 
 
+def audio_state(browser):
+    return browser.evaluate("Module.kobaruAudioState ? Module.kobaruAudioState() : null") or {}
+
+
+def check_audio_before_a_gesture(browser):
+    """The title's music is asked for before the player has touched the page: it waits in a
+    suspended context, and every sound file of the game has been decoded."""
+    audio = audio_state(browser)
+    if not audio:
+        raise Failure("the page plays no sound: no Web Audio engine is installed")
+    if audio["failed"] or audio["decoded"] < 14:
+        raise Failure("the game's sound files did not all decode: %s (console tail %s)" % (audio, browser.console[-5:]))
+    if audio["sounds"] < 1:
+        raise Failure("the title started no music: %s" % audio)
+    return audio
+
+
+def audio_until(browser, what, test):
+    deadline = time.time() + 10
+    audio = audio_state(browser)
+    while not test(audio):
+        if time.time() > deadline:
+            raise Failure("%s: %s" % (what, audio))
+        browser.pump(0.1)
+        audio = audio_state(browser)
+    return audio
+
+
+def check_audio_starts_with_a_key(browser, before):
+    """A key the game ignores is the player's first gesture: the waiting music starts with it (Chromium
+    would also start a context for a sound begun after a gesture, so this key plays none)."""
+    browser.call("Input.dispatchKeyEvent", type="keyDown", key="a", code="KeyA", text="a")
+    browser.call("Input.dispatchKeyEvent", type="keyUp", key="a", code="KeyA")
+    audio = audio_until(browser, "the first key did not start the sound (before it: %s)" % before,
+                        lambda a: a["context"] == "running")
+    if audio["started"] != before["started"]:
+        raise Failure("a key the game ignores started a sound: %s before, %s after" % (before, audio))
+    return "the first key starts the waiting music: context %s then %s, %d files decoded" % (
+        before["context"], audio["context"], audio["decoded"])
+
+
+def set_page_hidden(browser, hidden):
+    """What a browser does when the tab goes to the background or comes back."""
+    browser.evaluate("(() => { for (const [name, value] of [['hidden', %s], ['visibilityState', '%s']]) {"
+                     " Object.defineProperty(document, name, {value: value, configurable: true}); }"
+                     " document.dispatchEvent(new Event('visibilitychange')); })()" %
+                     ("true" if hidden else "false", "hidden" if hidden else "visible"))
+
+
+def check_audio_pauses_while_hidden(browser):
+    """The music stops while the page is hidden and plays on when it is back (the game pauses and
+    resumes its sound on background and foreground)."""
+    playing = audio_until(browser, "no music plays before the page is hidden", lambda a: a["playing"] >= 1)
+    set_page_hidden(browser, True)
+    audio_until(browser, "the music plays on while the page is hidden", lambda a: a["playing"] == 0)
+    set_page_hidden(browser, False)
+    audio = audio_until(browser, "the music does not come back with the page",
+                        lambda a: a["playing"] >= playing["playing"])
+    return "the music pauses while the page is hidden and plays on when it is back (%d playing)" % audio["playing"]
+
+
+def check_audio_after_a_tap(browser, before):
+    """A tap on a button plays its sound, which finishes by itself."""
+    audio = audio_until(browser, "a tap on the title played no button sound (before it: %s)" % before,
+                        lambda a: a["started"] > before["started"] and a["sounds"] <= before["sounds"])
+    return "a tap plays its button sound, which ends by itself (%d sounds started)" % audio["started"]
+
+
+def page_boxes(browser):
+    """The page's own boxes over the canvas: their text and their buttons' centres in CSS pixels."""
+    return browser.evaluate(
+        "Array.from(document.querySelectorAll('[data-kobaru-box]')).map(box => ({text: box.innerText,"
+        " buttons: Array.from(box.querySelectorAll('[data-kobaru-button]')).map(button => {"
+        " const r = button.getBoundingClientRect();"
+        " return {label: button.textContent, at: [r.x + r.width / 2, r.y + r.height / 2]}; })}))")
+
+
+def check_share_as_download(browser):
+    """The result page's share: the screenshot arrives as a PNG download, and a box over the page shows
+    the share's text and link until the player closes it; then the result page is back."""
+    folder = tempfile.mkdtemp(prefix="kobaru-downloads-")
+    try:
+        browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
+        picture = os.path.join(folder, "kobaru-share.png")
+        # The result page takes no tap while it slides in: a player taps again.
+        for attempt in range(3):
+            page = wait_for(browser, "the result page's share button", lambda s: "shareButton" in s, 20)
+            browser.pump(1.0)
+            tap(browser, *page["shareButton"])
+            deadline = time.time() + 4
+            while not page_boxes(browser) and time.time() < deadline:
+                browser.pump(0.2)
+            if page_boxes(browser):
+                break
+        deadline = time.time() + 20
+        while not (os.path.exists(picture) and page_boxes(browser)):
+            if time.time() > deadline:
+                raise Failure("a tap on share gave no download and box (downloads %s; boxes %s; console tail %s)" %
+                              (os.listdir(folder), page_boxes(browser), browser.console[-5:]))
+            browser.pump(0.2)
+        with open(picture, "rb") as data:
+            head = data.read(8)
+        size = os.path.getsize(picture)
+        if head != b"\x89PNG\r\n\x1a\n" or size < 1000:
+            raise Failure("the shared picture is no screenshot: %d bytes beginning %r" % (size, head))
+        box = page_boxes(browser)[0]
+        if "kobaru-share.png" not in box["text"] or "http" not in box["text"]:
+            raise Failure("the share's box lacks its link or the picture's name: %r" % box["text"])
+        tap(browser, *box["buttons"][-1]["at"])
+        wait_for(browser, "the result page after the share's box closed",
+                 lambda s: s.get("result") and not page_boxes(browser), 10)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    return "share downloads the screenshot (%d bytes) and shows its text in a box the player closes" % size
+
+
+class ServiceStandIn:
+    """The game's web services on loopback, each route answering as the test sets it. Another port than
+    the page's is another origin, so every answer carries CORS headers, as a real service's must."""
+
+    HUGE_BYTES = 4 * 1024 * 1024 + 1
+
+    def __init__(self):
+        self.routes = {}
+        self.requests = []
+        stand_in = self
+
+        class Handler(BaseHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+            def allow(self):
+                self.send_header("Access-Control-Allow-Origin", self.headers.get("Origin") or "*")
+                self.send_header("Access-Control-Allow-Headers", "*")
+                self.send_header("Access-Control-Allow-Methods", "GET, POST")
+
+            def do_OPTIONS(self):
+                self.send_response(204)
+                self.allow()
+                self.end_headers()
+
+            def answer(self):
+                length = int(self.headers.get("Content-Length") or 0)
+                stand_in.requests.append((self.command, self.path, self.rfile.read(length) if length else b""))
+                route = "date" if self.path.startswith("/date") else "report" if self.path.startswith("/plova/") else ""
+                how = "ok:moved!" if self.path == "/moved" else stand_in.routes.get(route, "status:404")
+                kind, _, value = how.partition(":")
+                if kind == "silent":
+                    time.sleep(15)
+                    return
+                status = int(value) if kind == "status" else 302 if kind in ("away", "moved") else 200
+                self.send_response(status)
+                self.allow()
+                if kind in ("away", "moved"):
+                    # localhost is another origin than 127.0.0.1: the same server, answering in another name.
+                    host = "localhost" if kind == "away" else "127.0.0.1"
+                    self.send_header("Location", "http://%s:%d/moved" % (host, stand_in.port))
+                if kind == "huge":
+                    # No length announced: the client must cut the reply off as it streams in.
+                    self.end_headers()
+                    block = b"x" * 65536
+                    for _ in range(stand_in.HUGE_BYTES // len(block) + 1):
+                        try:
+                            self.wfile.write(block)
+                        except OSError:
+                            return
+                    return
+                body = value.encode() if kind == "ok" else b"busy"
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            do_GET = answer
+            do_POST = answer
+
+        self.server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.daemon_threads = True
+        self.server.block_on_close = False
+        self.port = self.server.server_address[1]
+        self.address = "http://127.0.0.1:%d" % self.port
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+# Each load of the page sends the server-time request and the sign-in report; the routes decide how
+# they end, the console lines say how the game heard it.
+WEB_SERVICE_CASES = [
+    ({"date": "huge", "report": "ok:not json"},
+     ["failed: reply larger than 4194304 bytes", "no server time (status 200)",
+      "report reply of 8 bytes is no JSON object"]),
+    ({"date": "silent", "report": "away"},
+     ["failed: no reply within 10000 ms", "failed: a redirect away from http://127.0.0.1:%(port)d refused"]),
+    ({"date": "status:500", "report": "moved"},
+     ["failed: HTTP status 500", "no server time (status 500)", "report reply of 6 bytes is no JSON object"]),
+]
+
+
+def wait_for_title_after_navigation(browser, services):
+    # The page's state may be asked for while the new page is still starting, which then throws.
+    deadline = time.time() + 90
+    while True:
+        try:
+            return wait_for(browser, "the title with services at %s" % services, lambda s: s.get("scene") == "title",
+                            max(1, deadline - time.time()))
+        except RuntimeError:
+            if time.time() > deadline:
+                raise
+            time.sleep(0.2)
+
+
+def check_web_services(browser, page_address):
+    """The game's own requests go out through fetch to services on loopback (?server=), with the native
+    client's limits: a body cut off past its limit, a silent service timed out, a redirect followed
+    only within the origin, a status other than 2xx a failure that keeps its status."""
+    services = ServiceStandIn()
+    try:
+        for routes, expected in WEB_SERVICE_CASES:
+            services.routes = routes
+            services.requests = []
+            seen = len(browser.console)
+            browser.call("Page.navigate", url=page_address + "?seed=%d&server=%s" % (SEED, services.address))
+            wait_for_title_after_navigation(browser, services.address)
+            wanted = [line % {"port": services.port} for line in expected]
+            deadline = time.time() + 30
+            while True:
+                lines = browser.console[seen:]
+                missing = [w for w in wanted if not any(w in line for line in lines)]
+                if not missing:
+                    break
+                if time.time() > deadline:
+                    raise Failure("with the services answering %s the game did not log %s (requests %s; console %s)" %
+                                  (routes, missing, services.requests, [l for l in lines if "/http" in l or "/Time" in l]))
+                browser.pump(0.3)
+            sent = [(method, path.split("?")[0]) for method, path, _ in services.requests]
+            if ("GET", "/date") not in sent or ("POST", "/plova/post/post_android.php") not in sent:
+                raise Failure("the game's requests did not all arrive: %s" % services.requests)
+            report = next(body for method, path, body in services.requests if method == "POST")
+            if not report.startswith(b"pn=com.velmora.kobaru&"):
+                raise Failure("the report's form arrived as %r" % report[:80])
+    finally:
+        services.close()
+    return "the game's requests reach loopback services through fetch; %d answers end as on the desktop" % (
+        sum(len(routes) for routes, _ in WEB_SERVICE_CASES))
+
+
 def run(page_dir, figures):
     executable = cdp.find_chromium()
     if executable is None:
@@ -117,8 +368,12 @@ def run(page_dir, figures):
         checks.append("the page reaches the title in %.1f s" % time_to_title)
 
         width, height = browser.evaluate("[innerWidth, innerHeight]")
+        audio_before = check_audio_before_a_gesture(browser)
+        checks.append(check_audio_starts_with_a_key(browser, audio_before))
         tap(browser, width / 2, height * 0.6)
         select = wait_for(browser, "the game select page after a tap on the title", lambda s: "startButton" in s, 30)
+        checks.append(check_audio_after_a_tap(browser, audio_before))
+        checks.append(check_audio_pauses_while_hidden(browser))
         browser.pump(0.5)
         tap(browser, *state(browser)["startButton"])
         # The loading scene's gauge fills in 7 s, then its own start button shows.
@@ -182,6 +437,7 @@ def run(page_dir, figures):
         if kept.get("gamesEnded", 0) < 1 or kept.get("highestScore", 0) <= 0:
             raise Failure("a finished game left no points: %s" % kept)
         checks.append("finishing the game gives points (best score %d, coins %d)" % (kept["highestScore"], kept["coin"]))
+        checks.append(check_share_as_download(browser))
         browser.pump(1.0)
         browser.call("Page.reload")
         again = wait_for(browser, "the title after a reload", lambda s: s.get("scene") == "title", 90)
@@ -190,6 +446,7 @@ def run(page_dir, figures):
                 raise Failure("a reload lost %s: %s before, %s after" % (key, kept.get(key), again.get(key)))
         checks.append("a reload keeps the points and the language (%s)" %
                       ", ".join("%s %s" % (k, again.get(k)) for k in ("coin", "highestScore", "language")))
+        checks.append(check_web_services(browser, address))
         if browser.exceptions:
             raise Failure("the page threw: %s" % browser.exceptions[:3])
     except Failure as failure:
