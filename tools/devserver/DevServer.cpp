@@ -44,6 +44,38 @@ bool hasBasicAuthorization(const httplib::Request& request) {
     return value.rfind("Basic ", 0) == 0 && value.size() > 6;
 }
 
+// The browser build may be pointed at this server only from a page on loopback; any other page's
+// origin gets no grant, so the browser keeps the replies from it.
+bool isLoopbackPage(const std::string& origin) {
+    for (const char* host : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
+        const std::string prefix(host);
+        if (origin.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        const std::string rest = origin.substr(prefix.size());
+        if (rest.empty()) {
+            return true;
+        }
+        return rest.size() > 1 && rest.size() <= 6 && rest[0] == ':' &&
+               rest.find_first_not_of("0123456789", 1) == std::string::npos;
+    }
+    return false;
+}
+
+void grantLoopbackPage(const httplib::Request& request, httplib::Response& response) {
+    const std::string origin = request.get_header_value("Origin");
+    if (!isLoopbackPage(origin)) {
+        return;
+    }
+    response.set_header("Access-Control-Allow-Origin", origin);
+    response.set_header("Vary", "Origin");
+    if (request.method == "OPTIONS") {
+        response.set_header("Access-Control-Allow-Methods", "GET, POST");
+        response.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+        response.set_header("Access-Control-Max-Age", "600");
+    }
+}
+
 } // namespace
 
 struct DevServer::Impl {
@@ -141,6 +173,9 @@ struct DevServer::Impl {
     }
 
     void routes() {
+        // A browser asks before it sends credentials across origins.
+        server.Options(R"(/.*)", [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+        server.set_post_routing_handler(grantLoopbackPage);
         server.Get("/date", [this](const httplib::Request& request, httplib::Response& response) {
             answer(request, response, dateNumber(now()), "text/plain");
         });
