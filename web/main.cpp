@@ -8,9 +8,11 @@
 #include "desktop/standin/DesktopPlugins.h"
 #include "model/GameRandom.h"
 #include "services/DeviceLanguage.h"
+#include "web/FontStandIns.h"
 
 #include "engine/core/HttpClient.h"
 #include "engine/core/UrlOpener.h"
+#include "engine/text/FreeTypeFonts.h"
 #include "engine/web/WebHost.h"
 
 #include <emscripten.h>
@@ -70,6 +72,7 @@ int main() {
     config.savesDir = "/saves/";
     config.languageTag = browserLanguage();
     engine::WebHost::getInstance().run(config, {[] {
+                                           setFontStandIns(engine::WebHost::getInstance().fonts()->resolver());
                                            AppStartup::run();
                                        }});
     return 0;

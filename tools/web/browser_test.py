@@ -97,6 +97,36 @@ def thumbnail(browser):
                             " done(rgb); }))")
 
 
+def tap_title_button(browser, name):
+    """Taps one of the title's buttons once it shows and its page has slid in."""
+    wait_for(browser, "the title's %s button" % name, lambda s: name in s.get("buttons", {}), 20)
+    browser.pump(0.5)
+    tap(browser, *state(browser)["buttons"][name])
+
+
+# The language page's buttons and the language each one sets.
+LANGUAGES = [("japanese", "ja"), ("simplified", "zh-Hans"), ("traditional", "zh-Hant"), ("english", "en")]
+
+
+def check_languages(browser):
+    """Each language chosen on the title's language page: the achievement page's texts all draw."""
+    seen = []
+    for button, language in LANGUAGES:
+        for step in ("menu", "language", button):
+            tap_title_button(browser, step)
+        wait_for(browser, "the title in %s" % language,
+                 lambda s: s.get("language") == language and "language" not in s.get("buttons", {}), 20)
+        tap_title_button(browser, "achievement")
+        shown = wait_for(browser, "the achievement page's texts in %s" % language, lambda s: s.get("labels", 0) >= 10, 20)
+        if shown["missingGlyphs"]:
+            raise Failure("in %s %d characters of %d labels have no glyph (%s)" %
+                          (language, shown["missingGlyphs"], shown["labels"], shown["missingSample"]))
+        seen.append("%s %d labels" % (language, shown["labels"]))
+        tap_title_button(browser, "achievementClose")
+        wait_for(browser, "the achievement page closed", lambda s: "achievementClose" not in s.get("buttons", {}), 20)
+    return "every character has a glyph after a switch to each language (%s)" % ", ".join(seen)
+
+
 def run(page_dir, figures):
     executable = cdp.find_chromium()
     if executable is None:
@@ -190,6 +220,7 @@ def run(page_dir, figures):
                 raise Failure("a reload lost %s: %s before, %s after" % (key, kept.get(key), again.get(key)))
         checks.append("a reload keeps the points and the language (%s)" %
                       ", ".join("%s %s" % (k, again.get(k)) for k in ("coin", "highestScore", "language")))
+        checks.append(check_languages(browser))
         if browser.exceptions:
             raise Failure("the page threw: %s" % browser.exceptions[:3])
     except Failure as failure:
