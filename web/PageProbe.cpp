@@ -118,9 +118,11 @@ const engine::Node* findNamed(const engine::Node* root, const std::string& name)
     return nullptr;
 }
 
-// The title's ways to the language page and its choices and to the achievement page, those shown: {"menu":[x,y],...}.
+// The title's start button, its ways to the language page and its choices and to the achievement page, those shown:
+// {"menu":[x,y],...}.
 std::string titleButtons(const TitleScene& title) {
     const std::pair<const char*, const engine::Node*> buttons[] = {
+        {"start", title.getStartButton()},
         {"menu", title.getHeader() != nullptr ? title.getHeader()->getMenuButton() : nullptr},
         {"language", findNamed(title.getMenuPage(), "language")},
         {"menuClose", findNamed(title.getMenuPage(), "close")},

@@ -1,23 +1,27 @@
 #!/usr/bin/env python3
 """The web build in headless Chromium over the DevTools protocol, on loopback only.
 
-usage: browser_test.py PAGE_DIR [--figures]
+usage: browser_test.py PAGE_DIR [--desktop PLAYER] [--figures]
 
 Checks that the page reaches the title, that a tap starts a game and swipes play moves on the board
-(read back from the page), that a lost WebGL context comes back with the same picture, and that a
-reload keeps a finished game's points and the language. --figures prints the page's weight, time to
-title, frame rate and memory. Exits 0 when all
-pass, 1 when one fails, and 77 (ctest's skip code) when no Chromium is installed.
+(read back from the page), that a lost WebGL context comes back with the same picture, that a reload
+keeps a finished game's points and the language, and that every text has its glyphs in each language.
+With --desktop (the desktop player) the title's pages are compared with the player's English tour.
+--figures prints the page's weight, times to the first frame and to the title, frame rate and memory.
+Exits 0 when all pass, 1 when one fails, and 77 (ctest's skip code) when no Chromium is installed.
 """
 import base64
 import json
 import os
+import subprocess
 import sys
+import tempfile
 import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import pictures  # noqa: E402
 import serve  # noqa: E402
 
 SKIP = 77
@@ -127,7 +131,66 @@ def check_languages(browser):
     return "every character has a glyph after a switch to each language (%s)" % ", ".join(seen)
 
 
-def run(page_dir, figures):
+# Reads an image's or the canvas's pixels as base64 RGB; the canvas right after a frame.
+_PIXELS_JS = ("(source => { const c = document.createElement('canvas'); c.width = source.width; c.height = source.height;"
+              " const g = c.getContext('2d'); g.drawImage(source, 0, 0); const d = g.getImageData(0, 0, c.width, c.height).data;"
+              " const rgb = new Uint8Array(d.length / 4 * 3); for (let i = 0, j = 0; i < d.length; i += 4) {"
+              " rgb[j++] = d[i]; rgb[j++] = d[i + 1]; rgb[j++] = d[i + 2]; } let text = '';"
+              " for (let i = 0; i < rgb.length; i += 32768) { text += String.fromCharCode.apply(null, rgb.subarray(i, i + 32768)); }"
+              " return [c.width, c.height, btoa(text)]; })")
+
+
+def _picture(answer):
+    width, height, rgb = answer
+    return pictures.Picture(width, height, base64.b64decode(rgb))
+
+
+def canvas_picture(browser):
+    return _picture(browser.evaluate("new Promise(done => requestAnimationFrame(() => done(%s(Module.canvas))))" % _PIXELS_JS))
+
+
+def png_picture(browser, path):
+    """A PNG decoded by the browser itself."""
+    with open(path, "rb") as png:
+        data = base64.b64encode(png.read()).decode()
+    return _picture(browser.evaluate("new Promise((done, fail) => { const image = new Image();"
+                                     " image.onload = () => done(%s(image)); image.onerror = fail;"
+                                     " image.src = 'data:image/png;base64,%s'; })" % (_PIXELS_JS, data)))
+
+
+# The desktop tour's frame, which the page is shown at, and its title-side screens that hold still: the
+# title itself is left out, as its banner slides in on a clock of its own.
+TOUR_FRAME = (720, 1280)
+TOUR_SCREENS = [("menu", ["menu"]), ("language", ["language"]), ("achievement", ["languageClose", "menuClose", "achievement"])]
+
+
+def desktop_tour(player, out_dir):
+    """The desktop player's English tour on its software renderer, one PNG per screen in out_dir."""
+    done = subprocess.run([player, "--tour", out_dir, "--lang", "en", "--software"], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise Failure("the desktop tour failed (%d): %s" % (done.returncode, done.stderr[-500:]))
+
+
+def check_tour_screens(browser, tour_dir):
+    """The title's pages in the browser as the desktop tour draws them, within the display tests' tolerance."""
+    seen = []
+    for screen, taps in TOUR_SCREENS:
+        for step in taps:
+            tap_title_button(browser, step)
+        browser.pump(1.0)
+        drawn = canvas_picture(browser)
+        off = pictures.pixels_off(drawn, png_picture(browser, os.path.join(tour_dir, screen + "-en.png")))
+        share = off / (drawn.width * drawn.height)
+        if share > pictures.SHARE_OFF:
+            raise Failure("the %s screen differs from the desktop's in %.1f %% of its pixels (at most %.0f %%)" %
+                          (screen, share * 100, pictures.SHARE_OFF * 100))
+        seen.append("%s %.2f %%" % (screen, share * 100))
+    tap_title_button(browser, "achievementClose")
+    wait_for(browser, "the achievement page closed", lambda s: "achievementClose" not in s.get("buttons", {}), 20)
+    return "the tour's screens match the desktop's (pixels off: %s)" % ", ".join(seen)
+
+
+def run(page_dir, figures, player):
     executable = cdp.find_chromium()
     if executable is None:
         print("SKIP: no Chromium (apt-get install chromium); the web tests did not run")
@@ -139,15 +202,20 @@ def run(page_dir, figures):
     checks = []
     try:
         browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        browser.call("Emulation.setDeviceMetricsOverride", width=TOUR_FRAME[0], height=TOUR_FRAME[1], deviceScaleFactor=1,
+                     mobile=False)
         started = time.time()
         # A fixed seed: the same games on every run.
         browser.call("Page.navigate", url=address + "?seed=%d" % SEED)
         title = wait_for(browser, "the title", lambda s: s.get("scene") == "title", 90)
         time_to_title = time.time() - started
         checks.append("the page reaches the title in %.1f s" % time_to_title)
+        if player:
+            with tempfile.TemporaryDirectory(prefix="kobaru-tour-") as tour_dir:
+                desktop_tour(player, tour_dir)
+                checks.append(check_tour_screens(browser, tour_dir))
 
-        width, height = browser.evaluate("[innerWidth, innerHeight]")
-        tap(browser, width / 2, height * 0.6)
+        tap_title_button(browser, "start")
         select = wait_for(browser, "the game select page after a tap on the title", lambda s: "startButton" in s, 30)
         browser.pump(0.5)
         tap(browser, *state(browser)["startButton"])
@@ -240,4 +308,5 @@ if __name__ == "__main__":
     if len(sys.argv) < 2:
         print(__doc__.strip(), file=sys.stderr)
         sys.exit(2)
-    sys.exit(run(sys.argv[1], "--figures" in sys.argv))
+    player = sys.argv[sys.argv.index("--desktop") + 1] if "--desktop" in sys.argv[:-1] else None
+    sys.exit(run(sys.argv[1], "--figures" in sys.argv, player))
