@@ -33,8 +33,8 @@ class Failure(Exception):
 
 
 def state(browser):
-    text = browser.evaluate("typeof Module !== 'undefined' && Module._kobaruPageState ? "
-                            "UTF8ToString(Module._kobaruPageState()) : null")
+    # Null until the runtime is up: the exported function exists before the module it calls.
+    text = browser.evaluate("(() => { try { return UTF8ToString(Module._kobaruPageState()); } catch (e) { return null; } })()")
     return json.loads(text) if text else {}
 
 
@@ -71,6 +71,24 @@ def swipe(browser, start, delta, steps=6):
     browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
 
+# Before the page's own script: the page time of the first WebGL draw, the game's first frame.
+FIRST_DRAW_WATCH = """
+(() => { window.kobaruFirstDraw = null;
+  for (const name of ['drawArrays', 'drawElements']) {
+    const draw = WebGLRenderingContext.prototype[name];
+    WebGLRenderingContext.prototype[name] = function() {
+      if (window.kobaruFirstDraw === null) { window.kobaruFirstDraw = performance.now(); }
+      return draw.apply(this, arguments); };
+  }
+})();
+"""
+
+
+def first_frame_seconds(browser):
+    """From navigation (the page's time origin) to the first frame drawn."""
+    return (browser.evaluate("window.kobaruFirstDraw") or 0) / 1000
+
+
 def print_figures(browser, page_dir, time_to_title):
     import gzip
     print("figures:")
@@ -82,6 +100,7 @@ def print_figures(browser, page_dir, time_to_title):
         total_gzip += packed
         print("  %-12s %8.2f MB  (gzip %6.2f MB)" % (name, len(data) / 1e6, packed / 1e6))
     print("  %-12s %8.2f MB  (gzip %6.2f MB)" % ("page", total / 1e6, total_gzip / 1e6))
+    print("  navigation to first frame %.2f s" % first_frame_seconds(browser))
     print("  navigation to title      %.1f s" % time_to_title)
     frames = browser.evaluate("new Promise(done => { let n = 0; const t0 = performance.now();"
                               " function f(t) { n++; if (t - t0 < 3000) requestAnimationFrame(f);"
@@ -204,11 +223,12 @@ def run(page_dir, figures, player):
         browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         browser.call("Emulation.setDeviceMetricsOverride", width=TOUR_FRAME[0], height=TOUR_FRAME[1], deviceScaleFactor=1,
                      mobile=False)
-        started = time.time()
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=FIRST_DRAW_WATCH)
         # A fixed seed: the same games on every run.
         browser.call("Page.navigate", url=address + "?seed=%d" % SEED)
         title = wait_for(browser, "the title", lambda s: s.get("scene") == "title", 90)
-        time_to_title = time.time() - started
+        # From navigation, the page's time origin.
+        time_to_title = browser.evaluate("performance.now()") / 1000
         checks.append("the page reaches the title in %.1f s" % time_to_title)
         if player:
             with tempfile.TemporaryDirectory(prefix="kobaru-tour-") as tour_dir:
