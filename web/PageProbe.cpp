@@ -1,5 +1,6 @@
-// What the browser tests read back from the page: the scene on screen, the board, the points and
-// where the board stands in CSS pixels. Called from the page's JavaScript as Module._kobaruPageState.
+// What the browser tests read back from the page: the scene on screen, the board, the points, where
+// the board and the buttons they tap stand in CSS pixels, and the shown labels' characters without a
+// glyph. Called from the page's JavaScript as Module._kobaruPageState.
 #include "app/Game.h"
 #include "board/UIHeaderNode.h"
 #include "model/BlockPuzzleManager.h"
