@@ -53,8 +53,13 @@ def characters(paths):
 
 
 def installed_face(family):
-    found = subprocess.run(["fc-match", "-f", "%{file}\n%{index}", family], check=True, capture_output=True,
-                           text=True).stdout.split("\n")
+    """The file and face fontconfig gives for a family; fontconfig's fallback for a family that is not
+    installed would draw other glyphs than the desktop's, so that stops the build."""
+    found = subprocess.run(["fc-match", "-f", "%{file}\n%{index}\n%{family}", family], check=True,
+                           capture_output=True, text=True).stdout.split("\n")
+    if family != "sans-serif" and family not in found[2].split(","):
+        raise SystemExit("pack_fonts: %s is not installed (fontconfig offers %s); see scripts/packages.txt" %
+                         (family, found[2]))
     return found[0], int(found[1] or 0)
 
 
