@@ -1,13 +1,19 @@
-// What the browser tests read back from the page: the scene on screen, the board, the points and
-// where the board stands in CSS pixels. Called from the page's JavaScript as Module._kobaruPageState.
+// What the browser tests read back from the page: the scene on screen, the board, the points, where
+// the board and the buttons they tap stand in CSS pixels, and the shown labels' characters without a
+// glyph. Called from the page's JavaScript as Module._kobaruPageState.
 #include "app/Game.h"
+#include "board/UIHeaderNode.h"
 #include "model/BlockPuzzleManager.h"
 #include "model/GameManager.h"
+#include "pages/UIPopupAchievementPage.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupGameSelectPage.h"
+#include "pages/UIPopupLangSelectPage.h"
+#include "pages/UIPopupMenuPage.h"
 #include "pages/UIPopupToppingPage.h"
 #include "ui/SmartButton.h"
 #include "ui/UIDialogNode.h"
+#include "web/GlyphCensus.h"
 
 #include "engine/core/Node.h"
 #include "scenes/GameScene.h"
@@ -18,6 +24,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/TextLanguage.h"
+#include "engine/text/FreeTypeFonts.h"
+#include "engine/web/WebHost.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -99,6 +107,67 @@ std::string nextStepToTheResult(const GameScene& game) {
     return {};
 }
 
+const engine::Node* findNamed(const engine::Node* root, const std::string& name) {
+    if (root == nullptr) {
+        return nullptr;
+    }
+    for (const engine::Node* child : root->getChildren()) {
+        const engine::Node* found = child->getName() == name ? child : findNamed(child, name);
+        if (found != nullptr) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The title's start button, its ways to the language page and its choices and to the achievement page, those shown:
+// {"menu":[x,y],...}.
+std::string titleButtons(const TitleScene& title) {
+    const std::pair<const char*, const engine::Node*> buttons[] = {
+        {"start", title.getStartButton()},
+        {"menu", title.getHeader() != nullptr ? title.getHeader()->getMenuButton() : nullptr},
+        {"language", findNamed(title.getMenuPage(), "language")},
+        {"menuClose", findNamed(title.getMenuPage(), "close")},
+        {"japanese", findNamed(title.getLangSelectPage(), "japanese")},
+        {"simplified", findNamed(title.getLangSelectPage(), "simplified")},
+        {"traditional", findNamed(title.getLangSelectPage(), "traditional")},
+        {"english", findNamed(title.getLangSelectPage(), "english")},
+        {"languageClose", findNamed(title.getLangSelectPage(), "close")},
+        {"achievement", title.getHeader() != nullptr ? title.getHeader()->getAchievementButton() : nullptr},
+        {"achievementClose", findNamed(title.getAchievementPage(), "close")},
+    };
+    std::string json;
+    for (const auto& [name, button] : buttons) {
+        const std::string centre = centreOf(button);
+        if (!centre.empty()) {
+            json += std::string(json.empty() ? "" : ",") + "\"" + name + "\":" + centre;
+        }
+    }
+    return "{" + json + "}";
+}
+
+std::string jsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+        }
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// The shown labels and the characters of theirs no face draws.
+std::string glyphsOf(const engine::Scene& scene) {
+    engine::FreeTypeFonts* fonts = engine::WebHost::getInstance().fonts();
+    if (fonts == nullptr) {
+        return {};
+    }
+    const GlyphCensus census = GlyphCensus::of(scene, *fonts);
+    return ",\"labels\":" + std::to_string(census.labels) + ",\"missingGlyphs\":" + std::to_string(census.missing) +
+           ",\"missingSample\":" + jsonString(census.sample);
+}
+
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kobaruPageState() {
@@ -125,6 +194,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobaruPageState() {
     if (director.getOpenGLView() == nullptr) {
         return "{}";
     }
+    if (scene != nullptr) {
+        json += glyphsOf(*scene);
+    }
     if (auto* play = dynamic_cast<GameScene*>(scene)) {
         json += ",\"boardCentre\":" + cssPoint(play->getBoardPosition());
         json += std::string(",\"result\":") + (play->getResultPage() != nullptr ? "true" : "false");
@@ -143,6 +215,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobaruPageState() {
         if (!start.empty()) {
             json += ",\"startButton\":" + start;
         }
+    }
+    if (auto* title = dynamic_cast<TitleScene*>(scene)) {
+        json += ",\"buttons\":" + titleButtons(*title);
     }
     if (auto* title = dynamic_cast<TitleScene*>(scene); title != nullptr && title->getGameSelectPage() != nullptr) {
         const std::string start = centreOf(title->getGameSelectPage()->getStartButton());

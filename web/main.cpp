@@ -9,11 +9,13 @@
 #include "model/GameRandom.h"
 #include "services/DeviceLanguage.h"
 #include "services/ServiceAddresses.h"
+#include "web/FontStandIns.h"
 #include "web/PageStandIns.h"
 
 #include "engine/core/HttpClient.h"
 #include "engine/core/Log.h"
 #include "engine/core/UrlOpener.h"
+#include "engine/text/FreeTypeFonts.h"
 #include "engine/web/FetchHttpClient.h"
 #include "engine/web/WebHost.h"
 #include "engine/web/WebOverlay.h"
@@ -107,6 +109,7 @@ int main() {
     config.savesDir = "/saves/";
     config.languageTag = browserLanguage();
     engine::WebHost::getInstance().run(config, {[server] {
+                                           setFontStandIns(engine::WebHost::getInstance().fonts()->resolver());
                                            AppStartup::run();
                                            if (!server.empty()) {
                                                ServiceAddresses::install(ServiceAddresses::get().pointedAt(server));

@@ -3,21 +3,25 @@
 #include "engine/core/FileUtils.h"
 
 #include <algorithm>
-#include <cctype>
 
-// The page ships its own faces under fonts/web/ among its resources: a regular and a bold sans-serif.
-// A pattern naming bold gets the bold one, any other the regular one.
+// The page ships the families the desktop finds through fontconfig, each cut down to the game's
+// characters under fonts/web/ among its resources, named after the family without spaces
+// ("Noto Sans CJK JP" is fonts/web/NotoSansCJKJP.otf). A pattern's style (":bold") is not shipped:
+// the family's one face stands in.
 namespace engine {
 
 FontResolver::~FontResolver() = default;
 
 FontFace FontResolver::findInstalled(const std::string& pattern) {
-    std::string lower = pattern;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const bool bold = lower.find("bold") != std::string::npos;
+    std::string name = pattern.substr(0, pattern.find(':'));
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
     FontFace face;
-    face.file = FileUtils::getInstance().fullPathForFilename(bold ? "fonts/web/Sans-Bold.ttf" : "fonts/web/Sans.ttf");
+    for (const char* extension : {".otf", ".ttf"}) {
+        face.file = FileUtils::getInstance().fullPathForFilename("fonts/web/" + name + extension);
+        if (!face.file.empty()) {
+            break;
+        }
+    }
     return face;
 }
 

@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
 """The web build in headless Chromium over the DevTools protocol, on loopback only.
 
-usage: browser_test.py PAGE_DIR [--figures]
+usage: browser_test.py PAGE_DIR [--desktop PLAYER] [--figures]
 
 Checks that the page reaches the title, that a tap starts a game and swipes play moves on the board
-(read back from the page), that a lost WebGL context comes back with the same picture, and that a
-reload keeps a finished game's points and the language. --figures prints the page's weight, time to
-title, frame rate and memory. Exits 0 when all
-pass, 1 when one fails, and 77 (ctest's skip code) when no Chromium is installed.
+(read back from the page), that a lost WebGL context comes back with the same picture, that a reload
+keeps a finished game's points and the language, and that every text has its glyphs in each language.
+With --desktop (the desktop player) the title's pages are compared with the player's English tour.
+--figures prints the page's weight, times to the first frame and to the title, frame rate and memory.
+Exits 0 when all pass, 1 when one fails, and 77 (ctest's skip code) when no Chromium is installed.
 """
 import base64
 import json
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -21,6 +23,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import pictures  # noqa: E402
 import serve  # noqa: E402
 
 SKIP = 77
@@ -32,8 +35,8 @@ class Failure(Exception):
 
 
 def state(browser):
-    text = browser.evaluate("typeof Module !== 'undefined' && Module._kobaruPageState ? "
-                            "UTF8ToString(Module._kobaruPageState()) : null")
+    # Null until the runtime is up: the exported function exists before the module it calls.
+    text = browser.evaluate("(() => { try { return UTF8ToString(Module._kobaruPageState()); } catch (e) { return null; } })()")
     return json.loads(text) if text else {}
 
 
@@ -70,6 +73,24 @@ def swipe(browser, start, delta, steps=6):
     browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
 
+# Before the page's own script: the page time of the first WebGL draw, the game's first frame.
+FIRST_DRAW_WATCH = """
+(() => { window.kobaruFirstDraw = null;
+  for (const name of ['drawArrays', 'drawElements']) {
+    const draw = WebGLRenderingContext.prototype[name];
+    WebGLRenderingContext.prototype[name] = function() {
+      if (window.kobaruFirstDraw === null) { window.kobaruFirstDraw = performance.now(); }
+      return draw.apply(this, arguments); };
+  }
+})();
+"""
+
+
+def first_frame_seconds(browser):
+    """From navigation (the page's time origin) to the first frame drawn."""
+    return (browser.evaluate("window.kobaruFirstDraw") or 0) / 1000
+
+
 def print_figures(browser, page_dir, time_to_title):
     import gzip
     print("figures:")
@@ -81,6 +102,7 @@ def print_figures(browser, page_dir, time_to_title):
         total_gzip += packed
         print("  %-12s %8.2f MB  (gzip %6.2f MB)" % (name, len(data) / 1e6, packed / 1e6))
     print("  %-12s %8.2f MB  (gzip %6.2f MB)" % ("page", total / 1e6, total_gzip / 1e6))
+    print("  navigation to first frame %.2f s" % first_frame_seconds(browser))
     print("  navigation to title      %.1f s" % time_to_title)
     frames = browser.evaluate("new Promise(done => { let n = 0; const t0 = performance.now();"
                               " function f(t) { n++; if (t - t0 < 3000) requestAnimationFrame(f);"
@@ -348,7 +370,96 @@ def check_web_services(browser, page_address):
         sum(len(routes) for routes, _ in WEB_SERVICE_CASES))
 
 
-def run(page_dir, figures):
+def tap_title_button(browser, name):
+    """Taps one of the title's buttons once it shows and its page has slid in."""
+    wait_for(browser, "the title's %s button" % name, lambda s: name in s.get("buttons", {}), 20)
+    browser.pump(0.5)
+    tap(browser, *state(browser)["buttons"][name])
+
+
+# The language page's buttons and the language each one sets.
+LANGUAGES = [("japanese", "ja"), ("simplified", "zh-Hans"), ("traditional", "zh-Hant"), ("english", "en")]
+
+
+def check_languages(browser):
+    """Each language chosen on the title's language page: the achievement page's texts all draw."""
+    seen = []
+    for button, language in LANGUAGES:
+        for step in ("menu", "language", button):
+            tap_title_button(browser, step)
+        wait_for(browser, "the title in %s" % language,
+                 lambda s: s.get("language") == language and "language" not in s.get("buttons", {}), 20)
+        tap_title_button(browser, "achievement")
+        shown = wait_for(browser, "the achievement page's texts in %s" % language, lambda s: s.get("labels", 0) >= 10, 20)
+        if shown["missingGlyphs"]:
+            raise Failure("in %s %d characters of %d labels have no glyph (%s)" %
+                          (language, shown["missingGlyphs"], shown["labels"], shown["missingSample"]))
+        seen.append("%s %d labels" % (language, shown["labels"]))
+        tap_title_button(browser, "achievementClose")
+        wait_for(browser, "the achievement page closed", lambda s: "achievementClose" not in s.get("buttons", {}), 20)
+    return "every character has a glyph after a switch to each language (%s)" % ", ".join(seen)
+
+
+# Reads an image's or the canvas's pixels as base64 RGB; the canvas right after a frame.
+_PIXELS_JS = ("(source => { const c = document.createElement('canvas'); c.width = source.width; c.height = source.height;"
+              " const g = c.getContext('2d'); g.drawImage(source, 0, 0); const d = g.getImageData(0, 0, c.width, c.height).data;"
+              " const rgb = new Uint8Array(d.length / 4 * 3); for (let i = 0, j = 0; i < d.length; i += 4) {"
+              " rgb[j++] = d[i]; rgb[j++] = d[i + 1]; rgb[j++] = d[i + 2]; } let text = '';"
+              " for (let i = 0; i < rgb.length; i += 32768) { text += String.fromCharCode.apply(null, rgb.subarray(i, i + 32768)); }"
+              " return [c.width, c.height, btoa(text)]; })")
+
+
+def _picture(answer):
+    width, height, rgb = answer
+    return pictures.Picture(width, height, base64.b64decode(rgb))
+
+
+def canvas_picture(browser):
+    return _picture(browser.evaluate("new Promise(done => requestAnimationFrame(() => done(%s(Module.canvas))))" % _PIXELS_JS))
+
+
+def png_picture(browser, path):
+    """A PNG decoded by the browser itself."""
+    with open(path, "rb") as png:
+        data = base64.b64encode(png.read()).decode()
+    return _picture(browser.evaluate("new Promise((done, fail) => { const image = new Image();"
+                                     " image.onload = () => done(%s(image)); image.onerror = fail;"
+                                     " image.src = 'data:image/png;base64,%s'; })" % (_PIXELS_JS, data)))
+
+
+# The desktop tour's frame, which the page is shown at, and its title-side screens that hold still: the
+# title itself is left out, as its banner slides in on a clock of its own.
+TOUR_FRAME = (720, 1280)
+TOUR_SCREENS = [("menu", ["menu"]), ("language", ["language"]), ("achievement", ["languageClose", "menuClose", "achievement"])]
+
+
+def desktop_tour(player, out_dir):
+    """The desktop player's English tour on its software renderer, one PNG per screen in out_dir."""
+    done = subprocess.run([player, "--tour", out_dir, "--lang", "en", "--software"], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise Failure("the desktop tour failed (%d): %s" % (done.returncode, done.stderr[-500:]))
+
+
+def check_tour_screens(browser, tour_dir):
+    """The title's pages in the browser as the desktop tour draws them, within the display tests' tolerance."""
+    seen = []
+    for screen, taps in TOUR_SCREENS:
+        for step in taps:
+            tap_title_button(browser, step)
+        browser.pump(1.0)
+        drawn = canvas_picture(browser)
+        off = pictures.pixels_off(drawn, png_picture(browser, os.path.join(tour_dir, screen + "-en.png")))
+        share = off / (drawn.width * drawn.height)
+        if share > pictures.SHARE_OFF:
+            raise Failure("the %s screen differs from the desktop's in %.1f %% of its pixels (at most %.0f %%)" %
+                          (screen, share * 100, pictures.SHARE_OFF * 100))
+        seen.append("%s %.2f %%" % (screen, share * 100))
+    tap_title_button(browser, "achievementClose")
+    wait_for(browser, "the achievement page closed", lambda s: "achievementClose" not in s.get("buttons", {}), 20)
+    return "the tour's screens match the desktop's (pixels off: %s)" % ", ".join(seen)
+
+
+def run(page_dir, figures, player):
     executable = cdp.find_chromium()
     if executable is None:
         print("SKIP: no Chromium (apt-get install chromium); the web tests did not run")
@@ -360,17 +471,24 @@ def run(page_dir, figures):
     checks = []
     try:
         browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-        started = time.time()
+        browser.call("Emulation.setDeviceMetricsOverride", width=TOUR_FRAME[0], height=TOUR_FRAME[1], deviceScaleFactor=1,
+                     mobile=False)
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=FIRST_DRAW_WATCH)
         # A fixed seed: the same games on every run.
         browser.call("Page.navigate", url=address + "?seed=%d" % SEED)
         title = wait_for(browser, "the title", lambda s: s.get("scene") == "title", 90)
-        time_to_title = time.time() - started
+        # From navigation, the page's time origin.
+        time_to_title = browser.evaluate("performance.now()") / 1000
         checks.append("the page reaches the title in %.1f s" % time_to_title)
-
-        width, height = browser.evaluate("[innerWidth, innerHeight]")
+        # Before the tour's taps: the first gesture must be the test's own key.
         audio_before = check_audio_before_a_gesture(browser)
         checks.append(check_audio_starts_with_a_key(browser, audio_before))
-        tap(browser, width / 2, height * 0.6)
+        if player:
+            with tempfile.TemporaryDirectory(prefix="kobaru-tour-") as tour_dir:
+                desktop_tour(player, tour_dir)
+                checks.append(check_tour_screens(browser, tour_dir))
+
+        tap_title_button(browser, "start")
         select = wait_for(browser, "the game select page after a tap on the title", lambda s: "startButton" in s, 30)
         checks.append(check_audio_after_a_tap(browser, audio_before))
         checks.append(check_audio_pauses_while_hidden(browser))
@@ -447,6 +565,7 @@ def run(page_dir, figures):
         checks.append("a reload keeps the points and the language (%s)" %
                       ", ".join("%s %s" % (k, again.get(k)) for k in ("coin", "highestScore", "language")))
         checks.append(check_web_services(browser, address))
+        checks.append(check_languages(browser))
         if browser.exceptions:
             raise Failure("the page threw: %s" % browser.exceptions[:3])
     except Failure as failure:
@@ -466,4 +585,5 @@ if __name__ == "__main__":
     if len(sys.argv) < 2:
         print(__doc__.strip(), file=sys.stderr)
         sys.exit(2)
-    sys.exit(run(sys.argv[1], "--figures" in sys.argv))
+    player = sys.argv[sys.argv.index("--desktop") + 1] if "--desktop" in sys.argv[:-1] else None
+    sys.exit(run(sys.argv[1], "--figures" in sys.argv, player))
