@@ -528,11 +528,17 @@ def run(page_dir, figures, player):
                 raise Failure("the WebGL context did not come back (console tail %s; exceptions %s)" %
                               (browser.console[-5:], browser.exceptions[:2]))
             browser.pump(0.2)
-        browser.pump(0.5)
-        after_loss = thumbnail(browser)
-        off = sum(abs(a - b) for a, b in zip(before_loss, after_loss)) / len(before_loss)
-        if off > 8:
-            raise Failure("after a lost context the picture differs by %.1f per channel on average" % off)
+        # The board's own animations go on meanwhile, so one frame may differ more than a restored one
+        # should: the restore passes once some frame within a few seconds is close to the one before.
+        deadline = time.time() + 5
+        while True:
+            browser.pump(0.5)
+            after_loss = thumbnail(browser)
+            off = sum(abs(a - b) for a, b in zip(before_loss, after_loss)) / len(before_loss)
+            if off <= 8:
+                break
+            if time.time() > deadline:
+                raise Failure("after a lost context the picture differs by %.1f per channel on average" % off)
         checks.append("a lost WebGL context comes back, its picture within %.1f per channel (%s)" %
                       (off, next(line for line in browser.console if "WebGL context restored" in line)))
 
