@@ -147,7 +147,7 @@ protected:
     void SetUp() override {
         JavaVM* vm = TestJavaVm::start(KOBARU_HOST_CLASS_PATH);
         if (vm == nullptr) {
-            GTEST_SKIP() << "this process already runs a Java VM on another class path; run this test alone";
+            GTEST_SKIP() << TestJavaVm::kOtherClassPathRunning;
         }
         std::string why;
         if (gDisplay == EGL_NO_DISPLAY && !EglPbuffer::openDisplay(gDisplay, gConfig, why)) {

@@ -1,5 +1,5 @@
+#include "HostJvmFixture.h"
 #include "JavaTestDouble.h"
-#include "TestJavaVm.h"
 
 #include "engine/android/HostNatives.h"
 #include "engine/android/JavaAudioEngine.h"
@@ -27,15 +27,14 @@ std::vector<std::string> takeCalls() {
 }
 
 // The engine's sound on the app's Java side: a Java test double in place of the phone's player.
-class JavaAudioJvmTest : public ::testing::Test {
+class JavaAudioJvmTest : public HostJvmFixture {
 protected:
     void SetUp() override {
-        JavaVM* vm = TestJavaVm::start(KOBARU_HOST_CLASS_PATH);
-        if (vm == nullptr) {
-            GTEST_SKIP() << "this process already runs a Java VM on another class path; run this test alone";
+        HostJvmFixture::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        engine::ProcessState::reset();
-        engine::HostNatives::onLoad(vm, {});
+        engine::HostNatives::onLoad(vm_, {});
         engine::MainThreadQueue::getInstance().setMainThread(std::this_thread::get_id());
         assets_.write("sounds/tap.ogg", "tap");
         assets_.write("sounds/theme.ogg", "theme");

@@ -1,5 +1,5 @@
+#include "HostJvmFixture.h"
 #include "JavaTestDouble.h"
-#include "TestJavaVm.h"
 
 #include "JavaGameServices.h"
 #include "engine/android/HostNatives.h"
@@ -53,15 +53,14 @@ public:
 };
 
 // The game-services plug-in over the app's Java side: a Java test double answers from its own threads.
-class JavaGameServicesJvmTest : public ::testing::Test {
+class JavaGameServicesJvmTest : public HostJvmFixture {
 protected:
     void SetUp() override {
-        JavaVM* vm = TestJavaVm::start(KOBARU_HOST_CLASS_PATH);
-        if (vm == nullptr) {
-            GTEST_SKIP() << "this process already runs a Java VM on another class path; run this test alone";
+        HostJvmFixture::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        engine::ProcessState::reset();
-        engine::HostNatives::onLoad(vm, {});
+        engine::HostNatives::onLoad(vm_, {});
         ASSERT_TRUE(JavaGameServices::bindNatives(TestJavaVm::env()));
         engine::MainThreadQueue::getInstance().setMainThread(std::this_thread::get_id());
         services.call("reset");

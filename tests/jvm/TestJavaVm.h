@@ -10,6 +10,9 @@
 // already running with another class path skips.
 class TestJavaVm {
 public:
+    static constexpr const char* kOtherClassPathRunning =
+        "this process already runs a Java VM on another class path; run this test alone";
+
     // The VM on classPath, or nullptr when this process already runs one on another class path.
     static JavaVM* start(const std::string& classPath);
     // The environment of the calling thread, which must already be attached.
