@@ -53,11 +53,7 @@ long indexOf(const std::vector<std::string>& calls, const std::string& prefix) {
 // and an EGL pbuffer stands in for the phone's surface.
 class AndroidHostJvmTest : public HostJvmFixture {
 protected:
-    void SetUp() override {
-        HostJvmFixture::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
+    void setUpOnJava() override {
         hostTestJournal = HostTestJournal{};
         JavaSide::reset();
         AndroidApp::onLoad(vm_, hostTestScene);

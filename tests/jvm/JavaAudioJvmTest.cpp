@@ -1,7 +1,6 @@
 #include "HostJvmFixture.h"
 #include "JavaTestDouble.h"
 
-#include "engine/android/HostNatives.h"
 #include "engine/android/JavaAudioEngine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/MainThreadQueue.h"
@@ -29,13 +28,8 @@ std::vector<std::string> takeCalls() {
 // The engine's sound on the app's Java side: a Java test double in place of the phone's player.
 class JavaAudioJvmTest : public HostJvmFixture {
 protected:
-    void SetUp() override {
-        HostJvmFixture::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        engine::HostNatives::onLoad(vm_, {});
-        engine::MainThreadQueue::getInstance().setMainThread(std::this_thread::get_id());
+    void setUpOnJava() override {
+        loadHostNatives();
         assets_.write("sounds/tap.ogg", "tap");
         assets_.write("sounds/theme.ogg", "theme");
         engine::FileUtils::getInstance().setResourceRoots({assets_.path() + "/"});

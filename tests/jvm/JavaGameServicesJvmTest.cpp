@@ -2,7 +2,6 @@
 #include "JavaTestDouble.h"
 
 #include "JavaGameServices.h"
-#include "engine/android/HostNatives.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/ProcessState.h"
 
@@ -55,14 +54,9 @@ public:
 // The game-services plug-in over the app's Java side: a Java test double answers from its own threads.
 class JavaGameServicesJvmTest : public HostJvmFixture {
 protected:
-    void SetUp() override {
-        HostJvmFixture::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        engine::HostNatives::onLoad(vm_, {});
+    void setUpOnJava() override {
+        loadHostNatives();
         ASSERT_TRUE(JavaGameServices::bindNatives(TestJavaVm::env()));
-        engine::MainThreadQueue::getInstance().setMainThread(std::this_thread::get_id());
         services.call("reset");
         plugin_ = JavaGameServices::create(TestJavaVm::env());
         ASSERT_NE(plugin_, nullptr);
