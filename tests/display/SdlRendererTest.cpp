@@ -21,7 +21,6 @@ using engine::Color4B;
 using engine::DrawCommand;
 using engine::DrawKind;
 using engine::DrawList;
-using engine::Rect;
 
 namespace {
 

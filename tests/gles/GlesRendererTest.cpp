@@ -26,7 +26,6 @@
 using draw_patterns::blocks;
 using draw_patterns::solid;
 using engine::AffineTransform;
-using engine::Color4B;
 using engine::DrawCommand;
 using engine::DrawKind;
 using engine::DrawList;
