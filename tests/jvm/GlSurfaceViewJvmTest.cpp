@@ -105,23 +105,7 @@ bool bindTestEgl(JNIEnv* env) {
 
 // Calls a static method of the activity double on this thread, the activity's UI thread.
 template <typename Call> auto callActivity(const char* name, const char* signature, Call call) {
-    JNIEnv* env = TestJavaVm::env();
-    jclass owner = env->FindClass(kActivityClass);
-    using Result = decltype(call(env, owner, jmethodID{}));
-    Result result{};
-    const jmethodID method = owner != nullptr ? env->GetStaticMethodID(owner, name, signature) : nullptr;
-    if (method != nullptr) {
-        result = call(env, owner, method);
-    }
-    if (env->ExceptionCheck()) {
-        env->ExceptionDescribe();
-        env->ExceptionClear();
-        ADD_FAILURE() << "Java exception in ActivityDouble." << name;
-    }
-    if (owner != nullptr) {
-        env->DeleteLocalRef(owner);
-    }
-    return result;
+    return callJavaStatic(kActivityClass, name, signature, call);
 }
 
 void activity(const char* name) {

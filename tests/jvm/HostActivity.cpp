@@ -9,27 +9,7 @@ namespace {
 constexpr const char* kHostClass = "com/velmora/gameengine/NativeHost";
 
 template <typename Call> auto callHost(const char* name, const char* signature, Call call) {
-    JNIEnv* env = TestJavaVm::env();
-    jclass owner = env->FindClass(kHostClass);
-    using Result = decltype(call(env, owner, jmethodID{}));
-    Result result{};
-    if (owner == nullptr) {
-        env->ExceptionDescribe();
-        env->ExceptionClear();
-        ADD_FAILURE() << "no " << kHostClass;
-        return result;
-    }
-    const jmethodID method = env->GetStaticMethodID(owner, name, signature);
-    if (method != nullptr) {
-        result = call(env, owner, method);
-    }
-    if (env->ExceptionCheck()) {
-        env->ExceptionDescribe();
-        env->ExceptionClear();
-        ADD_FAILURE() << "Java exception in " << name;
-    }
-    env->DeleteLocalRef(owner);
-    return result;
+    return callJavaStatic(kHostClass, name, signature, call);
 }
 
 void callVoid(const char* name) {
