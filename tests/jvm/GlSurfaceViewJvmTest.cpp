@@ -109,10 +109,7 @@ template <typename Call> auto callActivity(const char* name, const char* signatu
 }
 
 void activity(const char* name) {
-    callActivity(name, "()V", [](JNIEnv* env, jclass owner, jmethodID method) {
-        env->CallStaticVoidMethod(owner, method);
-        return 0;
-    });
+    callJavaStaticVoid(kActivityClass, name);
 }
 
 void activity(const char* name, int a, int b) {

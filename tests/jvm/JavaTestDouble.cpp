@@ -9,7 +9,7 @@ template <typename Call> void JavaTestDouble::callStatic(const char* name, const
 }
 
 void JavaTestDouble::call(const char* method) const {
-    callStatic(method, "()V", [](JNIEnv* env, jclass owner, jmethodID m) { env->CallStaticVoidMethod(owner, m); });
+    callJavaStaticVoid(className_, method);
 }
 
 void JavaTestDouble::call(const char* method, bool value) const {

@@ -98,10 +98,7 @@ JNIEnv* TestJavaVm::env() {
 }
 
 void JavaSide::reset() {
-    callStatic("reset", "()V", [](JNIEnv* env, jclass owner, jmethodID method) {
-        env->CallStaticVoidMethod(owner, method);
-        return 0;
-    });
+    callJavaStaticVoid(kJavaClass, "reset");
 }
 
 void JavaSide::setInstanceMode(InstanceMode mode) {

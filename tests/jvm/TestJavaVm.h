@@ -85,3 +85,9 @@ auto callJavaStatic(const char* className, const char* name, const char* signatu
         return result;
     }
 }
+
+// A static method that takes and gives nothing.
+inline void callJavaStaticVoid(const char* className, const char* name) {
+    callJavaStatic(className, name, "()V",
+                   [](JNIEnv* env, jclass owner, jmethodID method) { env->CallStaticVoidMethod(owner, method); });
+}
