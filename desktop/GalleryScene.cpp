@@ -1,8 +1,8 @@
 #include "desktop/GalleryScene.h"
 
-#include "desktop/SolidRect.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/FilledRect.h"
 #include "engine/core/Label.h"
 #include "engine/core/ScrollView.h"
 #include "engine/core/Sprite.h"
@@ -64,7 +64,7 @@ bool GalleryScene::init(std::vector<CatalogueEntry> entries) {
         return false;
     }
     const Size visible = getContentSize();
-    addChild(SolidRect::create(visible, PAGE_COLOR), -1);
+    addChild(engine::FilledRect::create(visible, PAGE_COLOR), -1);
 
     const float gridTop = visible.height - HEADER_HEIGHT;
     scroll_ = engine::ScrollView::create();
@@ -116,7 +116,8 @@ void GalleryScene::addCell(const CatalogueEntry& entry, size_t index, float cell
     } else {
         cell.status = picture->getContentSize() == expected ? Status::Present : Status::WrongSize;
     }
-    engine::Node* backdrop = SolidRect::create(box, cell.status == Status::Missing ? MISSING_COLOR : CELL_COLOR);
+    engine::Node* backdrop =
+        engine::FilledRect::create(box, cell.status == Status::Missing ? MISSING_COLOR : CELL_COLOR);
     backdrop->setPosition(corner);
     scroll_->addChild(backdrop);
     cell.backdrop = backdrop;

@@ -2,8 +2,8 @@
 
 #include "app/Game.h"
 #include "board/UIHeaderNode.h"
-#include "desktop/SolidRect.h"
 #include "desktop/ZoomAndMarkupPage.h"
+#include "engine/core/FilledRect.h"
 #include "ui/ButtonSound.h"
 #include "ui/SmartButton.h"
 #include "ui/UIDialogNode.h"
@@ -103,7 +103,7 @@ bool ToolkitDemoScene::init() {
     if (!Scene::init()) {
         return false;
     }
-    addChild(SolidRect::create(Game::SCREEN_SIZE, kBackground), -1);
+    addChild(engine::FilledRect::create(Game::SCREEN_SIZE, kBackground), -1);
 
     header_ = UIHeaderNode::create([this](engine::Ref*) { setStatus("menu button"); },
                                    [this](engine::Ref*) { setStatus("achievement button"); });

@@ -1,7 +1,7 @@
 #include "desktop/ZoomAndMarkupPage.h"
 
 #include "app/Game.h"
-#include "desktop/SolidRect.h"
+#include "engine/core/FilledRect.h"
 #include "ui/SmartScrollView.h"
 #include "ui/SmartText.h"
 
@@ -52,7 +52,7 @@ void ZoomAndMarkupPage::addGrid() {
     const std::string font = Game::getTxtFontName();
     for (int row = 0; row < GRID; ++row) {
         for (int column = 0; column < GRID; ++column) {
-            auto* tile = SolidRect::create({TILE - 8, TILE - 8}, tileColor(column, row));
+            auto* tile = engine::FilledRect::create({TILE - 8, TILE - 8}, tileColor(column, row));
             tile->setPosition(column * TILE + 4, row * TILE + 4);
             grid->addChild(tile);
             engine::Label* number = engine::Label::createWithTTF(std::to_string(row * GRID + column + 1), font, 30);
@@ -67,7 +67,7 @@ void ZoomAndMarkupPage::addGrid() {
     }
     view_->setPosition(-kViewSize.width / 2, -330);
     view_->setContentOffset({kViewSize.width - GRID * TILE, kViewSize.height - GRID * TILE});
-    auto* backdrop = SolidRect::create(kViewSize, {60, 48, 36, 255});
+    auto* backdrop = engine::FilledRect::create(kViewSize, {60, 48, 36, 255});
     backdrop->setPosition(-kViewSize.width / 2, -330);
     getBaseNode()->addChild(backdrop, kPageTop - 1);
     getBaseNode()->addChild(view_, kPageTop);

@@ -65,6 +65,21 @@ void onMainThread(MainThreadQueue::Task task) {
     }
 }
 
+// A key the game knows goes to the dispatcher on the main thread, once the game has launched; false
+// for any other key, so that the activity handles it.
+bool postKey(int androidKeyCode, const bool* launched, void (EventDispatcher::*press)(KeyCode)) {
+    const KeyCode code = keyCodeFor(androidKeyCode);
+    if (code == KeyCode::None) {
+        return false;
+    }
+    onMainThread([launched, code, press] {
+        if (*launched) {
+            (Director::getInstance().getEventDispatcher().*press)(code);
+        }
+    });
+    return true;
+}
+
 } // namespace
 
 AndroidHost& AndroidHost::getInstance() {
@@ -315,29 +330,11 @@ void AndroidHost::touches(TouchPhase phase, const std::vector<TouchPoint>& point
 }
 
 bool AndroidHost::keyDown(int androidKeyCode) {
-    const KeyCode code = keyCodeFor(androidKeyCode);
-    if (code == KeyCode::None) {
-        return false;
-    }
-    onMainThread([this, code] {
-        if (launched_) {
-            Director::getInstance().getEventDispatcher().keyDown(code);
-        }
-    });
-    return true;
+    return postKey(androidKeyCode, &launched_, &EventDispatcher::keyDown);
 }
 
 bool AndroidHost::keyUp(int androidKeyCode) {
-    const KeyCode code = keyCodeFor(androidKeyCode);
-    if (code == KeyCode::None) {
-        return false;
-    }
-    onMainThread([this, code] {
-        if (launched_) {
-            Director::getInstance().getEventDispatcher().keyUp(code);
-        }
-    });
-    return true;
+    return postKey(androidKeyCode, &launched_, &EventDispatcher::keyUp);
 }
 
 void AndroidHost::pause() {

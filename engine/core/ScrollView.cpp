@@ -35,24 +35,23 @@ float unrubber(float shown, float dimension) {
     return shown * dimension / (kBandStiffness * (dimension - shown));
 }
 
+// A value past [low, high] moved by the curve of its overshoot: the rubber band, or its inverse.
+float pastEnds(float value, float low, float high, float dimension, float (*curve)(float, float)) {
+    if (value < low) {
+        return low - curve(low - value, dimension);
+    }
+    if (value > high) {
+        return high + curve(value - high, dimension);
+    }
+    return value;
+}
+
 float bandAxis(float raw, float low, float high, float dimension) {
-    if (raw < low) {
-        return low - rubber(low - raw, dimension);
-    }
-    if (raw > high) {
-        return high + rubber(raw - high, dimension);
-    }
-    return raw;
+    return pastEnds(raw, low, high, dimension, rubber);
 }
 
 float unbandAxis(float shown, float low, float high, float dimension) {
-    if (shown < low) {
-        return low - unrubber(low - shown, dimension);
-    }
-    if (shown > high) {
-        return high + unrubber(shown - high, dimension);
-    }
-    return shown;
+    return pastEnds(shown, low, high, dimension, unrubber);
 }
 
 float length(Vec2 v) {

@@ -64,4 +64,13 @@ engine::Label* addAnchoredLabel(engine::Node* parent, const std::string& text, c
     return label;
 }
 
+void showTab(SmartButton* const* buttons, engine::Node* const* pages, int count, int chosen) {
+    for (int tab = 0; tab < count; ++tab) {
+        buttons[tab]->setEnabled(tab != chosen);
+        if (pages[tab] != nullptr) {
+            pages[tab]->setVisible(tab == chosen);
+        }
+    }
+}
+
 } // namespace PageParts

@@ -39,4 +39,8 @@ engine::Label* addAnchoredLabel(engine::Node* parent, const std::string& text, c
                                 const engine::Color4B& color, engine::Vec2 position, int z,
                                 engine::Vec2 anchor = {0.5f, 0.5f}, engine::Size area = {});
 
+// One tab of a tabbed page in front: its button disabled and its page shown, every other tab's button
+// enabled and page hidden. A page not built yet is null.
+void showTab(SmartButton* const* buttons, engine::Node* const* pages, int count, int chosen);
+
 } // namespace PageParts

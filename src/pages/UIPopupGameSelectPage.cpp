@@ -185,12 +185,7 @@ void UIPopupGameSelectPage::menuBtnCallback(engine::Ref* sender) {
     if (tabPages_[tab_] == nullptr) {
         createTabPage(tab_);
     }
-    for (int tab = 0; tab < TAB_COUNT; ++tab) {
-        tabButtons_[tab]->setEnabled(tab != tab_);
-        if (tabPages_[tab] != nullptr) {
-            tabPages_[tab]->setVisible(tab == tab_);
-        }
-    }
+    PageParts::showTab(tabButtons_.data(), tabPages_.data(), TAB_COUNT, tab_);
 }
 
 void UIPopupGameSelectPage::lunchBoxBtnCallback(engine::Ref* sender) {

@@ -325,12 +325,7 @@ void UIPopupShopPage::menuBtnCallback(engine::Ref* sender) {
     if (tabPages_[tab_] == nullptr) {
         createTabPage(tab_);
     }
-    for (int tab = 0; tab < TAB_COUNT; ++tab) {
-        tabButtons_[tab]->setEnabled(tab != tab_);
-        if (tabPages_[tab] != nullptr) {
-            tabPages_[tab]->setVisible(tab == tab_);
-        }
-    }
+    PageParts::showTab(tabButtons_.data(), tabPages_.data(), TAB_COUNT, tab_);
 }
 
 void UIPopupShopPage::buyBtnCallback(ItemType type, int index) {

@@ -30,64 +30,63 @@ public:
     template <typename... Args>
     static void callVoid(JNIEnv* env, jobject target, const char* className, const char* name, const char* signature,
                          const Args&... args) {
-        const jmethodID method = findMethod(env, target, className, name, signature);
-        if (method == nullptr) {
-            return;
-        }
-        const JniArguments arguments(env, args...);
-        if (arguments.complete()) {
-            env->CallVoidMethodA(target, method, arguments.values());
-            clearException(env, name);
-        }
+        invoke(
+            env, target, className, name, signature,
+            [&](jmethodID method, const jvalue* values) { env->CallVoidMethodA(target, method, values); }, args...);
     }
 
     template <typename... Args>
     static bool callBoolean(JNIEnv* env, jobject target, const char* className, const char* name, const char* signature,
                             bool fallback, const Args&... args) {
-        const jmethodID method = findMethod(env, target, className, name, signature);
-        if (method == nullptr) {
-            return fallback;
-        }
-        const JniArguments arguments(env, args...);
-        if (!arguments.complete()) {
-            return fallback;
-        }
-        const jboolean result = env->CallBooleanMethodA(target, method, arguments.values());
-        return clearException(env, name) ? fallback : result == JNI_TRUE;
+        jboolean result = JNI_FALSE;
+        const bool called = invoke(
+            env, target, className, name, signature,
+            [&](jmethodID method, const jvalue* values) { result = env->CallBooleanMethodA(target, method, values); },
+            args...);
+        return called ? result == JNI_TRUE : fallback;
     }
 
     template <typename... Args>
     static jlong callLong(JNIEnv* env, jobject target, const char* className, const char* name, const char* signature,
                           jlong fallback, const Args&... args) {
-        const jmethodID method = findMethod(env, target, className, name, signature);
-        if (method == nullptr) {
-            return fallback;
-        }
-        const JniArguments arguments(env, args...);
-        if (!arguments.complete()) {
-            return fallback;
-        }
-        const jlong result = env->CallLongMethodA(target, method, arguments.values());
-        return clearException(env, name) ? fallback : result;
+        jlong result = 0;
+        const bool called = invoke(
+            env, target, className, name, signature,
+            [&](jmethodID method, const jvalue* values) { result = env->CallLongMethodA(target, method, values); },
+            args...);
+        return called ? result : fallback;
     }
 
     // A null result is the empty text.
     template <typename... Args>
     static std::string callString(JNIEnv* env, jobject target, const char* className, const char* name,
                                   const char* signature, const Args&... args) {
+        jstring text = nullptr;
+        const bool called = invoke(
+            env, target, className, name, signature,
+            [&](jmethodID method, const jvalue* values) {
+                text = static_cast<jstring>(env->CallObjectMethodA(target, method, values));
+            },
+            args...);
+        const JniLocalRef<jstring> result(env, text);
+        return called ? JniString::toNative(env, result.get()) : std::string();
+    }
+
+private:
+    // Finds the method, converts the arguments and runs call(method, values); false when the method or
+    // an argument could not be made or the call threw.
+    template <typename Call, typename... Args>
+    static bool invoke(JNIEnv* env, jobject target, const char* className, const char* name, const char* signature,
+                       const Call& call, const Args&... args) {
         const jmethodID method = findMethod(env, target, className, name, signature);
         if (method == nullptr) {
-            return {};
+            return false;
         }
         const JniArguments arguments(env, args...);
         if (!arguments.complete()) {
-            return {};
+            return false;
         }
-        const JniLocalRef<jstring> result(
-            env, static_cast<jstring>(env->CallObjectMethodA(target, method, arguments.values())));
-        if (clearException(env, name)) {
-            return {};
-        }
-        return JniString::toNative(env, result.get());
+        call(method, arguments.values());
+        return !clearException(env, name);
     }
 };

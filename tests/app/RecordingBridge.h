@@ -1,13 +1,14 @@
 #pragma once
 
 #include "platform/CommonFunction.h"
+#include "support/CallRecorder.h"
 
 #include <string>
 #include <vector>
 
 // The bridge's operations the app shell and the ad manager call, recorded as "name(arg|arg)" in call
 // order; the other operations keep their no-Java defaults.
-class RecordingBridge : public CommonFunction {
+class RecordingBridge : public CommonFunction, public CallRecorder {
 public:
     std::string getPackageName() override { return packageName; }
     bool isChinaRelease() override { return chinaRelease; }
@@ -65,19 +66,7 @@ public:
         record("hideWebView");
     }
 
-    // Calls whose name starts with the prefix.
-    std::vector<std::string> callsStartingWith(const std::string& prefix) const {
-        std::vector<std::string> found;
-        for (const auto& call : calls) {
-            if (call.compare(0, prefix.size(), prefix) == 0) {
-                found.push_back(call);
-            }
-        }
-        return found;
-    }
-
     std::vector<std::string>* sharedLog = nullptr;
-    std::vector<std::string> calls;
     std::string packageName = "com.example.app";
     bool chinaRelease = false;
     bool webViewVisible = false;
@@ -87,15 +76,7 @@ public:
 private:
     // The shared log has the name only, or with argumentsShared the whole call.
     void record(const std::string& name, const std::vector<std::string>& args = {}, bool argumentsShared = false) {
-        std::string call = name;
-        if (!args.empty()) {
-            call += "(";
-            for (size_t i = 0; i < args.size(); ++i) {
-                call += (i > 0 ? "|" : "") + args[i];
-            }
-            call += ")";
-        }
-        calls.push_back(call);
+        const std::string& call = CallRecorder::record(name, args);
         if (sharedLog != nullptr) {
             sharedLog->push_back("bridge." + (argumentsShared ? call : name));
         }

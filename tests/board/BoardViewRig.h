@@ -37,8 +37,7 @@ public:
     }
     ~BoardViewRig() {
         // The board goes with the manager, so its view leaves the scene first.
-        manager.removeBlockPuzzle();
-        rig.step();
+        removeBoard();
         AudioManager::destroyInstance();
     }
     BoardViewRig(const BoardViewRig&) = delete;
@@ -84,6 +83,12 @@ public:
                                      [this](GameConstant::GameStatus status) { statuses.push_back(status); });
         node = dynamic_cast<UIBlockPuzzleNode*>(view);
         return node;
+    }
+
+    // The game's board and its view gone, and a frame run so the view has left the scene.
+    void removeBoard() {
+        manager.removeBlockPuzzle();
+        rig.step();
     }
 
     // The board and the view hold these levels (row-major, 0 empty), popped in and settled.

@@ -267,8 +267,7 @@ TEST_F(BoardViewTest, SlidesMergesPopsAndShufflesKeepTheirTimings) {
             }
             EXPECT_TRUE(check.holds()) << "at " << check.at << ": " << check.what;
         }
-        board.manager.removeBlockPuzzle();
-        board.rig.step();
+        board.removeBoard();
     }
 }
 
@@ -312,8 +311,7 @@ TEST_F(BoardViewTest, EachMoveAndPutIsReportedExactlyOnceAtAnyFrameRate) {
         EXPECT_EQ(board.node->getMoveDoneCount(), swipes);
         EXPECT_EQ(board.node->getPutDoneCount(), swipes + 1) << "the opening pair is one put";
         EXPECT_EQ(board.shownLevels(), board.board().getLevelGrid());
-        board.manager.removeBlockPuzzle();
-        board.rig.step();
+        board.removeBoard();
     }
 }
 

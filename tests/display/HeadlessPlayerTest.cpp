@@ -17,14 +17,24 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// The gallery of the repository's art manifest, run for a number of game seconds.
+PlayerOptions galleryRun(double after) {
+    PlayerOptions options;
+    options.manifest = KOBARU_SOURCE_DIR "/assets/art/manifest.json";
+    options.after = after;
+    return options;
+}
+
+} // namespace
+
 // The player as ./scripts/play runs it without a display: a script drags the gallery, takes a
 // screenshot on the way, and the player ends with its own screenshot after --after seconds.
 TEST(HeadlessPlayerTest, AScriptDrivesTheGalleryAndBothScreenshotsAreWritten) {
     DisplayHost display;
     ASSERT_TRUE(display.ok());
-    PlayerOptions options;
-    options.manifest = KOBARU_SOURCE_DIR "/assets/art/manifest.json";
-    options.after = 0.6;
+    PlayerOptions options = galleryRun(0.6);
     options.screenshot = "end.png";
     std::string error;
     ASSERT_TRUE(launchGallery(options, display.host(), error)) << error;
@@ -96,9 +106,7 @@ TEST(HeadlessPlayerTest, APictureThatIsNotWrittenFailsTheRun) {
             std::ofstream(file) << "not a folder";
             engine::FileUtils::getInstance().setWritablePath(file);
         }
-        PlayerOptions options;
-        options.manifest = KOBARU_SOURCE_DIR "/assets/art/manifest.json";
-        options.after = 0.3;
+        PlayerOptions options = galleryRun(0.3);
         options.screenshot = c.screenshot;
         std::string error;
         ASSERT_TRUE(launchGallery(options, display.host(), error)) << error;
@@ -112,9 +120,7 @@ TEST(HeadlessPlayerTest, APictureThatIsNotWrittenFailsTheRun) {
 TEST(HeadlessPlayerTest, TheBackKeyEndsThePlayerOnTheGallery) {
     DisplayHost display({64, 64});
     ASSERT_TRUE(display.ok());
-    PlayerOptions options;
-    options.manifest = KOBARU_SOURCE_DIR "/assets/art/manifest.json";
-    options.after = 1.0;
+    PlayerOptions options = galleryRun(1.0);
     std::string error;
     ASSERT_TRUE(launchGallery(options, display.host(), error)) << error;
     engine::InputScript script;
@@ -132,9 +138,7 @@ TEST(HeadlessPlayerTest, TheShippedExampleScriptRuns) {
     engine::InputScript script;
     std::string error;
     ASSERT_TRUE(script.parse(text, error)) << error;
-    PlayerOptions options;
-    options.manifest = KOBARU_SOURCE_DIR "/assets/art/manifest.json";
-    options.after = 3;
+    PlayerOptions options = galleryRun(3);
     ASSERT_TRUE(launchGallery(options, display.host(), error)) << error;
     EXPECT_EQ(runPlayer(display.host(), options, &script), 0);
     EXPECT_TRUE(std::filesystem::exists(display.tempDir() + "shot.png"));
@@ -146,9 +150,7 @@ TEST(HeadlessPlayerTest, TheShippedExampleScriptRuns) {
 TEST(HeadlessPlayerTest, AtASpeedTheScreenshotComesAfterItsGameTime) {
     DisplayHost display({64, 64});
     ASSERT_TRUE(display.ok());
-    PlayerOptions options;
-    options.manifest = KOBARU_SOURCE_DIR "/assets/art/manifest.json";
-    options.after = 1.0;
+    PlayerOptions options = galleryRun(1.0);
     options.speed = 4;
     options.screenshot = "fast.png";
     std::string error;

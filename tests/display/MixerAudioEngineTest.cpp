@@ -83,6 +83,24 @@ protected:
 
 using State = engine::AudioEngine::State;
 
+// Each file of a pack's sounds folder, looked at first when told, starts on the engine (muted) and
+// stops; how many there are.
+size_t startEverySound(engine::MixerAudioEngine& audio, const std::string& packRoot,
+                       const std::function<void(const std::filesystem::path&)>& inspect = {}) {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(packRoot + "/sounds")) {
+        if (inspect) {
+            inspect(entry.path());
+        }
+        const std::string name = "sounds/" + entry.path().filename().string();
+        const int id = audio.play2d(name, false, 0.0f);
+        EXPECT_NE(id, engine::AudioEngine::INVALID_ID) << name;
+        audio.stop(id);
+        ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 TEST_F(MixerAudioEngineTest, ASoundEndsByItselfWithItsFinishCallbackAndStopCallsNone) {
@@ -143,15 +161,7 @@ TEST(MixerAudioEnginePackTest, EverySoundOfTheArtPackDecodes) {
     engine::FileUtils::getInstance().setResourceRoots({KOBARU_ART_PACK_ROOT});
     std::unique_ptr<engine::MixerAudioEngine> audio = engine::MixerAudioEngine::open();
     ASSERT_NE(audio, nullptr);
-    size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(KOBARU_ART_PACK_ROOT "/sounds")) {
-        const std::string name = "sounds/" + entry.path().filename().string();
-        const int id = audio->play2d(name, false, 0.0f);
-        EXPECT_NE(id, engine::AudioEngine::INVALID_ID) << name;
-        audio->stop(id);
-        ++count;
-    }
-    EXPECT_EQ(count, 14u);
+    EXPECT_EQ(startEverySound(*audio, KOBARU_ART_PACK_ROOT), 14u);
     audio.reset();
     engine::ProcessState::reset();
 }
@@ -162,18 +172,12 @@ TEST(MixerAudioEnginePackTest, RealMp3SoundsPlayAndEnd) {
     engine::FileUtils::getInstance().setResourceRoots({KOBARU_PACKED_ART_PACK_ROOT});
     std::unique_ptr<engine::MixerAudioEngine> audio = engine::MixerAudioEngine::open();
     ASSERT_NE(audio, nullptr);
-    size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(KOBARU_PACKED_ART_PACK_ROOT "/sounds")) {
-        std::ifstream in(entry.path(), std::ios::binary);
+    const size_t count = startEverySound(*audio, KOBARU_PACKED_ART_PACK_ROOT, [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
         const int first = in.get();
         const int second = in.get();
-        EXPECT_TRUE(first == 0xFF && (second & 0xE0) == 0xE0) << entry.path() << " is not an MPEG audio stream";
-        const std::string name = "sounds/" + entry.path().filename().string();
-        const int id = audio->play2d(name, false, 0.0f);
-        EXPECT_NE(id, engine::AudioEngine::INVALID_ID) << name;
-        audio->stop(id);
-        ++count;
-    }
+        EXPECT_TRUE(first == 0xFF && (second & 0xE0) == 0xE0) << file << " is not an MPEG audio stream";
+    });
     EXPECT_EQ(count, 14u);
 
     // The button sound: a short effect that ends by itself.

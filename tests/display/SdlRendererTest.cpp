@@ -1,4 +1,5 @@
 #include "DisplayHost.h"
+#include "support/DrawPatterns.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/DrawList.h"
@@ -14,11 +15,12 @@
 
 #include <algorithm>
 
+using draw_patterns::blocks;
+using draw_patterns::solid;
 using engine::Color4B;
 using engine::DrawCommand;
 using engine::DrawKind;
 using engine::DrawList;
-using engine::Rect;
 
 namespace {
 
@@ -36,25 +38,6 @@ engine::RefPtr<engine::Texture2D> makeTexture(engine::DesktopHost& host, int wid
     EXPECT_TRUE(loaded.has_value());
     return engine::RefPtr<engine::Texture2D>(
         engine::Texture2D::create("test", loaded->pixelsWide, loaded->pixelsHigh, std::move(loaded->handle)));
-}
-
-// Red in the first half, blue in the second: the left and right halves, or the top and bottom.
-std::vector<uint8_t> blocks(int width, int height, bool leftRight) {
-    std::vector<uint8_t> rgba;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool first = leftRight ? x < width / 2 : y < height / 2;
-            rgba.insert(rgba.end(), {first ? uint8_t{255} : uint8_t{0}, 0, first ? uint8_t{0} : uint8_t{255}, 255});
-        }
-    }
-    return rgba;
-}
-
-DrawCommand& solid(DrawList& list, Rect quad, Color4B color) {
-    DrawCommand& command = list.add(DrawKind::Quad);
-    command.quad = quad;
-    command.color = color;
-    return command;
 }
 
 class SdlRendererTest : public ::testing::Test {

@@ -12,72 +12,69 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 
-// kobaru-desktop --toolkit: the demo is the app's first scene and its buttons open what they say.
-TEST(ToolkitDemoTest, TheDemoLaunchesAsTheFirstSceneAndItsButtonsOpenAPopupAndADialog) {
-    DisplayHost display;
-    ASSERT_TRUE(display.ok());
-    PlayerOptions options;
-    options.toolkit = true;
-    options.manifest = KOBARU_SOURCE_DIR "/assets/art/manifest.json";
-    std::string error;
-    ASSERT_TRUE(launch(options, display.host(), error)) << error;
-    engine::Director& director = engine::Director::getInstance();
-    auto* demo = dynamic_cast<ToolkitDemoScene*>(director.getRunningScene());
-    ASSERT_NE(demo, nullptr);
-    ASSERT_NE(demo->getHeader(), nullptr);
-    director.advance(0.5);
+// kobaru-desktop --toolkit launched on a headless host: the demo is the app's first scene.
+class ToolkitDemoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(display_.ok());
+        PlayerOptions options;
+        options.toolkit = true;
+        options.manifest = KOBARU_SOURCE_DIR "/assets/art/manifest.json";
+        std::string error;
+        ASSERT_TRUE(launch(options, display_.host(), error)) << error;
+        demo_ = dynamic_cast<ToolkitDemoScene*>(director_.getRunningScene());
+        ASSERT_NE(demo_, nullptr);
+        director_.advance(0.5);
+    }
 
-    auto tap = [&director](engine::Vec2 point) {
-        director.getEventDispatcher().touchDown(0, point);
-        director.step();
-        director.getEventDispatcher().touchUp(0, point);
-        director.advance(0.4);
-    };
-    auto countOf = [demo](auto* kind) {
+    void TearDown() override {
+        director_.end();
+        Game::destroyInstance();
+    }
+
+    void tap(engine::Vec2 point, float settle) {
+        director_.getEventDispatcher().touchDown(0, point);
+        director_.step();
+        director_.getEventDispatcher().touchUp(0, point);
+        director_.advance(settle);
+    }
+
+    DisplayHost display_;
+    engine::Director& director_ = engine::Director::getInstance();
+    ToolkitDemoScene* demo_ = nullptr;
+};
+
+// Its buttons open what they say.
+TEST_F(ToolkitDemoTest, TheDemoLaunchesAsTheFirstSceneAndItsButtonsOpenAPopupAndADialog) {
+    ASSERT_NE(demo_->getHeader(), nullptr);
+    auto countOf = [this](auto* kind) {
         int count = 0;
-        for (engine::Node* child : demo->getChildren()) {
+        for (engine::Node* child : demo_->getChildren()) {
             count += dynamic_cast<decltype(kind)>(child) != nullptr ? 1 : 0;
         }
         return count;
     };
     const engine::Vec2 centre = Game::SCREEN_CENTER;
-    tap({centre.x, centre.y + 30});
+    tap({centre.x, centre.y + 30}, 0.4);
     EXPECT_EQ(countOf(static_cast<UIDialogNode*>(nullptr)), 1);
-    for (engine::Node* child : demo->getChildren()) {
+    for (engine::Node* child : demo_->getChildren()) {
         if (dynamic_cast<UIDialogNode*>(child) != nullptr) {
             child->removeFromParent();
             break;
         }
     }
-    tap({centre.x, centre.y + 200});
+    tap({centre.x, centre.y + 200}, 0.4);
     EXPECT_EQ(countOf(static_cast<UIPopupPage*>(nullptr)), 1);
-    director.end();
-    Game::destroyInstance();
 }
 
 // The fourth button opens the zooming grid: a drag moves it, two fingers zoom it, and its texts show
 // their spans in colour.
-TEST(ToolkitDemoTest, TheZoomPageDragsAndPinchesItsGridAndColoursItsSpans) {
-    DisplayHost display;
-    ASSERT_TRUE(display.ok());
-    PlayerOptions options;
-    options.toolkit = true;
-    options.manifest = KOBARU_SOURCE_DIR "/assets/art/manifest.json";
-    std::string error;
-    ASSERT_TRUE(launch(options, display.host(), error)) << error;
-    engine::Director& director = engine::Director::getInstance();
-    auto* demo = dynamic_cast<ToolkitDemoScene*>(director.getRunningScene());
-    ASSERT_NE(demo, nullptr);
-    director.advance(0.5);
-    engine::EventDispatcher& touches = director.getEventDispatcher();
-    const engine::Vec2 button{Game::SCREEN_CENTER.x, Game::SCREEN_CENTER.y - 290};
-    touches.touchDown(0, button);
-    director.step();
-    touches.touchUp(0, button);
-    director.advance(0.5);
+TEST_F(ToolkitDemoTest, TheZoomPageDragsAndPinchesItsGridAndColoursItsSpans) {
+    tap({Game::SCREEN_CENTER.x, Game::SCREEN_CENTER.y - 290}, 0.5);
+    engine::EventDispatcher& touches = director_.getEventDispatcher();
 
     ZoomAndMarkupPage* page = nullptr;
-    for (engine::Node* child : demo->getChildren()) {
+    for (engine::Node* child : demo_->getChildren()) {
         page = page != nullptr ? page : dynamic_cast<ZoomAndMarkupPage*>(child);
     }
     ASSERT_NE(page, nullptr);
@@ -88,10 +85,10 @@ TEST(ToolkitDemoTest, TheZoomPageDragsAndPinchesItsGridAndColoursItsSpans) {
     touches.touchDown(0, centre);
     for (int i = 1; i <= 5; ++i) {
         touches.touchMove(0, centre + engine::Vec2{10.0f * i, -10.0f * i});
-        director.step();
+        director_.step();
     }
     touches.touchUp(0, centre + engine::Vec2{50, -50});
-    director.advance(1);
+    director_.advance(1);
     EXPECT_GT(view->getContentOffset().x, before.x);
 
     touches.touchDown(0, centre + engine::Vec2{20, 0});
@@ -101,13 +98,11 @@ TEST(ToolkitDemoTest, TheZoomPageDragsAndPinchesItsGridAndColoursItsSpans) {
     touches.touchUp(1, centre - engine::Vec2{60, 0});
     touches.touchUp(0, centre + engine::Vec2{60, 0});
     EXPECT_GT(view->getZoomScale(), 1.0f);
-    director.advance(1);
+    director_.advance(1);
 
     ASSERT_FALSE(page->getTexts().empty());
     SmartText* points = page->getTexts().front();
     EXPECT_EQ(points->getString(), "Get 500 points and 3 hearts");
     EXPECT_EQ(points->getLetter(4)->getColor(), engine::Color3B(230, 60, 40));
     EXPECT_NE(points->getLetter(0)->getColor(), engine::Color3B(230, 60, 40));
-    director.end();
-    Game::destroyInstance();
 }

@@ -1,6 +1,7 @@
 #include "engine/net/CurlHttpClient.h"
 #include "engine/core/MainThreadQueue.h"
 #include "support/LoopbackServer.h"
+#include "support/MainThreadWait.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,6 @@ using engine::HttpResponse;
 namespace {
 
 constexpr auto kPatience = std::chrono::seconds(20);
-
-// Drains the main-thread queue, as the frame loop would, until done() or the patience runs out.
-bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = kPatience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        engine::MainThreadQueue::getInstance().runPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // Replies as they arrive, with the thread each arrived on.
 struct Replies {
@@ -82,7 +70,7 @@ TEST_F(CurlHttpClientTest, GetCarriesPathQueryAndHeadersAndAnswersOnTheMainThrea
     Replies replies;
     client->send(request, replies.collect());
 
-    ASSERT_TRUE(runUntil([&] { return !replies.responses.empty(); }));
+    ASSERT_TRUE(runMainThreadUntil([&] { return !replies.responses.empty(); }));
     const HttpResponse& response = replies.responses[0];
     EXPECT_TRUE(response.succeeded) << response.error;
     EXPECT_EQ(response.status, 200);
@@ -111,7 +99,7 @@ TEST_F(CurlHttpClientTest, PostSendsItsBodyByteForByte) {
     Replies replies;
     client->send(request, replies.collect());
 
-    ASSERT_TRUE(runUntil([&] { return !replies.responses.empty(); }));
+    ASSERT_TRUE(runMainThreadUntil([&] { return !replies.responses.empty(); }));
     EXPECT_TRUE(replies.responses[0].succeeded) << replies.responses[0].error;
     EXPECT_EQ(replies.responses[0].header("X-Echo-Method"), "POST");
     const auto received = server.received();
@@ -146,7 +134,7 @@ TEST_F(CurlHttpClientTest, EachFailureKindIsAFailedReplyOnce) {
     for (size_t i = 0; i < cases.size(); ++i) {
         (cases[i].impatient ? impatientClient : client)->send(get(cases[i].url, cases[i].name), replies[i].collect());
     }
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(runMainThreadUntil([&] {
         for (const Replies& reply : replies) {
             if (reply.responses.empty()) {
                 return false;
@@ -155,7 +143,7 @@ TEST_F(CurlHttpClientTest, EachFailureKindIsAFailedReplyOnce) {
         return true;
     }));
     // Nothing more arrives later.
-    runUntil([] { return false; }, std::chrono::milliseconds(100));
+    runMainThreadUntil([] { return false; }, std::chrono::milliseconds(100));
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         ASSERT_EQ(replies[i].responses.size(), 1u);
@@ -179,7 +167,7 @@ TEST_F(CurlHttpClientTest, AHeaderWithALineBreakFailsUnsent) {
     Replies replies;
     client->send(request, replies.collect());
 
-    ASSERT_TRUE(runUntil([&] { return !replies.responses.empty(); }));
+    ASSERT_TRUE(runMainThreadUntil([&] { return !replies.responses.empty(); }));
     EXPECT_FALSE(replies.responses[0].succeeded);
     EXPECT_EQ(server.requestCount(), 0u);
 }
@@ -195,7 +183,7 @@ TEST_F(CurlHttpClientTest, DestroyingTheClientWithRequestsOutCallsNothing) {
 
     client.reset();
     server.release();
-    runUntil([] { return false; }, std::chrono::milliseconds(200));
+    runMainThreadUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(calls, 0);
 }
 
@@ -208,8 +196,8 @@ TEST_F(CurlHttpClientTest, ACancelledRequestGetsNoCallbackAndOthersGoOn) {
     Replies replies;
     client->send(get(server.url("/echo")), replies.collect());
 
-    ASSERT_TRUE(runUntil([&] { return !replies.responses.empty(); }));
-    runUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_TRUE(runMainThreadUntil([&] { return !replies.responses.empty(); }));
+    runMainThreadUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(cancelledCalls, 0);
     EXPECT_TRUE(replies.responses[0].succeeded);
 }
@@ -224,8 +212,8 @@ TEST_F(CurlHttpClientTest, TwoHundredConcurrentRequestsAreEachAnsweredOnce) {
             answers[response.tag] += response.succeeded ? 1 : 1000;
         });
     }
-    ASSERT_TRUE(runUntil([&] { return answers.size() == kRequests; }));
-    runUntil([] { return false; }, std::chrono::milliseconds(100));
+    ASSERT_TRUE(runMainThreadUntil([&] { return answers.size() == kRequests; }));
+    runMainThreadUntil([] { return false; }, std::chrono::milliseconds(100));
     for (const auto& [tag, count] : answers) {
         EXPECT_EQ(count, 1) << tag;
     }
@@ -264,7 +252,7 @@ TEST_F(CurlHttpClientTest, RedirectsAreFollowedOnlyWithinTheSameSchemeHostAndPor
         request.body = "model=x&id=42";
         Replies replies;
         client->send(request, replies.collect());
-        ASSERT_TRUE(runUntil([&] { return !replies.responses.empty(); })) << c.path;
+        ASSERT_TRUE(runMainThreadUntil([&] { return !replies.responses.empty(); })) << c.path;
         const HttpResponse& response = replies.responses[0];
         EXPECT_EQ(response.succeeded, c.succeeds) << c.path << ": " << response.error;
         if (c.succeeds) {

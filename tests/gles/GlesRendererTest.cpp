@@ -1,5 +1,6 @@
 #include "EglPbuffer.h"
 #include "SoftwareReference.h"
+#include "support/DrawPatterns.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
@@ -22,8 +23,9 @@
 #include <functional>
 #include <unistd.h>
 
+using draw_patterns::blocks;
+using draw_patterns::solid;
 using engine::AffineTransform;
-using engine::Color4B;
 using engine::DrawCommand;
 using engine::DrawKind;
 using engine::DrawList;
@@ -32,18 +34,6 @@ using engine::Rect;
 namespace {
 
 constexpr int kSide = 64;
-
-// Red in the first half, blue in the second: the left and right halves, or the top and bottom.
-std::vector<uint8_t> blocks(int width, int height, bool leftRight) {
-    std::vector<uint8_t> rgba;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool first = leftRight ? x < width / 2 : y < height / 2;
-            rgba.insert(rgba.end(), {first ? uint8_t{255} : uint8_t{0}, 0, first ? uint8_t{0} : uint8_t{255}, 255});
-        }
-    }
-    return rgba;
-}
 
 // Opaque white, with alpha rising from left (0) to right (255).
 std::vector<uint8_t> alphaRamp(int width, int height) {
@@ -54,13 +44,6 @@ std::vector<uint8_t> alphaRamp(int width, int height) {
         }
     }
     return rgba;
-}
-
-DrawCommand& solid(DrawList& list, Rect quad, Color4B color) {
-    DrawCommand& command = list.add(DrawKind::Quad);
-    command.quad = quad;
-    command.color = color;
-    return command;
 }
 
 DrawCommand& textured(DrawList& list, const engine::Texture2D* texture, Rect quad, AffineTransform transform) {

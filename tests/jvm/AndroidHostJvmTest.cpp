@@ -1,8 +1,8 @@
 #include "EglPbuffer.h"
 #include "HostActivity.h"
+#include "HostJvmFixture.h"
 #include "HostTestScene.h"
 #include "JavaTestDouble.h"
-#include "TestJavaVm.h"
 
 #include "AndroidApp.h"
 #include "app/AppStartup.h"
@@ -51,17 +51,12 @@ long indexOf(const std::vector<std::string>& calls, const std::string& prefix) {
 // The activity against this process's own copy of the game: the load hook binds the host's natives
 // (with a first scene of the test's) and the bridge's, a Java test class records the bridge's calls,
 // and an EGL pbuffer stands in for the phone's surface.
-class AndroidHostJvmTest : public ::testing::Test {
+class AndroidHostJvmTest : public HostJvmFixture {
 protected:
-    void SetUp() override {
-        JavaVM* vm = TestJavaVm::start(KOBARU_HOST_CLASS_PATH);
-        if (vm == nullptr) {
-            GTEST_SKIP() << "this process already runs a Java VM on another class path; run this test alone";
-        }
-        engine::ProcessState::reset();
+    void setUpOnJava() override {
         hostTestJournal = HostTestJournal{};
         JavaSide::reset();
-        AndroidApp::onLoad(vm, hostTestScene);
+        AndroidApp::onLoad(vm_, hostTestScene);
         apk_ = files_.file("base.apk");
         ASSERT_TRUE(ApkBuilder().addFolder(KOBARU_ART_PACK_DIR).addFolder(KOBARU_SOURCE_DIR "/assets").write(apk_));
         filesDir_ = files_.file("files");

@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         JavaVM* vm = TestJavaVm::start(classPath_);
         if (vm == nullptr) {
-            GTEST_SKIP() << "this process already runs a Java VM on another class path; run this test alone";
+            GTEST_SKIP() << TestJavaVm::kOtherClassPathRunning;
         }
         CountingJavaVm::reset();
         loadedVm_ = CountingJavaVm::wrap(vm);

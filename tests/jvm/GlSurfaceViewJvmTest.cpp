@@ -108,30 +108,11 @@ bool bindTestEgl(JNIEnv* env) {
 
 // Calls a static method of the activity double on this thread, the activity's UI thread.
 template <typename Call> auto callActivity(const char* name, const char* signature, Call call) {
-    JNIEnv* env = TestJavaVm::env();
-    jclass owner = env->FindClass(kActivityClass);
-    using Result = decltype(call(env, owner, jmethodID{}));
-    Result result{};
-    const jmethodID method = owner != nullptr ? env->GetStaticMethodID(owner, name, signature) : nullptr;
-    if (method != nullptr) {
-        result = call(env, owner, method);
-    }
-    if (env->ExceptionCheck()) {
-        env->ExceptionDescribe();
-        env->ExceptionClear();
-        ADD_FAILURE() << "Java exception in ActivityDouble." << name;
-    }
-    if (owner != nullptr) {
-        env->DeleteLocalRef(owner);
-    }
-    return result;
+    return callJavaStatic(kActivityClass, name, signature, call);
 }
 
 void activity(const char* name) {
-    callActivity(name, "()V", [](JNIEnv* env, jclass owner, jmethodID method) {
-        env->CallStaticVoidMethod(owner, method);
-        return 0;
-    });
+    callJavaStaticVoid(kActivityClass, name);
 }
 
 void activity(const char* name, int a, int b) {
@@ -150,7 +131,7 @@ protected:
     void SetUp() override {
         JavaVM* vm = TestJavaVm::start(KOBARU_HOST_CLASS_PATH);
         if (vm == nullptr) {
-            GTEST_SKIP() << "this process already runs a Java VM on another class path; run this test alone";
+            GTEST_SKIP() << TestJavaVm::kOtherClassPathRunning;
         }
         std::string why;
         if (gDisplay == EGL_NO_DISPLAY && !EglPbuffer::openDisplay(gDisplay, gConfig, why)) {

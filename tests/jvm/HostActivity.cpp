@@ -8,39 +8,12 @@ namespace {
 
 constexpr const char* kHostClass = "com/velmora/gameengine/NativeHost";
 
-template <typename Call> auto callHost(const char* name, const char* signature, Call call) {
-    JNIEnv* env = TestJavaVm::env();
-    jclass owner = env->FindClass(kHostClass);
-    using Result = decltype(call(env, owner, jmethodID{}));
-    Result result{};
-    if (owner == nullptr) {
-        env->ExceptionDescribe();
-        env->ExceptionClear();
-        ADD_FAILURE() << "no " << kHostClass;
-        return result;
-    }
-    const jmethodID method = env->GetStaticMethodID(owner, name, signature);
-    if (method != nullptr) {
-        result = call(env, owner, method);
-    }
-    if (env->ExceptionCheck()) {
-        env->ExceptionDescribe();
-        env->ExceptionClear();
-        ADD_FAILURE() << "Java exception in " << name;
-    }
-    env->DeleteLocalRef(owner);
-    return result;
-}
-
 void callVoid(const char* name) {
-    callHost(name, "()V", [](JNIEnv* env, jclass owner, jmethodID method) {
-        env->CallStaticVoidMethod(owner, method);
-        return 0;
-    });
+    callJavaStaticVoid(kHostClass, name);
 }
 
 void touches(const char* name, const std::vector<HostActivity::Point>& points) {
-    callHost(name, "([I[F[F)V", [&](JNIEnv* env, jclass owner, jmethodID method) {
+    callJavaStatic(kHostClass, name, "([I[F[F)V", [&](JNIEnv* env, jclass owner, jmethodID method) {
         const auto count = static_cast<jsize>(points.size());
         jintArray ids = env->NewIntArray(count);
         jfloatArray xs = env->NewFloatArray(count);
@@ -62,7 +35,7 @@ void touches(const char* name, const std::vector<HostActivity::Point>& points) {
 }
 
 bool key(const char* name, int keyCode) {
-    return callHost(name, "(I)Z", [&](JNIEnv* env, jclass owner, jmethodID method) {
+    return callJavaStatic(kHostClass, name, "(I)Z", [&](JNIEnv* env, jclass owner, jmethodID method) {
         return env->CallStaticBooleanMethod(owner, method, static_cast<jint>(keyCode)) == JNI_TRUE;
     });
 }
@@ -71,19 +44,19 @@ bool key(const char* name, int keyCode) {
 
 bool HostActivity::init(int width, int height, float dpi, const std::string& filesDir, const std::string& apkPath,
                         const std::string& languageTag) {
-    return callHost("nativeInit", "(IIFLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z",
-                    [&](JNIEnv* env, jclass owner, jmethodID method) {
-                        jstring files = env->NewStringUTF(filesDir.c_str());
-                        jstring apk = env->NewStringUTF(apkPath.c_str());
-                        jstring tag = env->NewStringUTF(languageTag.c_str());
-                        const bool ok = env->CallStaticBooleanMethod(
-                                            owner, method, static_cast<jint>(width), static_cast<jint>(height),
-                                            static_cast<jfloat>(dpi), files, apk, tag) == JNI_TRUE;
-                        env->DeleteLocalRef(files);
-                        env->DeleteLocalRef(apk);
-                        env->DeleteLocalRef(tag);
-                        return ok;
-                    });
+    return callJavaStatic(kHostClass, "nativeInit", "(IIFLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z",
+                          [&](JNIEnv* env, jclass owner, jmethodID method) {
+                              jstring files = env->NewStringUTF(filesDir.c_str());
+                              jstring apk = env->NewStringUTF(apkPath.c_str());
+                              jstring tag = env->NewStringUTF(languageTag.c_str());
+                              const bool ok = env->CallStaticBooleanMethod(
+                                                  owner, method, static_cast<jint>(width), static_cast<jint>(height),
+                                                  static_cast<jfloat>(dpi), files, apk, tag) == JNI_TRUE;
+                              env->DeleteLocalRef(files);
+                              env->DeleteLocalRef(apk);
+                              env->DeleteLocalRef(tag);
+                              return ok;
+                          });
 }
 
 void HostActivity::surfaceCreated() {
@@ -91,7 +64,7 @@ void HostActivity::surfaceCreated() {
 }
 
 void HostActivity::surfaceChanged(int width, int height) {
-    callHost("nativeSurfaceChanged", "(II)V", [&](JNIEnv* env, jclass owner, jmethodID method) {
+    callJavaStatic(kHostClass, "nativeSurfaceChanged", "(II)V", [&](JNIEnv* env, jclass owner, jmethodID method) {
         env->CallStaticVoidMethod(owner, method, static_cast<jint>(width), static_cast<jint>(height));
         return 0;
     });
@@ -102,7 +75,7 @@ void HostActivity::surfaceLost() {
 }
 
 bool HostActivity::drawFrame() {
-    return callHost("nativeDrawFrame", "()Z", [](JNIEnv* env, jclass owner, jmethodID method) {
+    return callJavaStatic(kHostClass, "nativeDrawFrame", "()Z", [](JNIEnv* env, jclass owner, jmethodID method) {
         return env->CallStaticBooleanMethod(owner, method) == JNI_TRUE;
     });
 }
@@ -124,7 +97,7 @@ void HostActivity::touchesCancel(const std::vector<Point>& points) {
 }
 
 void HostActivity::touchBeginOnUiThread(const Point& point) {
-    callHost("touchBeginOnUiThread", "(IFF)V", [&](JNIEnv* env, jclass owner, jmethodID method) {
+    callJavaStatic(kHostClass, "touchBeginOnUiThread", "(IFF)V", [&](JNIEnv* env, jclass owner, jmethodID method) {
         env->CallStaticVoidMethod(owner, method, static_cast<jint>(point.id), point.x, point.y);
         return 0;
     });
@@ -147,7 +120,7 @@ void HostActivity::resume() {
 }
 
 int HostActivity::shutdown() {
-    return callHost("nativeShutdown", "()I", [](JNIEnv* env, jclass owner, jmethodID method) {
+    return callJavaStatic(kHostClass, "nativeShutdown", "()I", [](JNIEnv* env, jclass owner, jmethodID method) {
         return static_cast<int>(env->CallStaticIntMethod(owner, method));
     });
 }

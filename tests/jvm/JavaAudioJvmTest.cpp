@@ -1,7 +1,6 @@
+#include "HostJvmFixture.h"
 #include "JavaTestDouble.h"
-#include "TestJavaVm.h"
 
-#include "engine/android/HostNatives.h"
 #include "engine/android/JavaAudioEngine.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/MainThreadQueue.h"
@@ -27,16 +26,10 @@ std::vector<std::string> takeCalls() {
 }
 
 // The engine's sound on the app's Java side: a Java test double in place of the phone's player.
-class JavaAudioJvmTest : public ::testing::Test {
+class JavaAudioJvmTest : public HostJvmFixture {
 protected:
-    void SetUp() override {
-        JavaVM* vm = TestJavaVm::start(KOBARU_HOST_CLASS_PATH);
-        if (vm == nullptr) {
-            GTEST_SKIP() << "this process already runs a Java VM on another class path; run this test alone";
-        }
-        engine::ProcessState::reset();
-        engine::HostNatives::onLoad(vm, {});
-        engine::MainThreadQueue::getInstance().setMainThread(std::this_thread::get_id());
+    void setUpOnJava() override {
+        loadHostNatives();
         assets_.write("sounds/tap.ogg", "tap");
         assets_.write("sounds/theme.ogg", "theme");
         engine::FileUtils::getInstance().setResourceRoots({assets_.path() + "/"});

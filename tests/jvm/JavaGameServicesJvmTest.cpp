@@ -1,8 +1,7 @@
+#include "HostJvmFixture.h"
 #include "JavaTestDouble.h"
-#include "TestJavaVm.h"
 
 #include "JavaGameServices.h"
-#include "engine/android/HostNatives.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/ProcessState.h"
 
@@ -53,17 +52,11 @@ public:
 };
 
 // The game-services plug-in over the app's Java side: a Java test double answers from its own threads.
-class JavaGameServicesJvmTest : public ::testing::Test {
+class JavaGameServicesJvmTest : public HostJvmFixture {
 protected:
-    void SetUp() override {
-        JavaVM* vm = TestJavaVm::start(KOBARU_HOST_CLASS_PATH);
-        if (vm == nullptr) {
-            GTEST_SKIP() << "this process already runs a Java VM on another class path; run this test alone";
-        }
-        engine::ProcessState::reset();
-        engine::HostNatives::onLoad(vm, {});
+    void setUpOnJava() override {
+        loadHostNatives();
         ASSERT_TRUE(JavaGameServices::bindNatives(TestJavaVm::env()));
-        engine::MainThreadQueue::getInstance().setMainThread(std::this_thread::get_id());
         services.call("reset");
         plugin_ = JavaGameServices::create(TestJavaVm::env());
         ASSERT_NE(plugin_, nullptr);

@@ -5,27 +5,11 @@
 #include <gtest/gtest.h>
 
 template <typename Call> void JavaTestDouble::callStatic(const char* name, const char* signature, Call call) const {
-    JNIEnv* env = TestJavaVm::env();
-    jclass owner = env->FindClass(className_);
-    if (owner == nullptr) {
-        env->ExceptionClear();
-        ADD_FAILURE() << "no " << className_;
-        return;
-    }
-    const jmethodID method = env->GetStaticMethodID(owner, name, signature);
-    if (method != nullptr) {
-        call(env, owner, method);
-    }
-    if (env->ExceptionCheck()) {
-        env->ExceptionDescribe();
-        env->ExceptionClear();
-        ADD_FAILURE() << "Java exception in " << className_ << "." << name;
-    }
-    env->DeleteLocalRef(owner);
+    callJavaStatic(className_, name, signature, call);
 }
 
 void JavaTestDouble::call(const char* method) const {
-    callStatic(method, "()V", [](JNIEnv* env, jclass owner, jmethodID m) { env->CallStaticVoidMethod(owner, m); });
+    callJavaStaticVoid(className_, method);
 }
 
 void JavaTestDouble::call(const char* method, bool value) const {

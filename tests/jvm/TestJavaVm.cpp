@@ -12,32 +12,9 @@ constexpr const char* kJavaClass = "com/velmora/gameengine/CommonFunction";
 JavaVM* gVm = nullptr;
 std::string gClassPath;
 
-// The harness fails the test on any Java exception and never leaves one pending.
-bool failOnException(JNIEnv* env, const char* during) {
-    if (!env->ExceptionCheck()) {
-        return false;
-    }
-    env->ExceptionDescribe();
-    env->ExceptionClear();
-    ADD_FAILURE() << "Java exception in the harness during " << during;
-    return true;
-}
-
 // Calls a static method of the Java test class; the arguments must match the signature.
 template <typename Call> auto callStatic(const char* name, const char* signature, Call call) {
-    JNIEnv* env = TestJavaVm::env();
-    jclass owner = env->FindClass(kJavaClass);
-    using Result = decltype(call(env, owner, jmethodID{}));
-    Result result{};
-    if (!failOnException(env, "FindClass")) {
-        const jmethodID method = env->GetStaticMethodID(owner, name, signature);
-        if (!failOnException(env, name)) {
-            result = call(env, owner, method);
-            failOnException(env, name);
-        }
-        env->DeleteLocalRef(owner);
-    }
-    return result;
+    return callJavaStatic(kJavaClass, name, signature, call);
 }
 
 jstring newString(JNIEnv* env, const char* text) {
@@ -121,10 +98,7 @@ JNIEnv* TestJavaVm::env() {
 }
 
 void JavaSide::reset() {
-    callStatic("reset", "()V", [](JNIEnv* env, jclass owner, jmethodID method) {
-        env->CallStaticVoidMethod(owner, method);
-        return 0;
-    });
+    callJavaStaticVoid(kJavaClass, "reset");
 }
 
 void JavaSide::setInstanceMode(InstanceMode mode) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <jni.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // The one Java VM a test process may create. Tests of different Java sides need different class paths,
@@ -10,6 +12,9 @@
 // already running with another class path skips.
 class TestJavaVm {
 public:
+    static constexpr const char* kOtherClassPathRunning =
+        "this process already runs a Java VM on another class path; run this test alone";
+
     // The VM on classPath, or nullptr when this process already runs one on another class path.
     static JavaVM* start(const std::string& classPath);
     // The environment of the calling thread, which must already be attached.
@@ -46,3 +51,43 @@ public:
     static std::string fire(const char* native, const char* key = nullptr, const char* value = nullptr);
     static std::string fireOnOtherThread(const char* native, const char* key = nullptr, const char* value = nullptr);
 };
+
+// Calls a static method of a Java class on this thread, which must be attached: call(env, owner,
+// method) runs when the class and the method are there and gives the result (a default one when
+// they are not). A Java exception fails the test and is cleared.
+template <typename Call>
+auto callJavaStatic(const char* className, const char* name, const char* signature, Call call) {
+    JNIEnv* env = TestJavaVm::env();
+    jclass owner = env->FindClass(className);
+    const jmethodID method = owner != nullptr ? env->GetStaticMethodID(owner, name, signature) : nullptr;
+    using Result = decltype(call(env, owner, method));
+    const auto finish = [&] {
+        if (env->ExceptionCheck()) {
+            env->ExceptionDescribe();
+            env->ExceptionClear();
+            ADD_FAILURE() << "Java exception in " << className << "." << name;
+        }
+        if (owner != nullptr) {
+            env->DeleteLocalRef(owner);
+        }
+    };
+    if constexpr (std::is_void_v<Result>) {
+        if (method != nullptr) {
+            call(env, owner, method);
+        }
+        finish();
+    } else {
+        Result result{};
+        if (method != nullptr) {
+            result = call(env, owner, method);
+        }
+        finish();
+        return result;
+    }
+}
+
+// A static method that takes and gives nothing.
+inline void callJavaStaticVoid(const char* className, const char* name) {
+    callJavaStatic(className, name, "()V",
+                   [](JNIEnv* env, jclass owner, jmethodID method) { env->CallStaticVoidMethod(owner, method); });
+}

@@ -1,9 +1,9 @@
-#include "model/BlockToppingView.h"
 #include "model/GameManager.h"
 #include "sim/SettlingView.h"
 #include "support/SceneRig.h"
 
 #include "ModelSandbox.h"
+#include "ToppingListView.h"
 
 #include "engine/core/Scene.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 // A board view node owned by the scene graph, as the game's own is: its animations settle on the next
 // update, and it lets the board go when it is cleaned up.
-class NodeBoardView : public engine::Node, public SettlingView, public BlockToppingView {
+class NodeBoardView : public engine::Node, public SettlingView, public ToppingListView {
 public:
     static NodeBoardView* create(BlockPuzzleManager& board, int* alive) {
         auto* view = new NodeBoardView(board, alive);
@@ -36,14 +36,6 @@ public:
         releaseFromBoard();
         engine::Node::cleanup();
     }
-
-    void addTopping(int index) override { toppings.push_back(index); }
-    void removeLastTopping() override { toppings.pop_back(); }
-    void moveLastTopping(const engine::Vec2&) override {}
-    void setEnabledMovingToppingUI(bool) override {}
-    void removeAllToppings() override { toppings.clear(); }
-
-    std::vector<int> toppings;
 
 private:
     NodeBoardView(BlockPuzzleManager& board, int* alive) : SettlingView(board), alive_(alive) { ++*alive_; }

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 
 #include "ModelSandbox.h"
+#include "ToppingListView.h"
 #include "support/RecordingGameServices.h"
 
 #include <gtest/gtest.h>
@@ -269,16 +270,9 @@ TEST_F(GameManagerTest, EveryValueSurvivesARestart) {
 namespace {
 
 // A board view that also draws toppings, as the real one does.
-class BoardAndToppingView : public SettlingView, public BlockToppingView {
+class BoardAndToppingView : public SettlingView, public ToppingListView {
 public:
     using SettlingView::SettlingView;
-    void addTopping(int index) override { toppings.push_back(index); }
-    void removeLastTopping() override { toppings.pop_back(); }
-    void moveLastTopping(const engine::Vec2&) override {}
-    void setEnabledMovingToppingUI(bool) override {}
-    void removeAllToppings() override { toppings.clear(); }
-
-    std::vector<int> toppings;
 };
 
 } // namespace

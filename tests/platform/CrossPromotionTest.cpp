@@ -9,6 +9,7 @@
 #include "platform/HouseAdAppList.h"
 #include "platform/LinkPolicy.h"
 #include "support/LoopbackServer.h"
+#include "support/MainThreadWait.h"
 #include "support/NetworkRig.h"
 #include "support/PngHeader.h"
 #include "support/SceneRig.h"
@@ -250,7 +251,7 @@ TEST_F(CrossPromotionTest, AnImageTooLargeByItsHeaderIsAFailedDownloadAndOthersD
         auto promotion =
             std::make_unique<AdsCrossPromotion>(hostile.url("/promo.png"), "https://www.example.com/a", hooks());
         ASSERT_TRUE(network.settle());
-        ASSERT_TRUE(NetworkRig::runUntil([&] { return !promotion->isDecoding(); }));
+        ASSERT_TRUE(runMainThreadUntil([&] { return !promotion->isDecoding(); }));
         const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
         EXPECT_EQ(promotion->getLayer() != nullptr, c.shown) << size;
         EXPECT_EQ(CountingLoader::decodes, c.shown ? 1 : 0) << size << ": refused by the header, never decoded";

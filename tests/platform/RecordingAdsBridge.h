@@ -1,13 +1,14 @@
 #pragma once
 
 #include "platform/CommonFunction.h"
+#include "support/CallRecorder.h"
 
 #include <string>
 #include <vector>
 
 // The bridge's ad calls recorded as "name(arg|arg)" in call order, with settable video readiness and
 // the ten ad callbacks kept so a test can play the Java side's events.
-class RecordingAdsBridge : public CommonFunction {
+class RecordingAdsBridge : public CommonFunction, public CallRecorder {
 public:
     std::string getPackageName() override { return packageName; }
     bool isChinaRelease() override { return chinaRelease; }
@@ -72,17 +73,6 @@ public:
     void playInterstitial(AdsEvent event) const { play(interstitial, event); }
     void playVideo(AdsEvent event) const { play(video, event); }
 
-    std::vector<std::string> callsStartingWith(const std::string& prefix) const {
-        std::vector<std::string> found;
-        for (const auto& call : calls) {
-            if (call.compare(0, prefix.size(), prefix) == 0) {
-                found.push_back(call);
-            }
-        }
-        return found;
-    }
-
-    std::vector<std::string> calls;
     bool chinaRelease = false;
     std::string packageName = "com.example.app";
     bool admobReady = false;
@@ -99,16 +89,5 @@ private:
         if (target) {
             target();
         }
-    }
-    void record(const std::string& name, const std::vector<std::string>& args = {}) {
-        std::string call = name;
-        if (!args.empty()) {
-            call += "(";
-            for (size_t i = 0; i < args.size(); ++i) {
-                call += (i > 0 ? "|" : "") + args[i];
-            }
-            call += ")";
-        }
-        calls.push_back(call);
     }
 };

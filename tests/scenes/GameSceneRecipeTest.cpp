@@ -11,6 +11,15 @@ using namespace GameConstant;
 
 namespace {
 
+// The recipe panel opened and one level's food tapped, as a player does: the food select page.
+UIPopupGameSelectPiecePage* openFoodSelect(GameSceneRig& game, GameScene* scene, int level) {
+    game.tapNode(scene->getRecipeButton());
+    game.rig().advance(0.35);
+    game.tapNode(scene->getRecipeFoodButton(level));
+    game.rig().advance(0.35);
+    return scene->getFoodSelectPage();
+}
+
 class GameSceneRecipe : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -69,11 +78,7 @@ TEST_F(GameSceneRecipe, OnlyTheLevelsReachedCanChangeAndAChosenFoodChangesTheBoa
 
 TEST_F(GameSceneRecipe, ALockedFoodAsksForTheBuyFoodPageAndLeavesTheSelection) {
     GameScene* scene = start();
-    game.tapNode(scene->getRecipeButton());
-    game.rig().advance(0.35);
-    game.tapNode(scene->getRecipeFoodButton(3));
-    game.rig().advance(0.35);
-    UIPopupGameSelectPiecePage* page = scene->getFoodSelectPage();
+    UIPopupGameSelectPiecePage* page = openFoodSelect(game, scene, 3);
     ASSERT_NE(page, nullptr);
     const int before = page->getHighlightedFood();
     game.tapNode(page->getFoodButtons().at(1));
@@ -97,11 +102,7 @@ TEST_F(GameSceneRecipe, AStoredSelectionOfAnotherLevelShowsTheLevelsDefaultFood)
     DataManager::getInstance().saveData("KEY_GAME_SELECT_PIECE_2", 40, true);
     game.manager().reloadData();
     GameScene* scene = start();
-    game.tapNode(scene->getRecipeButton());
-    game.rig().advance(0.35);
-    game.tapNode(scene->getRecipeFoodButton(3));
-    game.rig().advance(0.35);
-    UIPopupGameSelectPiecePage* page = scene->getFoodSelectPage();
+    UIPopupGameSelectPiecePage* page = openFoodSelect(game, scene, 3);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->getHighlightedFood(), 2);
     game.tapNode(page->getOkButton());
@@ -118,10 +119,7 @@ TEST(GameSceneLanguages, NoScreenOfAGameMissesAPictureInAnyLanguage) {
         GameScene* scene = game.start();
         game.settle();
         game.waitForBanners();
-        game.tapNode(scene->getRecipeButton());
-        game.rig().advance(0.35);
-        game.tapNode(scene->getRecipeFoodButton(5));
-        game.rig().advance(0.35);
+        openFoodSelect(game, scene, 5);
         scene->pieceSelectCloseBtnCallback(nullptr);
         game.rig().advance(0.35);
         game.rig().tap({320, 300});

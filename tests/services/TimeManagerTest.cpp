@@ -13,8 +13,18 @@ namespace {
 
 using engine::RecordingHttpClient;
 
-// 2025-01-01 12:30:45 UTC.
-constexpr int64_t kNewYearNoon = 1735734645;
+// The development server with its clock stopped at 2025-01-01 12:30:45 UTC.
+DevServer::Options stoppedAtNewYearNoon() {
+    DevServer::Options options;
+    options.fixedTime = 1735734645;
+    return options;
+}
+
+// The time manager asks the date service wherever the addresses point now.
+void askTheDateService(TimeManager& time) {
+    time.setServer(ServiceAddresses::get().serverTimeEndpoint());
+    time.updateTimeFromServer();
+}
 
 struct Heard : TimeServerListener {
     void onServerTimeReceived(int64_t timestamp, int64_t date, int64_t time) override {
@@ -32,14 +42,11 @@ RecordingHttpClient& installRecorder() {
 
 TEST(TimeManager, AsksTheDateServiceAndKeepsTheFourteenDigitAnswerSplitByTenThousand) {
     SceneRig rig;
-    DevServer::Options options;
-    options.fixedTime = kNewYearNoon;
-    NetworkRig network(options);
+    NetworkRig network(stoppedAtNewYearNoon());
     Heard heard;
     TimeManager& time = TimeManager::getInstance();
     time.setServerTimeListener(&heard);
-    time.setServer(ServiceAddresses::get().serverTimeEndpoint());
-    time.updateTimeFromServer();
+    askTheDateService(time);
     ASSERT_TRUE(network.settle());
 
     const auto received = network.server().received();
@@ -96,21 +103,17 @@ TEST(TimeManager, ABodyThatIsNoTimestampIsAFailedReply) {
 TEST(TimeManager, EveryKindOfNetworkFailureChangesNothing) {
     for (const NetworkFailure failure : allNetworkFailures()) {
         SceneRig rig;
-        DevServer::Options options;
-        options.fixedTime = kNewYearNoon;
-        NetworkRig network(options);
+        NetworkRig network(stoppedAtNewYearNoon());
         RefusingPort refusing;
         Heard heard;
         TimeManager& time = TimeManager::getInstance();
         time.setServerTimeListener(&heard);
-        time.setServer(ServiceAddresses::get().serverTimeEndpoint());
-        time.updateTimeFromServer();
+        askTheDateService(time);
         ASSERT_TRUE(network.settle());
         ASSERT_EQ(time.getTimestamp(), 20250101123045);
 
         arrange(network, failure, refusing.port());
-        time.setServer(ServiceAddresses::get().serverTimeEndpoint());
-        time.updateTimeFromServer();
+        askTheDateService(time);
         ASSERT_TRUE(network.settle()) << describe(failure);
         EXPECT_EQ(time.getTimestamp(), 20250101123045) << describe(failure);
         EXPECT_EQ(heard.calls.size(), 1u) << describe(failure);

@@ -1,24 +1,14 @@
 #include "engine/core/Base64.h"
 #include "storage/DataEncryptor.h"
+#include "support/ShellCommand.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
 namespace {
-
-std::string hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (const char c : bytes) {
-        out.push_back(digits[static_cast<unsigned char>(c) >> 4]);
-        out.push_back(digits[static_cast<unsigned char>(c) & 15]);
-    }
-    return out;
-}
 
 // Reads "plainHex keyHex ourBase64" lines and prints, per line, the package's encryption of the
 // plain bytes and its decryption of our text.
@@ -58,27 +48,23 @@ TEST(DataEncryptorNode, OutputIsByteIdenticalToXxteaNode) {
     directory.write("check.js", kScript);
     std::ostringstream input;
     for (const auto& [plain, key] : cases) {
-        input << hex(plain) << ' ' << hex(key) << ' ' << DataEncryptor::getInstance().encrypt(plain, key) << '\n';
+        input << hexDigits(plain) << ' ' << hexDigits(key) << ' ' << DataEncryptor::getInstance().encrypt(plain, key)
+              << '\n';
     }
     directory.write("input.txt", input.str());
 
     const std::string command =
         "node " + directory.file("check.js") + " " + package + " < " + directory.file("input.txt");
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    while (const size_t count = fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, count);
-    }
-    ASSERT_EQ(pclose(pipe), 0) << output;
+    const CommandRun run = runCommand(command);
+    ASSERT_EQ(run.status, 0) << run.out;
 
-    std::istringstream lines(output);
+    std::istringstream lines(run.out);
     for (const auto& [plain, key] : cases) {
         std::string theirs;
         std::string decryptedHex;
         ASSERT_TRUE(lines >> theirs >> decryptedHex);
-        EXPECT_EQ(DataEncryptor::getInstance().encrypt(plain, key), theirs) << hex(plain) << " key " << hex(key);
-        EXPECT_EQ(decryptedHex, hex(plain));
+        EXPECT_EQ(DataEncryptor::getInstance().encrypt(plain, key), theirs)
+            << hexDigits(plain) << " key " << hexDigits(key);
+        EXPECT_EQ(decryptedHex, hexDigits(plain));
     }
 }

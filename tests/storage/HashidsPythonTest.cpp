@@ -1,22 +1,17 @@
 #include "storage/Hashids.h"
+#include "support/ShellCommand.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 #include <sstream>
 
 namespace {
 
+// Behind an "x", so that an empty text is never an empty field.
 std::string hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out = "x"; // never an empty field
-    for (const char c : bytes) {
-        out.push_back(digits[static_cast<unsigned char>(c) >> 4]);
-        out.push_back(digits[static_cast<unsigned char>(c) & 15]);
-    }
-    return out;
+    return "x" + hexDigits(bytes);
 }
 
 // Reads "salt minLength alphabet numbers ourHash hexText ourHexHash" lines (texts hex-encoded behind
@@ -110,16 +105,10 @@ TEST(HashidsPython, AgreesWithPython3HashidsBothWays) {
     directory.write("input.txt", input.str());
 
     const std::string command = python + " " + directory.file("check.py") + " < " + directory.file("input.txt");
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    while (const size_t count = fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, count);
-    }
-    ASSERT_EQ(pclose(pipe), 0) << output;
+    const CommandRun run = runCommand(command);
+    ASSERT_EQ(run.status, 0) << run.out;
 
-    std::istringstream lines(output);
+    std::istringstream lines(run.out);
     for (const Case& c : cases) {
         const hashidsxx::Hashids codec(c.salt, c.minLength, c.alphabet);
         std::string theirHash, theirDecoding, theirHexHash, theirHexDecoding;

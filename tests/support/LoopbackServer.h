@@ -1,6 +1,7 @@
 #pragma once
 
-#include <map>
+#include "devserver/DevServer.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,14 +26,8 @@ public:
         std::vector<std::pair<std::string, std::string>> headers;
     };
 
-    struct Received {
-        std::string method;
-        std::string path;
-        std::map<std::string, std::string> query;
-        // Names as sent; the first of repeated names.
-        std::map<std::string, std::string> headers;
-        std::string body;
-    };
+    // As the development server records it: header names as sent, the first of repeated names.
+    using Received = DevServer::Received;
 
     // Returns once the server accepts connections.
     LoopbackServer();

@@ -5,6 +5,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/net/CurlHttpClient.h"
 #include "services/ServiceAddresses.h"
+#include "support/MainThreadWait.h"
 
 #include <chrono>
 #include <functional>
@@ -56,19 +57,7 @@ public:
     size_t answeredCount() const { return client_->answered; }
     // Drains the main-thread queue, as the frame loop does, until every request sent has its reply.
     bool settle(std::chrono::milliseconds patience = std::chrono::seconds(20)) const {
-        return runUntil([this] { return client_->answered == client_->sent; }, patience);
-    }
-    static bool runUntil(const std::function<bool()>& done,
-                         std::chrono::milliseconds patience = std::chrono::seconds(20)) {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            engine::MainThreadQueue::getInstance().runPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return runMainThreadUntil([this] { return client_->answered == client_->sent; }, patience);
     }
 
 private:

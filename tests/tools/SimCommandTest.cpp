@@ -1,9 +1,10 @@
 // kobaru-sim as a person runs it: its help, and an interrupted career that leaves nothing behind.
+#include "support/ShellCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,24 +16,8 @@
 
 namespace {
 
-struct SimRun {
-    int status = -1;
-    std::string out;
-};
-
-SimRun runSim(const std::string& arguments) {
-    SimRun run;
-    FILE* pipe = popen((std::string(KOBARU_SIM_BINARY) + " " + arguments + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[512];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.out.append(buffer, read);
-    }
-    run.status = pclose(pipe);
-    return run;
+CommandRun runSim(const std::string& arguments) {
+    return runCommand(std::string(KOBARU_SIM_BINARY) + " " + arguments + " 2>/dev/null");
 }
 
 bool isEmptyDirectory(const std::filesystem::path& directory) {
@@ -44,12 +29,12 @@ bool isEmptyDirectory(const std::filesystem::path& directory) {
 TEST(SimCommand, HelpSucceedsAndShowsTheOptionalOptionsAsOptional) {
     for (const char* arguments : {"--help", "-h", "play --help"}) {
         SCOPED_TRACE(arguments);
-        const SimRun run = runSim(arguments);
+        const CommandRun run = runSim(arguments);
         ASSERT_TRUE(WIFEXITED(run.status));
         EXPECT_EQ(WEXITSTATUS(run.status), 0);
         EXPECT_NE(run.out.find("kobaru-sim play [--games N] [--seed S]"), std::string::npos) << run.out;
     }
-    const SimRun wrong = runSim("jump");
+    const CommandRun wrong = runSim("jump");
     EXPECT_EQ(WEXITSTATUS(wrong.status), 2);
 }
 
@@ -87,8 +72,8 @@ TEST(SimCommand, AnInterruptedCareerRemovesItsTemporaryFolder) {
 }
 
 TEST(SimCommand, AMemoryCareerPlaysAsTheDurableOne) {
-    const SimRun durable = runSim("play --games 3 --seed 7");
-    const SimRun memory = runSim("play --games 3 --seed 7 --settings memory");
+    const CommandRun durable = runSim("play --games 3 --seed 7");
+    const CommandRun memory = runSim("play --games 3 --seed 7 --settings memory");
     ASSERT_TRUE(WIFEXITED(memory.status));
     EXPECT_EQ(WEXITSTATUS(memory.status), 0);
     // Everything but the speed.

@@ -24,10 +24,13 @@ struct Presses {
     int clicks = 0;
 };
 
-void count(SmartButton* button, Presses& presses) {
+// A button at (320, 500) whose long presses, repeats and clicks are counted.
+SmartButton* addCountedButton(ToolkitFixture& fixture, Presses& presses) {
+    SmartButton* button = addButton(fixture, {320, 500});
     button->addLongPressEventOnceListener([&presses](engine::Ref*) { ++presses.once; });
     button->addLongPressEventListener([&presses](engine::Ref*) { ++presses.repeat; });
     button->addClickEventListener([&presses](engine::Ref*) { ++presses.clicks; });
+    return button;
 }
 
 } // namespace
@@ -91,9 +94,8 @@ TEST(SmartButton, LongPressFiresOnceAfterTheTriggerTimeThenOnEveryFrameAtAnyFram
     for (const int hertz : {30, 60}) {
         ToolkitFixture fixture;
         fixture.rig().director().setAnimationInterval(1.0 / hertz);
-        SmartButton* button = addButton(fixture, {320, 500});
         Presses presses;
-        count(button, presses);
+        addCountedButton(fixture, presses);
 
         fixture.rig().touchDown({320, 500});
         fixture.rig().advance(0.95);
@@ -112,9 +114,8 @@ TEST(SmartButton, LongPressFiresOnceAfterTheTriggerTimeThenOnEveryFrameAtAnyFram
 
 TEST(SmartButton, AShortPressOrNoListenersGiveNoLongPress) {
     ToolkitFixture fixture;
-    SmartButton* button = addButton(fixture, {320, 500});
     Presses presses;
-    count(button, presses);
+    addCountedButton(fixture, presses);
     fixture.rig().touchDown({320, 500});
     fixture.rig().advance(0.5);
     fixture.rig().touchUp({320, 500});
@@ -147,9 +148,8 @@ TEST(SmartButton, SlidingOffOrDisablingStopsTheLongPressAtOnce) {
     };
     for (const Case& c : cases) {
         ToolkitFixture fixture;
-        SmartButton* button = addButton(fixture, {320, 500});
         Presses presses;
-        count(button, presses);
+        SmartButton* button = addCountedButton(fixture, presses);
         fixture.rig().touchDown({320, 500});
         fixture.rig().advance(1.5);
         ASSERT_EQ(presses.once, 1) << c.name;
