@@ -7,14 +7,10 @@
 #include FT_FREETYPE_H
 #include <hb-ft.h>
 
-#include <algorithm>
-
 namespace engine {
 namespace {
 
 constexpr const char* kTag = "fonts";
-constexpr size_t kMaxOpenFonts = 48;
-constexpr int kMaxPixelSize = 512;
 
 int ceilPixels(FT_Long value26Dot6) {
     return static_cast<int>((value26Dot6 + 63) & -64) / 64;
@@ -22,20 +18,16 @@ int ceilPixels(FT_Long value26Dot6) {
 
 } // namespace
 
-FreeTypeFonts::FreeTypeFonts() {
-    if (FT_Init_FreeType(&library_) != 0) {
+FreeTypeFonts::FreeTypeFonts() : open_(close) {
+    if (FT_Init_FreeType(&library_.handle) != 0) {
         Log::error(kTag, "FreeType does not start: no text is drawn");
-        library_ = nullptr;
+        library_.handle = nullptr;
     }
 }
 
-FreeTypeFonts::~FreeTypeFonts() {
-    for (Open& open : recent_) {
-        close(open);
-    }
-    recent_.clear();
-    if (library_ != nullptr) {
-        FT_Done_FreeType(library_);
+FreeTypeFonts::Library::~Library() {
+    if (handle != nullptr) {
+        FT_Done_FreeType(handle);
     }
 }
 
@@ -49,7 +41,7 @@ FT_Face FreeTypeFonts::openFace(const FontFace& face, std::shared_ptr<const std:
     FT_Face opened = nullptr;
     if (!face.file.empty() && face.file.front() == '/') {
         // An installed font: FreeType reads only the tables it needs.
-        return FT_New_Face(library_, face.file.c_str(), face.index, &opened) == 0 ? opened : nullptr;
+        return FT_New_Face(library_.handle, face.file.c_str(), face.index, &opened) == 0 ? opened : nullptr;
     }
     bytes = bytesByFile_[face.file].lock();
     if (bytes == nullptr) {
@@ -59,39 +51,30 @@ FT_Face FreeTypeFonts::openFace(const FontFace& face, std::shared_ptr<const std:
     if (bytes->empty()) {
         return nullptr;
     }
-    return FT_New_Memory_Face(library_, bytes->data(), static_cast<FT_Long>(bytes->size()), face.index, &opened) == 0
+    return FT_New_Memory_Face(library_.handle, bytes->data(), static_cast<FT_Long>(bytes->size()), face.index,
+                              &opened) == 0
                ? opened
                : nullptr;
 }
 
 const SizedFont* FreeTypeFonts::font(const std::string& fontName, int pixelSize) {
-    if (library_ == nullptr) {
+    if (library_.handle == nullptr) {
         return nullptr;
     }
-    const int size = std::clamp(pixelSize, 1, kMaxPixelSize);
-    const FontFace& face = resolver_.resolve(fontName);
-    if (face.empty()) {
-        return nullptr;
-    }
-    const std::string faceKey = face.file + '#' + std::to_string(face.index);
-    const std::string key = faceKey + '@' + std::to_string(size);
-    if (const auto found = byKey_.find(key); found != byKey_.end()) {
-        recent_.splice(recent_.begin(), recent_, found->second);
-        return &found->second->font;
-    }
-    if (failed_.count(faceKey) != 0) {
-        return nullptr;
-    }
+    Open* found = open_.get(resolver_.resolve(fontName), pixelSize,
+                            [this](const FontFace& face, int size) { return open(face, size); });
+    return found != nullptr ? &found->font : nullptr;
+}
+
+std::optional<FreeTypeFonts::Open> FreeTypeFonts::open(const FontFace& face, int size) {
     Open open;
-    open.key = key;
     open.font.face = openFace(face, open.bytes);
     if (open.font.face == nullptr || FT_Set_Char_Size(open.font.face, 0, size * 64, 0, 0) != 0) {
         Log::error(kTag, "cannot open font %s", face.file.c_str());
         if (open.font.face != nullptr) {
             FT_Done_Face(open.font.face);
         }
-        failed_[faceKey] = true;
-        return nullptr;
+        return std::nullopt;
     }
     FT_Face ft = open.font.face;
     open.font.pixelSize = size;
@@ -105,14 +88,7 @@ const SizedFont* FreeTypeFonts::font(const std::string& fontName, int pixelSize)
     }
     open.font.shaper = hb_ft_font_create_referenced(ft);
     hb_ft_font_set_load_flags(open.font.shaper, FT_LOAD_DEFAULT);
-    recent_.push_front(std::move(open));
-    byKey_[key] = recent_.begin();
-    if (recent_.size() > kMaxOpenFonts) {
-        close(recent_.back());
-        byKey_.erase(recent_.back().key);
-        recent_.pop_back();
-    }
-    return &recent_.front().font;
+    return open;
 }
 
 } // namespace engine

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/text/FontResolver.h"
+#include "engine/text/RecentFonts.h"
 
 #include <cstdint>
-#include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,9 +32,6 @@ struct SizedFont {
 class FreeTypeFonts {
 public:
     FreeTypeFonts();
-    ~FreeTypeFonts();
-    FreeTypeFonts(const FreeTypeFonts&) = delete;
-    FreeTypeFonts& operator=(const FreeTypeFonts&) = delete;
 
     FontResolver& resolver() { return resolver_; }
     // The font at a pixel size clamped to 1..512; null (logged once per face) when it cannot open.
@@ -41,21 +39,24 @@ public:
 
 private:
     struct Open {
-        std::string key;
         SizedFont font;
         // The bytes of a face read into memory, which FreeType reads from while the face is open.
         std::shared_ptr<const std::vector<uint8_t>> bytes;
     };
+    // Declared before the open faces, so that it outlives them.
+    struct Library {
+        FT_Library handle = nullptr;
+        ~Library();
+    };
 
+    std::optional<Open> open(const FontFace& face, int pixelSize);
     FT_Face openFace(const FontFace& face, std::shared_ptr<const std::vector<uint8_t>>& bytes);
     static void close(Open& open);
 
-    FT_Library library_ = nullptr;
+    Library library_;
     FontResolver resolver_;
-    std::list<Open> recent_;
-    std::unordered_map<std::string, std::list<Open>::iterator> byKey_;
     std::unordered_map<std::string, std::weak_ptr<const std::vector<uint8_t>>> bytesByFile_;
-    std::unordered_map<std::string, bool> failed_;
+    RecentFonts<Open> open_;
 };
 
 } // namespace engine
