@@ -13,14 +13,22 @@ mergeInto(LibraryManager.library, {
       return pointer;
     },
 
-    end: function(id, status, body, headerText, error) {
+    // The transfer, now no longer running: its timers stopped. Null when it had ended already.
+    take: function(id) {
       var transfer = KobaruFetch.transfers[id];
       if (!transfer) {
-        return;
+        return null;
       }
       delete KobaruFetch.transfers[id];
       clearTimeout(transfer.replyTimer);
       clearTimeout(transfer.totalTimer);
+      return transfer;
+    },
+
+    end: function(id, status, body, headerText, error) {
+      if (!KobaruFetch.take(id)) {
+        return;
+      }
       var bodyPointer = 0;
       var bodyBytes = body ? body.length : 0;
       if (bodyBytes > 0) {
@@ -153,14 +161,8 @@ mergeInto(LibraryManager.library, {
 
   kobaru_fetch_abort__deps: ['$KobaruFetch'],
   kobaru_fetch_abort: function(id) {
-    var transfer = KobaruFetch.transfers[id];
-    if (!transfer) {
-      return;
-    }
-    delete KobaruFetch.transfers[id];
-    clearTimeout(transfer.replyTimer);
-    clearTimeout(transfer.totalTimer);
-    if (transfer.controller) {
+    var transfer = KobaruFetch.take(id);
+    if (transfer && transfer.controller) {
       transfer.controller.abort();
     }
   },
