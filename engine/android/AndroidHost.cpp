@@ -412,15 +412,7 @@ size_t AndroidHost::shutdown() {
     AudioEngine::current().end();
     AudioEngine::install(nullptr);
     FileUtils::getInstance().reset();
-    config_ = HostConfig{};
-    initialized_ = false;
-    launched_ = false;
-    paused_ = false;
-    surface_ = false;
-    context_ = false;
-    rehearsing_ = false;
-    surfaceWidth_ = 0;
-    surfaceHeight_ = 0;
+    forgetLifecycle();
     return leftAlive;
 }
 
@@ -432,8 +424,12 @@ void AndroidHost::reset() {
         fonts_.reset();
     }
     hooks_ = AppHooks{};
-    config_ = HostConfig{};
     systemFontFolder_ = SystemFontFolder::kAndroidFolder;
+    forgetLifecycle();
+}
+
+void AndroidHost::forgetLifecycle() {
+    config_ = HostConfig{};
     initialized_ = false;
     launched_ = false;
     paused_ = false;

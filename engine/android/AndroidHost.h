@@ -120,6 +120,8 @@ private:
     void clearToBlack() const;
     void installAssets();
     void reset();
+    // Forgets the last launch: its configuration and the surface and context it knew.
+    void forgetLifecycle();
 
     AppHooks hooks_;
     HostConfig config_;
