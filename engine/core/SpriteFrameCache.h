@@ -22,9 +22,11 @@ public:
     static SpriteFrameCache& getInstance();
 
     // Loads a property-list sheet found through the search paths. Its texture is the one the sheet
-    // names, next to the sheet, or else the sheet's name with ".png". Loading a sheet again does
-    // nothing. False, with nothing registered and the reason logged, when the sheet or its texture is
-    // missing or malformed, or a frame reaches past the texture's edge (a rotated one lies across).
+    // names, next to the sheet, or else the sheet's name with ".png". The parts it lists, beside it,
+    // load with it, each with its own texture found the same way, and count as this sheet. Loading a
+    // sheet again does nothing. False, with nothing registered and the reason logged, when the sheet,
+    // a part or a texture is missing or malformed, a part lists parts of its own, or a frame reaches
+    // past its texture's edge (a rotated one lies across).
     bool addSpriteFramesWithFile(const std::string& plist);
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     // The same from sheet text and a texture, registered under sheetName.
@@ -34,6 +36,8 @@ public:
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeSpriteFrames();
     bool isSheetLoaded(const std::string& plist) const { return sheets_.count(plist) != 0; }
+    // The texture files of a loaded sheet and its parts; empty for one made from data.
+    std::vector<std::string> getSheetTextures(const std::string& plist) const;
 
     // Null when missing; plain look-ups are not reported as misses.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
@@ -48,16 +52,19 @@ public:
 
 private:
     SpriteFrameCache() = default;
-    // Registers every frame of a parsed sheet under the sheet's name, so the sheet can be removed whole;
-    // nothing when one frame lies outside the texture (logged).
-    bool registerSheet(const SpriteSheet& sheet, Texture2D* texture, const std::string& sheetName);
+    // One sheet file read, with the texture it names; the reason in error when either is missing or bad.
+    struct Piece;
+    bool loadPiece(const std::string& plist, const std::string& textureFile, Piece& piece, std::string& error);
+    // Registers every frame of the pieces under the sheet's name, so the sheet can be removed whole;
+    // nothing when one frame lies outside its texture (logged).
+    bool registerSheet(const std::vector<Piece>& pieces, const std::string& sheetName);
 
     struct Entry {
         RefPtr<SpriteFrame> frame;
         std::string sheet;
     };
     std::map<std::string, Entry, std::less<>> frames_;
-    std::set<std::string> sheets_;
+    std::map<std::string, std::vector<std::string>> sheets_; // sheet -> its texture files
     std::set<std::string> missing_;
     std::set<std::string> missingSheets_;
 };

@@ -151,6 +151,23 @@ bool readFormat3(const PlistValue& dict, SheetFrame& frame, std::vector<std::str
     return true;
 }
 
+bool readParts(const PlistValue& metadata, std::vector<std::string>& parts) {
+    const PlistValue* list = metadata.find("parts");
+    if (list == nullptr) {
+        return true;
+    }
+    if (list->type != PlistValue::Type::Array) {
+        return false;
+    }
+    for (const PlistValue& part : list->items) {
+        if (part.type != PlistValue::Type::String || part.text.empty()) {
+            return false;
+        }
+        parts.push_back(part.text);
+    }
+    return true;
+}
+
 // Exporters round odd margins either way, so a trimmed picture may stick out by up to a pixel.
 constexpr float kTrimSlack = 1.0f;
 
@@ -177,6 +194,7 @@ bool parseSpriteSheet(std::string_view xml, SpriteSheet& sheet, std::string& err
     }
     int format = 0;
     std::string textureFileName;
+    std::vector<std::string> parts;
     if (const PlistValue* metadata = root.find("metadata"); metadata != nullptr && metadata->isDict()) {
         if (const PlistValue* formatValue = metadata->find("format")) {
             float number = 0;
@@ -185,6 +203,10 @@ bool parseSpriteSheet(std::string_view xml, SpriteSheet& sheet, std::string& err
                 return false;
             }
             format = static_cast<int>(number);
+        }
+        if (!readParts(*metadata, parts)) {
+            error = "the parts are not a list of file names";
+            return false;
         }
         for (const char* key : {"textureFileName", "realTextureFileName"}) {
             if (const PlistValue* name = metadata->find(key); name != nullptr && !name->text.empty()) {
@@ -195,6 +217,7 @@ bool parseSpriteSheet(std::string_view xml, SpriteSheet& sheet, std::string& err
     }
     SpriteSheet parsed;
     parsed.textureFileName = textureFileName;
+    parsed.parts = std::move(parts);
     for (const auto& [name, dict] : frames->entries) {
         SheetFrame frame;
         frame.name = name;

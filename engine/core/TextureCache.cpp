@@ -89,6 +89,11 @@ void TextureCache::keepResident(const std::string& file) {
     resident_.insert(fullPath.empty() ? file : fullPath);
 }
 
+bool TextureCache::isKeptResident(const std::string& file) const {
+    const std::string fullPath = FileUtils::getInstance().fullPathForFilename(file);
+    return resident_.count(fullPath.empty() ? file : fullPath) != 0;
+}
+
 size_t TextureCache::getUsedTextureCount() const {
     size_t used = 0;
     for (const auto& [key, texture] : textures_) {

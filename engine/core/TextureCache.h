@@ -30,6 +30,7 @@ public:
     size_t releasePixelsNotIn(const std::unordered_set<const Texture2D*>& drawn);
     // The file's texture keeps its pixels through releasePixelsNotIn (found through the search paths).
     void keepResident(const std::string& file);
+    bool isKeptResident(const std::string& file) const;
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
     // Textures something besides the cache still holds: those removeUnusedTextures() would keep.

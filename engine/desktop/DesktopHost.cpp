@@ -69,7 +69,7 @@ std::unique_ptr<DesktopHost> DesktopHost::create(const Options& options, std::st
     };
     host->input_ = std::make_unique<DesktopInput>(DesktopInput::Handlers{background, foreground, quit});
     if (host->window_ != nullptr) {
-        host->input_->setWindow(host->window_->get(), static_cast<int>(width), static_cast<int>(height));
+        host->input_->setWindow(host->window_->get());
     }
 
     TextureLoader::install(std::make_unique<SdlTextureLoader>(host->canvas_->renderer()));
@@ -124,11 +124,31 @@ bool DesktopHost::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         input_->handle(event);
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_ != nullptr &&
+            event.window.windowID == SDL_GetWindowID(window_->get())) {
+            resizeFrame(window_->frameFor(event.window.data1, event.window.data2));
+        }
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0) {
             screenshot("screenshot-" + std::to_string(SDL_GetTicks()) + ".png");
         }
     }
     return !quit_;
+}
+
+void DesktopHost::resizeFrame(Size frame) {
+    GLView* view = Director::getInstance().getOpenGLView();
+    const int width = static_cast<int>(std::lround(frame.width));
+    const int height = static_cast<int>(std::lround(frame.height));
+    if (width <= 0 || height <= 0 || width > FrameCanvas::kMaxSide || height > FrameCanvas::kMaxSide) {
+        Log::warn("desktop", "a frame of %d x %d pixels is refused; it stays as it was", width, height);
+        return;
+    }
+    const Size pixels{static_cast<float>(width), static_cast<float>(height)};
+    if (view == nullptr || view->getFrameSize() == pixels) {
+        return;
+    }
+    view->setFrameSize(pixels);
+    Log::info("desktop", "frame now %d x %d: the next screen is laid out for it", width, height);
 }
 
 std::vector<std::string> DesktopHost::missingFiles() const {

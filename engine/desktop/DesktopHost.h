@@ -55,8 +55,13 @@ public:
     // What a focus change does; the defaults stop and restart the frame loop and pause the audio.
     void setLifecycle(Lifecycle lifecycle) { lifecycle_ = std::move(lifecycle); }
 
-    // Hands pending SDL events to the input; false once the player should end.
+    // Hands pending SDL events to the input, and a resized window's size to the frame; false once the
+    // player should end.
     bool pollEvents();
+    // The frame becomes that many pixels, as when the window is resized: the running scene keeps its
+    // layout and shows whole between bars, the next one built is laid out for the new frame, and the
+    // canvas follows what is shown. An absurd size is logged and changes nothing.
+    void resizeFrame(Size frame);
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     // After a tick: shows the frame in the window and reports ended sounds.

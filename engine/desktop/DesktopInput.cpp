@@ -44,15 +44,18 @@ KeyCode DesktopInput::keyCodeFor(int sdlKey) {
 Vec2 DesktopInput::toDesign(int windowX, int windowY) const {
     const GLView* view = Director::getInstance().getOpenGLView();
     Vec2 frame{static_cast<float>(windowX), static_cast<float>(windowY)};
-    if (window_ != nullptr) {
+    if (window_ != nullptr && view != nullptr) {
+        // The canvas holds the view's picture, which lies at the viewport's place in the frame.
+        const Size picture = view->getViewportSize();
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(window_, &width, &height);
-        const SDL_Rect shown = DesktopWindow::letterbox(frameWidth_, frameHeight_, width, height);
+        const SDL_Rect shown = DesktopWindow::letterbox(static_cast<int>(std::lround(picture.width)),
+                                                        static_cast<int>(std::lround(picture.height)), width, height);
         if (shown.w > 0 && shown.h > 0) {
-            frame = {
-                static_cast<float>(windowX - shown.x) * static_cast<float>(frameWidth_) / static_cast<float>(shown.w),
-                static_cast<float>(windowY - shown.y) * static_cast<float>(frameHeight_) / static_cast<float>(shown.h)};
+            const Vec2 origin = view->getViewportOrigin();
+            frame = {origin.x + static_cast<float>(windowX - shown.x) * picture.width / static_cast<float>(shown.w),
+                     origin.y + static_cast<float>(windowY - shown.y) * picture.height / static_cast<float>(shown.h)};
         }
     }
     return view != nullptr ? view->windowToDesign(frame) : frame;

@@ -34,13 +34,9 @@ public:
 
     explicit DesktopInput(Handlers handlers) : handlers_(std::move(handlers)) {}
 
-    // Frame pixels per window pixel, when the window shows the frame scaled down.
-    // Mouse positions are in the window's pixels; the frame shows letterboxed in it (DesktopWindow).
-    void setWindow(SDL_Window* window, int frameWidth, int frameHeight) {
-        window_ = window;
-        frameWidth_ = frameWidth;
-        frameHeight_ = frameHeight;
-    }
+    // Mouse positions are in the window's pixels; the view's picture shows letterboxed in it
+    // (DesktopWindow). Without a window they are frame pixels.
+    void setWindow(SDL_Window* window) { window_ = window; }
     // Gets the wheel's turn in notches, positive away from the user; null gives the wheel back to the
     // lists.
     void setWheelHandler(std::function<void(float notches)> handler) { wheel_ = std::move(handler); }
@@ -65,8 +61,6 @@ private:
     Handlers handlers_;
     std::function<void(float)> wheel_;
     SDL_Window* window_ = nullptr;
-    int frameWidth_ = 0;
-    int frameHeight_ = 0;
     bool pressed_ = false;
     // A Ctrl+drag: both fingers are down, mirrored about pinchCentre_.
     bool pinching_ = false;

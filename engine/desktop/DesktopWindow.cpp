@@ -52,6 +52,11 @@ DesktopWindow::~DesktopWindow() {
     }
 }
 
+Size DesktopWindow::frameFor(int windowWidth, int windowHeight) const {
+    return {std::round(static_cast<float>(windowWidth) * frameScale_),
+            std::round(static_cast<float>(windowHeight) * frameScale_)};
+}
+
 float DesktopWindow::frameDpi() const {
     float diagonal = 0;
     const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : -1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Size.h"
+
 #include <SDL_rect.h>
 
 #include <string>
@@ -10,7 +12,8 @@ namespace engine {
 
 // The on-screen window, sized to the frame or scaled down to fit the monitor's usable area. The frame
 // canvas draws through its renderer and presents into it. The player may resize it: the frame then
-// shows whole and undistorted, centred between black bars (letterbox).
+// follows the window (DesktopHost): the running screen shows whole and undistorted, centred between
+// black bars (letterbox), and the next one is laid out for the window.
 class DesktopWindow {
 public:
     DesktopWindow(const std::string& title, int frameWidth, int frameHeight);
@@ -21,6 +24,8 @@ public:
     SDL_Window* get() const { return window_; }
     // Frame pixels per window pixel (1 when the frame fits).
     float frameScale() const { return frameScale_; }
+    // The frame for a window of that size, at the frame scale it opened with.
+    Size frameFor(int windowWidth, int windowHeight) const;
     // Frame pixels per inch of the monitor the window is on: its diagonal dots per inch times the frame
     // scale. 0 when SDL cannot tell.
     float frameDpi() const;

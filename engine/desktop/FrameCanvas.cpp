@@ -11,9 +11,6 @@
 namespace engine {
 namespace {
 
-// Larger frames than this are a typo on the command line, not a device.
-constexpr int kMaxSide = 8192;
-
 // A hidden OpenGL window for drawing without a display; null when the video driver has no OpenGL.
 SDL_Window* hiddenGlWindow(int width, int height) {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -82,6 +79,31 @@ std::unique_ptr<FrameCanvas> FrameCanvas::create(int width, int height, SDL_Wind
     }
     SDL_SetRenderDrawBlendMode(canvas->renderer_, SDL_BLENDMODE_BLEND);
     return canvas;
+}
+
+bool FrameCanvas::resize(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        Log::error("desktop", "no canvas of %d x %d pixels", width, height);
+        return false;
+    }
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (target == nullptr) {
+        Log::error("desktop", "no frame target of %d x %d on %s: %s", width, height, driver_.c_str(), SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_DestroyTexture(target_);
+    target_ = target;
+    if (upload_ != nullptr) {
+        SDL_DestroyTexture(upload_);
+        upload_ = nullptr;
+    }
+    width_ = width;
+    height_ = height;
+    return true;
 }
 
 FrameCanvas::~FrameCanvas() {

@@ -21,6 +21,9 @@ namespace engine {
 // on one machine.
 class FrameCanvas {
 public:
+    // Larger frames than this are a typo on the command line, not a device.
+    static constexpr int kMaxSide = 8192;
+
     // Null (logged) for an absurd size or when no renderer starts. window may be null (headless);
     // software skips OpenGL for a headless canvas.
     static std::unique_ptr<FrameCanvas> create(int width, int height, SDL_Window* window, bool software = false);
@@ -28,6 +31,9 @@ public:
     FrameCanvas(const FrameCanvas&) = delete;
     FrameCanvas& operator=(const FrameCanvas&) = delete;
 
+    // A new, cleared frame target of that size (the window's picture changed size); false (logged), with
+    // the old one kept, for an absurd size or when the renderer cannot make it.
+    bool resize(int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
     SDL_Renderer* renderer() const { return renderer_; }

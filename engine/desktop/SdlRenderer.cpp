@@ -176,6 +176,7 @@ void SdlRenderer::captureNextFrame(std::string path, CaptureCallback done) {
 }
 
 void SdlRenderer::render(const DrawList& list, const GLView& view) {
+    followPicture(view);
     Mapping mapping;
     mapping.scale = view.getScaleX();
     mapping.frameWidth = canvas_->width();
@@ -458,6 +459,18 @@ void SdlRenderer::drawOverlayLine(const std::string& line, int pixelSize, Edge e
     SDL_SetTextureColorMod(text.texture, ink.r, ink.g, ink.b);
     SDL_SetTextureAlphaMod(text.texture, ink.a);
     SDL_RenderCopy(renderer_, text.texture, nullptr, &where);
+}
+
+void SdlRenderer::followPicture(const GLView& view) {
+    const int width = static_cast<int>(std::lround(view.getViewportSize().width));
+    const int height = static_cast<int>(std::lround(view.getViewportSize().height));
+    if ((width == canvas_->width() && height == canvas_->height()) || !canvas_->resize(width, height)) {
+        return;
+    }
+    if (scratch_ != nullptr) {
+        SDL_DestroyTexture(scratch_);
+        scratch_ = nullptr;
+    }
 }
 
 bool SdlRenderer::ensureScratch() {

@@ -61,6 +61,9 @@ private:
     // A quad's corners in window pixels.
     using Corners = std::array<SDL_FPoint, 4>;
 
+    // The canvas holds the view's picture: after a size change the running scene's, letterboxed in the
+    // window, until a scene laid out for the new frame fills it.
+    void followPicture(const GLView& view);
     void drawCommand(const DrawCommand& command, const Mapping& mapping);
     // Maps the quad's corners and clips for it; false (counted as culled) when nothing of it shows.
     bool placeQuad(const DrawCommand& command, const Mapping& mapping, Corners& pixels);

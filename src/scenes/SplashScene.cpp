@@ -104,7 +104,9 @@ void SplashScene::loadSheets(int language) {
     // are first drawn well after a scene's first frame (a piece arrives, a page opens), where decoding
     // 6 to 12 MB would stall a frame in play, every game.
     for (const char* name : {"ui_top", "food-1", "food-2", "ui_main"}) {
-        engine::TextureCache::getInstance().keepResident(kSheetFolder + std::string(name) + ".png");
+        for (const std::string& texture : frames.getSheetTextures(sheet(name))) {
+            engine::TextureCache::getInstance().keepResident(texture);
+        }
     }
 }
 

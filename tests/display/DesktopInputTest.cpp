@@ -286,7 +286,7 @@ TEST(DesktopInputTest, AResizedWindowLetterboxesTheFrameAndClicksFollowIt) {
     SDL_Window* window = SDL_CreateWindow("resized", 0, 0, 320, 512, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     engine::DesktopInput& input = display.host().input();
-    input.setWindow(window, 320, 512);
+    input.setWindow(window);
     for (const auto& w : windows) {
         SCOPED_TRACE(std::to_string(w.width) + " x " + std::to_string(w.height));
         const SDL_Rect shown = engine::DesktopWindow::letterbox(320, 512, w.width, w.height);
@@ -307,6 +307,6 @@ TEST(DesktopInputTest, AResizedWindowLetterboxesTheFrameAndClicksFollowIt) {
         const std::vector<std::string> expected{"began 320 512", "ended 320 512", "began 160 256", "ended 160 256"};
         EXPECT_EQ(recorder.log, expected);
     }
-    input.setWindow(nullptr, 0, 0);
+    input.setWindow(nullptr);
     SDL_DestroyWindow(window);
 }

@@ -181,6 +181,62 @@ TEST_F(SpriteTest, ASheetWithoutItsTextureRegistersNothing) {
     EXPECT_EQ(cache.getFrameCount(), 0u);
 }
 
+std::string squareFrame(const std::string& name, int side) {
+    const std::string size = std::to_string(side);
+    return "<key>" + name + "</key><dict><key>frame</key><string>{{0,0},{" + size + "," + size +
+           "}}</string><key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{" + size + "," + size +
+           "}</string></dict>";
+}
+
+// A sheet too big for one texture lies in parts: they come and go with it, each frame on its own
+// part's texture, and one bad part leaves the whole sheet out.
+TEST_F(SpriteTest, ASheetInPartsLoadsAndGoesWhole) {
+    rig.writePng("sheets/big.png", 8, 8);
+    rig.writePng("sheets/big.part2.png", 16, 16);
+    const std::string format = "<key>format</key><integer>2</integer>";
+    rig.writeFile(
+        "sheets/big.plist",
+        plist(squareFrame("title.png", 8), format + "<key>parts</key><array><string>big.part2.plist</string></array>"));
+    rig.writeFile("sheets/big.part2.plist", plist(squareFrame("tail.png", 16), format));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("sheets/big.plist"));
+    engine::SpriteFrame* title = cache.getSpriteFrameByName("title.png");
+    engine::SpriteFrame* tail = cache.getSpriteFrameByName("tail.png");
+    ASSERT_TRUE(title != nullptr && tail != nullptr);
+    EXPECT_EQ(tail->getTexture()->getContentSize(), Size(16, 16)) << "checked against and drawn from its own texture";
+    EXPECT_NE(title->getTexture(), tail->getTexture());
+    EXPECT_EQ(cache.getSheetTextures("sheets/big.plist"),
+              (std::vector<std::string>{"sheets/big.png", "sheets/big.part2.png"}));
+    cache.removeSpriteFramesFromFile("sheets/big.plist");
+    EXPECT_EQ(cache.getFrameCount(), 0u);
+    EXPECT_TRUE(cache.getSheetTextures("sheets/big.plist").empty());
+
+    const struct {
+        const char* why;
+        std::string parts;
+        int partFrameSide;
+        std::string partMetadata;
+    } refused[] = {
+        {"a missing part", "<array><string>gone.plist</string></array>", 16, ""},
+        {"a part with parts", "<array><string>big.part2.plist</string></array>", 16,
+         "<key>parts</key><array><string>big.plist</string></array>"},
+        {"a frame past its part's texture", "<array><string>big.part2.plist</string></array>", 17, ""},
+        {"parts that are no list", "<string>big.part2.plist</string>", 16, ""},
+    };
+    for (const auto& c : refused) {
+        cache.reset();
+        std::string logged;
+        engine::Log::setSink([&](engine::Log::Level, const std::string&, const std::string& line) { logged += line; });
+        rig.writeFile("sheets/big.plist", plist(squareFrame("title.png", 8), format + "<key>parts</key>" + c.parts));
+        rig.writeFile("sheets/big.part2.plist",
+                      plist(squareFrame("tail.png", c.partFrameSide), format + c.partMetadata));
+        EXPECT_FALSE(cache.addSpriteFramesWithFile("sheets/big.plist")) << c.why;
+        engine::Log::setSink(nullptr);
+        EXPECT_EQ(cache.getFrameCount(), 0u) << c.why;
+        EXPECT_FALSE(cache.isSheetLoaded("sheets/big.plist")) << c.why;
+        EXPECT_NE(logged.find("sheets/big.plist"), std::string::npos) << c.why << ": " << logged;
+    }
+}
+
 // A rotated region lies across: its width in the texture is the picture's height.
 TEST_F(SpriteTest, AFrameBeyondTheTexturesEdgeRejectsItsSheetWholeAndIsLogged) {
     struct Case {

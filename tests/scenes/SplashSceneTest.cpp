@@ -4,6 +4,7 @@
 #include "scenes/TitleScene.h"
 
 #include "engine/core/SpriteFrameCache.h"
+#include "engine/core/TextureCache.h"
 #include "platform/AdsManager.h"
 #include "services/LanguageCode.h"
 #include "services/ServiceAddresses.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,21 @@ TEST(SplashScene, LaunchDoesTheStartUpWorkShowsThreeSecondsAndFadesToTheTitle) {
         EXPECT_TRUE(engine::SpriteFrameCache::getInstance().isSheetLoaded(sheet)) << sheet;
     }
     EXPECT_FALSE(engine::SpriteFrameCache::getInstance().isSheetLoaded(kSheets + "lang_ja.plist"));
+    // A sheet in parts stays whole: every texture of the kept sheets is kept, the language sheet's go.
+    const auto keptTextures = [](const std::string& name) {
+        std::vector<bool> kept;
+        for (const std::string& texture : engine::SpriteFrameCache::getInstance().getSheetTextures(kSheets + name)) {
+            kept.push_back(engine::TextureCache::getInstance().isKeptResident(texture));
+        }
+        return kept;
+    };
+    for (const char* name : {"ui_top.plist", "food-1.plist", "food-2.plist", "ui_main.plist"}) {
+        const std::vector<bool> kept = keptTextures(name);
+        EXPECT_FALSE(kept.empty()) << name;
+        EXPECT_EQ(std::count(kept.begin(), kept.end(), false), 0) << name;
+    }
+    const std::vector<bool> language = keptTextures("lang_sh.plist");
+    EXPECT_EQ(std::count(language.begin(), language.end(), true), 0);
     size_t sounds = 0;
     for (const char* file : SOUND_BGM_LIST) {
         sounds += flow.sounds().preloadedFiles().count(file);

@@ -103,6 +103,21 @@ KeptPicture keep(const Canvas& picture, const std::string& name, bool trim) {
     return {picture.cropped(left, top, keptWidth, keptHeight), frame};
 }
 
+// A pack drawn again over an older one leaves no part behind that the sheet no longer lists.
+void removeEarlierParts(const fs::path& folder, const std::string& sheetName) {
+    const std::string prefix = sheetName + ".part";
+    std::error_code code;
+    std::vector<fs::path> earlier;
+    for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+        if (it->path().filename().string().rfind(prefix, 0) == 0) {
+            earlier.push_back(it->path());
+        }
+    }
+    for (const fs::path& path : earlier) {
+        fs::remove(path, code);
+    }
+}
+
 bool writeSheet(const Sheet& sheet, PlistFormat format, const std::vector<Canvas>& pictures, const fs::path& folder,
                 TextPainter& text, const PackOptions& options, std::string& error) {
     std::vector<KeptPicture> kept;
@@ -125,25 +140,55 @@ bool writeSheet(const Sheet& sheet, PlistFormat format, const std::vector<Canvas
         kept.push_back(keep(tagged, sheet.frames[i].name, options.trim));
         sizes.push_back(kept.back().frame.rect);
     }
-    const PackedSheet packed = options.rotate ? packColumnsTurningWide(sizes, kMaxSheetWidth, kFramePadding)
-                                              : packShelves(sizes, kMaxSheetWidth, kFramePadding);
-    Canvas texture(std::max(1, packed.width), std::max(1, packed.height));
-    std::vector<SheetFrame> frames;
     for (size_t i = 0; i < kept.size(); ++i) {
-        const PackedRect& rect = packed.rects[i];
-        if (rect.rotated) {
-            texture.copy(kept[i].pixels.turnedClockwise(), rect.x, rect.y);
-        } else {
-            texture.copy(kept[i].pixels, rect.x, rect.y);
+        const PackedRect& size = kept[i].frame.rect;
+        if (std::max(size.width, size.height) + 2 * kFramePadding > kMaxSheetSide) {
+            error = "sheet " + sheet.name + ", frame " + kept[i].frame.name + ": " + std::to_string(size.width) +
+                    " x " + std::to_string(size.height) + " is larger than a texture may be (" +
+                    std::to_string(kMaxSheetSide) + " a side, " + std::to_string(kFramePadding) +
+                    " clear pixels around)";
+            return false;
         }
-        SheetFrame frame = kept[i].frame;
-        frame.rect = rect;
-        frames.push_back(frame);
     }
-    const std::string textureName = sheet.name + ".png";
-    return writePng(texture, folder / textureName, error) &&
-           writeBytes(folder / (sheet.name + ".plist"),
-                      sheetPlist(textureName, texture.width(), texture.height(), frames, format), error);
+    const PackedSheet packed = options.rotate ? packColumnsTurningWide(sizes, kMaxSheetSide, kFramePadding)
+                                              : packShelves(sizes, kMaxSheetSide, kFramePadding);
+    std::vector<std::string> partNames;
+    for (size_t part = 0; part < std::max<size_t>(1, packed.parts.size()); ++part) {
+        partNames.push_back(part == 0 ? sheet.name : sheet.name + ".part" + std::to_string(part + 1));
+    }
+    removeEarlierParts(folder, sheet.name);
+    std::vector<std::string> furtherSheets;
+    for (size_t part = 1; part < partNames.size(); ++part) {
+        furtherSheets.push_back(partNames[part] + ".plist");
+    }
+    for (size_t part = 0; part < partNames.size(); ++part) {
+        const PartSize size = part < packed.parts.size() ? packed.parts[part] : PartSize{};
+        Canvas texture(std::max(1, size.width), std::max(1, size.height));
+        std::vector<SheetFrame> frames;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const PackedRect& rect = packed.rects[i];
+            if (static_cast<size_t>(rect.part) != part) {
+                continue;
+            }
+            if (rect.rotated) {
+                texture.copy(kept[i].pixels.turnedClockwise(), rect.x, rect.y);
+            } else {
+                texture.copy(kept[i].pixels, rect.x, rect.y);
+            }
+            SheetFrame frame = kept[i].frame;
+            frame.rect = rect;
+            frames.push_back(frame);
+        }
+        const std::string textureName = partNames[part] + ".png";
+        if (!writePng(texture, folder / textureName, error) ||
+            !writeBytes(folder / (partNames[part] + ".plist"),
+                        sheetPlist(textureName, texture.width(), texture.height(), frames, format,
+                                   part == 0 ? furtherSheets : std::vector<std::string>{}),
+                        error)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool writeSound(const Sound& sound, const fs::path& path, bool mp3, std::string& error) {

@@ -7,8 +7,10 @@
 
 namespace artpack {
 
-// Widest texture the packer fills before it starts a new row (the highest, when it packs columns).
-constexpr int kMaxSheetWidth = 2048;
+// No texture of a sheet is wider or higher: many phones refuse more than 2048 a side, and a texture
+// this size (9.4 MB) is made room for within half a frame after a lost context. A sheet whose
+// frames take more lies in parts.
+constexpr int kMaxSheetSide = 1536;
 // Clear pixels around every frame of a sheet.
 constexpr int kFramePadding = 2;
 // Written last, so that its presence means the whole pack is there.
@@ -32,8 +34,10 @@ struct PackOptions {
 bool parsePackLayout(const std::string& list, PackOptions& options, std::string& error);
 
 // Draws and writes the whole pack under `outputDirectory`: each sheet's plist and PNG texture, the
-// loose files and the sounds, at the manifest's paths. The same plan and options always give the
-// same bytes. A picture that cannot be drawn fails it, with the entry named in error.
+// loose files and the sounds, at the manifest's paths. A sheet too large for one texture lies in
+// parts: <name>.plist lists <name>.part2.plist, <name>.part3.plist and so on, each with its own
+// texture. The same plan and options always give the same bytes. A picture that cannot be drawn,
+// or a frame larger than a texture may be, fails it, with the entry named in error.
 bool writeArtPack(const ArtPackPlan& plan, const std::string& outputDirectory, std::string& error,
                   const PackOptions& options = {});
 

@@ -72,7 +72,7 @@ void writeFrame(tinyxml2::XMLPrinter& out, const SheetFrame& frame, PlistFormat 
 } // namespace
 
 std::string sheetPlist(const std::string& textureFileName, int textureWidth, int textureHeight,
-                       std::vector<SheetFrame> frames, PlistFormat format) {
+                       std::vector<SheetFrame> frames, PlistFormat format, const std::vector<std::string>& parts) {
     std::sort(frames.begin(), frames.end(), [](const SheetFrame& a, const SheetFrame& b) { return a.name < b.name; });
     tinyxml2::XMLPrinter out;
     out.PushDeclaration("xml version=\"1.0\" encoding=\"UTF-8\"");
@@ -96,6 +96,16 @@ std::string sheetPlist(const std::string& textureFileName, int textureWidth, int
     out.OpenElement("integer");
     out.PushText(static_cast<int>(format));
     out.CloseElement();
+    if (!parts.empty()) {
+        key(out, "parts");
+        out.OpenElement("array");
+        for (const std::string& part : parts) {
+            out.OpenElement("string");
+            out.PushText(part.c_str());
+            out.CloseElement();
+        }
+        out.CloseElement();
+    }
     keyValue(out, "realTextureFileName", textureFileName);
     keyValue(out, "size", pair(textureWidth, textureHeight));
     keyValue(out, "textureFileName", textureFileName);

@@ -23,9 +23,11 @@ struct SheetFrame {
 enum class PlistFormat { Format2 = 2, Format3 = 3 };
 
 // The property list of one sheet: a "frames" dictionary sorted by name and "metadata" with the
-// format, the texture's file name and its size. The offset is the kept box's centre from the
-// untrimmed picture's centre, y up (half pixels where the margins differ by an odd number).
+// format, the further sheet files the sheet lies in (when there are any), the texture's file name
+// and its size. The offset is the kept box's centre from the untrimmed picture's centre, y up (half
+// pixels where the margins differ by an odd number).
 std::string sheetPlist(const std::string& textureFileName, int textureWidth, int textureHeight,
-                       std::vector<SheetFrame> frames, PlistFormat format = PlistFormat::Format2);
+                       std::vector<SheetFrame> frames, PlistFormat format = PlistFormat::Format2,
+                       const std::vector<std::string>& parts = {});
 
 } // namespace artpack

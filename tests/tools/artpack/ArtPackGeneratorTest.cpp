@@ -174,33 +174,41 @@ TEST(ArtPackGenerator, FoodAnimationsFollowTheGameDataAndFallBackToFourFrames) {
     }
 }
 
-// Rows, and columns whose wide pictures stand turned: apart by the padding, inside the texture.
-TEST(ArtPackGenerator, PackersKeepFramesApartAndInsideTheTexture) {
+// Rows, and columns whose wide pictures stand turned: apart by the padding, inside their part, and
+// no part past the side (more pictures than one part holds).
+TEST(ArtPackGenerator, PackersKeepFramesApartAndInsidePartsNoLargerThanTheSide) {
     std::vector<artpack::PackedRect> sizes;
     for (int i = 0; i < 60; ++i) {
         sizes.push_back({0, 0, 10 + (i * 37) % 300, 5 + (i * 53) % 200});
     }
-    sizes.push_back({0, 0, 3000, 40}); // longer than the usual limit: the sheet grows
+    sizes.push_back({0, 0, 508, 30}); // exactly the side with its padding
+    constexpr int kSide = 512;
     for (const bool columns : {false, true}) {
         SCOPED_TRACE(columns ? "columns" : "rows");
         const artpack::PackedSheet sheet =
-            columns ? artpack::packColumnsTurningWide(sizes, 1024, 2) : artpack::packShelves(sizes, 1024, 2);
+            columns ? artpack::packColumnsTurningWide(sizes, kSide, 2) : artpack::packShelves(sizes, kSide, 2);
         ASSERT_EQ(sheet.rects.size(), sizes.size());
-        EXPECT_GE(columns ? sheet.height : sheet.width, 3004);
+        EXPECT_GT(sheet.parts.size(), 2u);
+        for (const artpack::PartSize& part : sheet.parts) {
+            EXPECT_TRUE(part.width <= kSide && part.height <= kSide) << part.width << " x " << part.height;
+        }
         std::vector<artpack::PackedRect> footprints;
         for (size_t i = 0; i < sheet.rects.size(); ++i) {
             const artpack::PackedRect& placed = sheet.rects[i];
             EXPECT_EQ(placed.width, sizes[i].width);
             EXPECT_EQ(placed.height, sizes[i].height);
             EXPECT_EQ(placed.rotated, columns && sizes[i].width > sizes[i].height) << i;
+            ASSERT_LT(static_cast<size_t>(placed.part), sheet.parts.size());
+            const artpack::PartSize& part = sheet.parts[static_cast<size_t>(placed.part)];
             const artpack::PackedRect a =
-                placed.rotated ? artpack::PackedRect{placed.x, placed.y, placed.height, placed.width} : placed;
-            EXPECT_TRUE(a.x >= 2 && a.y >= 2 && a.x + a.width + 2 <= sheet.width && a.y + a.height + 2 <= sheet.height)
+                placed.rotated ? artpack::PackedRect{placed.x, placed.y, placed.height, placed.width, true, placed.part}
+                               : placed;
+            EXPECT_TRUE(a.x >= 2 && a.y >= 2 && a.x + a.width + 2 <= part.width && a.y + a.height + 2 <= part.height)
                 << i;
             for (size_t j = 0; j < footprints.size(); ++j) {
                 const artpack::PackedRect& b = footprints[j];
-                const bool apart = a.x + a.width + 4 <= b.x || b.x + b.width + 4 <= a.x || a.y + a.height + 4 <= b.y ||
-                                   b.y + b.height + 4 <= a.y;
+                const bool apart = a.part != b.part || a.x + a.width + 4 <= b.x || b.x + b.width + 4 <= a.x ||
+                                   a.y + a.height + 4 <= b.y || b.y + b.height + 4 <= a.y;
                 EXPECT_TRUE(apart) << i << " and " << j << " are closer than the padding";
             }
             footprints.push_back(a);
@@ -243,15 +251,17 @@ TEST(ArtPackGenerator, WritesTheSameBytesForTheSameManifest) {
 }
 
 // A surface that cannot be made (here an impossible size; in practice no memory for it) fails the
-// pack and names the entry; it never ends the generator.
+// pack and names the entry; it never ends the generator. So does a frame no texture may hold.
 TEST(ArtPackGenerator, APictureThatCannotBeDrawnFailsThePackNamingIt) {
     struct Case {
         bool file;
+        int width;
         const char* error;
     };
     const Case cases[] = {
-        {false, "sheet ui, frame panel.png: cannot create a picture surface"},
-        {true, "file artworks/none.png: cannot create a picture surface"},
+        {false, -1, "sheet ui, frame panel.png: cannot create a picture surface"},
+        {true, -1, "file artworks/none.png: cannot create a picture surface"},
+        {false, artpack::kMaxSheetSide - 3, "sheet ui, frame panel.png: 1533 x 20 is larger than a texture may be"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -261,7 +271,7 @@ TEST(ArtPackGenerator, APictureThatCannotBeDrawnFailsThePackNamingIt) {
                                       R"({"path": "artworks/none.png", "size": [1, 1], "kind": "solid"})"),
                          plan, error))
             << error;
-        (c.file ? plan.files[0] : plan.sheets[0].frames[0]).width = -1;
+        (c.file ? plan.files[0] : plan.sheets[0].frames[0]).width = c.width;
         TemporaryDirectory out;
         EXPECT_FALSE(artpack::writeArtPack(plan, out.path().string(), error));
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -67,6 +68,62 @@ const tinyxml2::XMLElement* valueOf(const tinyxml2::XMLElement* dict, const char
     return nullptr;
 }
 
+// One texture of a sheet as the pack wrote it: the main file or a part it lists.
+struct SheetPart {
+    std::string file;
+    std::string textureFileName;
+    std::string size;
+    Surface texture;
+    std::map<std::string, Rect> frames;
+    std::set<std::string> rotated;
+};
+
+// The sheet's file and every part it lists, in that order; empty (a failure recorded) when a file
+// is missing or malformed.
+std::vector<SheetPart> readSheet(const fs::path& folder, const std::string& name) {
+    std::vector<SheetPart> parts;
+    std::vector<std::string> files{name + ".plist"};
+    for (size_t i = 0; i < files.size(); ++i) {
+        tinyxml2::XMLDocument document;
+        if (document.LoadFile((folder / files[i]).string().c_str()) != tinyxml2::XML_SUCCESS) {
+            ADD_FAILURE() << "cannot read " << files[i];
+            return {};
+        }
+        const tinyxml2::XMLElement* root = document.FirstChildElement("plist")->FirstChildElement("dict");
+        const tinyxml2::XMLElement* frames = valueOf(root, "frames");
+        const tinyxml2::XMLElement* metadata = valueOf(root, "metadata");
+        if (frames == nullptr || metadata == nullptr || valueOf(metadata, "textureFileName") == nullptr) {
+            ADD_FAILURE() << files[i] << " has no frames, metadata or texture name";
+            return {};
+        }
+        SheetPart& part = parts.emplace_back();
+        part.file = files[i];
+        part.textureFileName = valueOf(metadata, "textureFileName")->GetText();
+        part.size = valueOf(metadata, "size")->GetText();
+        part.texture = loadPng(folder / part.textureFileName);
+        if (const tinyxml2::XMLElement* list = valueOf(metadata, "parts"); list != nullptr && i == 0) {
+            for (const tinyxml2::XMLElement* item = list->FirstChildElement("string"); item != nullptr;
+                 item = item->NextSiblingElement("string")) {
+                files.push_back(item->GetText());
+            }
+        }
+        for (const tinyxml2::XMLElement* key = frames->FirstChildElement("key"); key != nullptr;
+             key = key->NextSiblingElement("key")) {
+            const tinyxml2::XMLElement* frame = key->NextSiblingElement("dict");
+            Rect rect{};
+            if (!parseRect(valueOf(frame, "frame")->GetText(), rect)) {
+                ADD_FAILURE() << key->GetText() << " in " << files[i] << " has no frame";
+                return {};
+            }
+            part.frames[key->GetText()] = rect;
+            if (std::string(valueOf(frame, "rotated")->Value()) == "true") {
+                part.rotated.insert(key->GetText());
+            }
+        }
+    }
+    return parts;
+}
+
 class ArtPackOutput : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(fs::exists(kPack / artpack::kStampFileName)) << "no pack under " << kPack; }
@@ -75,65 +132,67 @@ protected:
 
 } // namespace
 
-TEST_F(ArtPackOutput, EverySheetHoldsItsFramesAtTheirSizesInsideItsTexture) {
+// A sheet whose frames take more than one texture may hold lies in parts, each its own texture.
+TEST_F(ArtPackOutput, EverySheetHoldsItsFramesAtTheirSizesInsideItsTextures) {
+    size_t sheetsInParts = 0;
     for (const artpack::Sheet& sheet : plan.sheets) {
         SCOPED_TRACE(sheet.name);
-        tinyxml2::XMLDocument document;
-        ASSERT_EQ(document.LoadFile((kPack / plan.sheetFolder / (sheet.name + ".plist")).string().c_str()),
-                  tinyxml2::XML_SUCCESS);
-        const tinyxml2::XMLElement* root = document.FirstChildElement("plist")->FirstChildElement("dict");
-        const tinyxml2::XMLElement* frames = valueOf(root, "frames");
-        const tinyxml2::XMLElement* metadata = valueOf(root, "metadata");
-        ASSERT_NE(frames, nullptr);
-        ASSERT_NE(metadata, nullptr);
-        ASSERT_NE(valueOf(metadata, "textureFileName"), nullptr);
-        EXPECT_STREQ(valueOf(metadata, "textureFileName")->GetText(), (sheet.name + ".png").c_str());
-        const Surface texture = loadPng(kPack / plan.sheetFolder / (sheet.name + ".png"));
-        ASSERT_TRUE(texture) << IMG_GetError();
-        EXPECT_EQ(valueOf(metadata, "size")->GetText(),
-                  "{" + std::to_string(texture->w) + "," + std::to_string(texture->h) + "}");
-
-        std::map<std::string, Rect> placed;
-        for (const tinyxml2::XMLElement* key = frames->FirstChildElement("key"); key != nullptr;
-             key = key->NextSiblingElement("key")) {
-            const tinyxml2::XMLElement* frame = key->NextSiblingElement("dict");
-            Rect rect{};
-            ASSERT_TRUE(parseRect(valueOf(frame, "frame")->GetText(), rect)) << key->GetText();
-            EXPECT_NE(valueOf(frame, "rotated")->Value(), std::string("true"));
-            placed[key->GetText()] = rect;
+        const std::vector<SheetPart> parts = readSheet(kPack / plan.sheetFolder, sheet.name);
+        ASSERT_FALSE(parts.empty());
+        sheetsInParts += parts.size() > 1 ? 1 : 0;
+        size_t frameCount = 0;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const SheetPart& part = parts[i];
+            SCOPED_TRACE(part.file);
+            const std::string name = i == 0 ? sheet.name : sheet.name + ".part" + std::to_string(i + 1);
+            EXPECT_EQ(part.file, name + ".plist");
+            EXPECT_EQ(part.textureFileName, name + ".png");
+            ASSERT_TRUE(part.texture) << IMG_GetError();
+            EXPECT_EQ(part.size, "{" + std::to_string(part.texture->w) + "," + std::to_string(part.texture->h) + "}");
+            EXPECT_LE(std::max(part.texture->w, part.texture->h), artpack::kMaxSheetSide);
+            EXPECT_TRUE(part.rotated.empty());
+            frameCount += part.frames.size();
         }
-        ASSERT_EQ(placed.size(), sheet.frames.size());
-        std::vector<Rect> rects;
-        for (const artpack::Picture& picture : sheet.frames) {
-            const auto found = placed.find(picture.name);
-            ASSERT_NE(found, placed.end()) << picture.name;
-            const Rect& r = found->second;
-            EXPECT_EQ(r.w, picture.width) << picture.name;
-            EXPECT_EQ(r.h, picture.height) << picture.name;
-            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= texture->w && r.y + r.h <= texture->h) << picture.name;
-            for (const Rect& other : rects) {
-                const bool apart = r.x + r.w <= other.x || other.x + other.w <= r.x || r.y + r.h <= other.y ||
-                                   other.y + other.h <= r.y;
-                EXPECT_TRUE(apart) << picture.name << " overlaps another frame";
+        ASSERT_EQ(frameCount, sheet.frames.size());
+        for (size_t i = 0; i < parts.size(); ++i) {
+            std::vector<Rect> rects;
+            for (const auto& [frameName, r] : parts[i].frames) {
+                const artpack::Picture* picture = artpack_test::findFrame(plan, frameName);
+                ASSERT_NE(picture, nullptr) << frameName;
+                EXPECT_EQ(r.w, picture->width) << frameName;
+                EXPECT_EQ(r.h, picture->height) << frameName;
+                SDL_Surface* texture = parts[i].texture.get();
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= texture->w && r.y + r.h <= texture->h) << frameName;
+                for (const Rect& other : rects) {
+                    const bool apart = r.x + r.w <= other.x || other.x + other.w <= r.x || r.y + r.h <= other.y ||
+                                       other.y + other.h <= r.y;
+                    EXPECT_TRUE(apart) << frameName << " overlaps another frame";
+                }
+                EXPECT_TRUE(hasInk(texture, r)) << frameName << " is blank";
+                rects.push_back(r);
             }
-            EXPECT_TRUE(hasInk(texture.get(), r)) << picture.name << " is blank";
-            rects.push_back(r);
+        }
+        std::set<std::string> held;
+        for (const SheetPart& part : parts) {
+            for (const auto& entry : part.frames) {
+                held.insert(entry.first);
+            }
+        }
+        for (const artpack::Picture& picture : sheet.frames) {
+            EXPECT_EQ(held.count(picture.name), 1u) << picture.name;
         }
     }
+    EXPECT_GT(sheetsInParts, 0u) << "the language sheets no longer fit one texture";
 }
 
 TEST_F(ArtPackOutput, FramesAreDrawnNotLeftBlank) {
-    const Surface texture = loadPng(kPack / plan.sheetFolder / "food-1.png");
-    ASSERT_TRUE(texture);
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.LoadFile((kPack / plan.sheetFolder / "food-1.plist").string().c_str()), tinyxml2::XML_SUCCESS);
-    const tinyxml2::XMLElement* frames =
-        valueOf(document.FirstChildElement("plist")->FirstChildElement("dict"), "frames");
-    Rect still{};
-    ASSERT_TRUE(parseRect(valueOf(valueOf(frames, "food_00_00.png"), "frame")->GetText(), still));
+    const std::vector<SheetPart> food = readSheet(kPack / plan.sheetFolder, "food-1");
+    ASSERT_EQ(food.size(), 1u);
+    ASSERT_TRUE(food[0].texture);
+    const Rect still = food[0].frames.at("food_00_00.png");
     // The body of a food is opaque at its centre and the corners stay clear for the cell behind it.
-    EXPECT_EQ(pixelAt(texture.get(), still.x + still.w / 2, still.y + still.h / 2) >> 24, 255u);
-    EXPECT_EQ(pixelAt(texture.get(), still.x, still.y) >> 24, 0u);
+    EXPECT_EQ(pixelAt(food[0].texture.get(), still.x + still.w / 2, still.y + still.h / 2) >> 24, 255u);
+    EXPECT_EQ(pixelAt(food[0].texture.get(), still.x, still.y) >> 24, 0u);
 }
 
 TEST_F(ArtPackOutput, LooseFilesHaveTheirSizesAndTheOnePixelFilesTheirColours) {
@@ -220,21 +279,16 @@ TEST_F(ArtPackOutput, SoundsAreDistinctPcmWavesOfTheirLength) {
 TEST_F(ArtPackOutput, EachLanguageSheetShowsItsOwnWords) {
     const auto crop = [](const std::string& sheet, const char* frame) {
         std::vector<uint32_t> pixels;
-        tinyxml2::XMLDocument document;
-        const fs::path folder = kPack / "artworks/Game/plist";
-        if (document.LoadFile((folder / (sheet + ".plist")).string().c_str()) != tinyxml2::XML_SUCCESS) {
-            return pixels;
-        }
-        const tinyxml2::XMLElement* frames =
-            valueOf(document.FirstChildElement("plist")->FirstChildElement("dict"), "frames");
-        Rect rect{};
-        const Surface texture = loadPng(folder / (sheet + ".png"));
-        if (!texture || !parseRect(valueOf(valueOf(frames, frame), "frame")->GetText(), rect)) {
-            return pixels;
-        }
-        for (int y = 0; y < rect.h; ++y) {
-            for (int x = 0; x < rect.w; ++x) {
-                pixels.push_back(pixelAt(texture.get(), rect.x + x, rect.y + y));
+        for (const SheetPart& part : readSheet(kPack / "artworks/Game/plist", sheet)) {
+            const auto found = part.frames.find(frame);
+            if (!part.texture || found == part.frames.end()) {
+                continue;
+            }
+            const Rect& rect = found->second;
+            for (int y = 0; y < rect.h; ++y) {
+                for (int x = 0; x < rect.w; ++x) {
+                    pixels.push_back(pixelAt(part.texture.get(), rect.x + x, rect.y + y));
+                }
             }
         }
         return pixels;

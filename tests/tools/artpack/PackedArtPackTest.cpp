@@ -31,17 +31,37 @@ uint32_t pixelAt(const SDL_Surface* surface, int x, int y) {
     return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch)[x];
 }
 
-std::map<std::string, engine::SheetFrame> readSheet(const fs::path& plist, int& format) {
-    engine::SpriteSheet sheet;
-    std::string error;
-    const std::string text = artpack_test::readText(plist);
-    EXPECT_TRUE(engine::parseSpriteSheet(text, sheet, error)) << plist << ": " << error;
-    format = text.find("<key>textureRotated</key>") != std::string::npos ? 3 : 2;
-    std::map<std::string, engine::SheetFrame> frames;
-    for (const engine::SheetFrame& frame : sheet.frames) {
-        frames[frame.name] = frame;
+struct PlacedFrame {
+    engine::SheetFrame frame;
+    const SDL_Surface* texture = nullptr;
+};
+
+// A sheet and the parts it lists, read through the engine's reader, each frame with its texture.
+struct ReadSheet {
+    std::vector<Surface> textures;
+    std::map<std::string, PlacedFrame> frames;
+    int format = 0;
+};
+
+ReadSheet readSheet(const fs::path& folder, const std::string& name) {
+    ReadSheet read;
+    std::vector<std::string> files{name + ".plist"};
+    for (size_t i = 0; i < files.size(); ++i) {
+        engine::SpriteSheet sheet;
+        std::string error;
+        const std::string text = artpack_test::readText(folder / files[i]);
+        EXPECT_TRUE(engine::parseSpriteSheet(text, sheet, error)) << files[i] << ": " << error;
+        if (i == 0) {
+            read.format = text.find("<key>textureRotated</key>") != std::string::npos ? 3 : 2;
+            files.insert(files.end(), sheet.parts.begin(), sheet.parts.end());
+        }
+        read.textures.push_back(loadArgb(folder / sheet.textureFileName));
+        EXPECT_TRUE(read.textures.back()) << sheet.textureFileName << ": " << IMG_GetError();
+        for (const engine::SheetFrame& frame : sheet.frames) {
+            read.frames[frame.name] = {frame, read.textures.back().get()};
+        }
     }
-    return frames;
+    return read;
 }
 
 // The texel that shows pixel (u, v) (from the top-left) of a frame's kept box.
@@ -60,16 +80,16 @@ TEST(PackedArtPack, EveryFrameGivesBackThePlainPicture) {
     size_t rotated = 0, trimmed = 0, format3 = 0;
     for (const artpack::Sheet& sheet : plan.sheets) {
         SCOPED_TRACE(sheet.name);
-        int plainFormat = 0, packedFormat = 0;
-        const auto plain = readSheet(kPlain / plan.sheetFolder / (sheet.name + ".plist"), plainFormat);
-        const auto packed = readSheet(kPacked / plan.sheetFolder / (sheet.name + ".plist"), packedFormat);
-        format3 += packedFormat == 3 ? 1 : 0;
-        const Surface plainTexture = loadArgb(kPlain / plan.sheetFolder / (sheet.name + ".png"));
-        const Surface packedTexture = loadArgb(kPacked / plan.sheetFolder / (sheet.name + ".png"));
-        ASSERT_TRUE(plainTexture && packedTexture) << IMG_GetError();
-        ASSERT_EQ(packed.size(), plain.size());
-        for (const auto& [name, frame] : packed) {
-            const engine::SheetFrame& whole = plain.at(name);
+        const ReadSheet plain = readSheet(kPlain / plan.sheetFolder, sheet.name);
+        const ReadSheet packed = readSheet(kPacked / plan.sheetFolder, sheet.name);
+        format3 += packed.format == 3 ? 1 : 0;
+        ASSERT_EQ(packed.frames.size(), plain.frames.size());
+        for (const auto& [name, placed] : packed.frames) {
+            const engine::SheetFrame& frame = placed.frame;
+            const engine::SheetFrame& whole = plain.frames.at(name).frame;
+            const SDL_Surface* plainTexture = plain.frames.at(name).texture;
+            const SDL_Surface* packedTexture = placed.texture;
+            ASSERT_TRUE(plainTexture != nullptr && packedTexture != nullptr) << name;
             ASSERT_EQ(frame.originalSize, whole.originalSize) << name;
             rotated += frame.rotated ? 1 : 0;
             trimmed += frame.rect.size != frame.originalSize ? 1 : 0;
@@ -82,12 +102,12 @@ TEST(PackedArtPack, EveryFrameGivesBackThePlainPicture) {
             size_t differing = 0;
             for (int v = 0; v < static_cast<int>(whole.originalSize.height); ++v) {
                 for (int u = 0; u < static_cast<int>(whole.originalSize.width); ++u) {
-                    const uint32_t expected = pixelAt(plainTexture.get(), static_cast<int>(whole.rect.origin.x) + u,
+                    const uint32_t expected = pixelAt(plainTexture, static_cast<int>(whole.rect.origin.x) + u,
                                                       static_cast<int>(whole.rect.origin.y) + v);
                     const bool inside = u >= left && u < left + keptWidth && v >= top && v < top + keptHeight;
                     if (!inside) {
                         differing += expected >> 24 != 0 ? 1 : 0;
-                    } else if (texelOf(packedTexture.get(), frame, u - left, v - top) != expected) {
+                    } else if (texelOf(packedTexture, frame, u - left, v - top) != expected) {
                         ++differing;
                     }
                 }
@@ -99,9 +119,8 @@ TEST(PackedArtPack, EveryFrameGivesBackThePlainPicture) {
     EXPECT_GT(trimmed, 100u);
     EXPECT_GT(format3, 5u);
 
-    int format = 0;
-    const auto loading = readSheet(kPacked / plan.sheetFolder / "ui_loading.plist", format);
-    EXPECT_TRUE(loading.at("gauge.png").rotated) << "the loading gauge is drawn from a rotated frame";
+    const ReadSheet loading = readSheet(kPacked / plan.sheetFolder, "ui_loading");
+    EXPECT_TRUE(loading.frames.at("gauge.png").frame.rotated) << "the loading gauge is drawn from a rotated frame";
 }
 
 TEST(PackedArtPack, SoundsAreMp3FramesAndThePlainOnesWaves) {
