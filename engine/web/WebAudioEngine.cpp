@@ -1,13 +1,8 @@
 #include "engine/web/WebAudioEngine.h"
 
-#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
-#include "engine/core/MainThreadQueue.h"
 
 #include <emscripten.h>
-
-#include <algorithm>
-#include <cmath>
 
 // engine/web/WebAudio.js
 extern "C" {
@@ -31,13 +26,6 @@ namespace {
 constexpr const char* kTag = "WebAudio";
 
 WebAudioEngine* gActive = nullptr;
-// Unique for the page's life, so a late report about a sound of an engine that has gone can never
-// end a sound of the next one.
-int gNextId = 0;
-
-float clampVolume(float volume) {
-    return std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f);
-}
 
 } // namespace
 
@@ -51,6 +39,8 @@ std::unique_ptr<WebAudioEngine> WebAudioEngine::create() {
     return engine;
 }
 
+WebAudioEngine::WebAudioEngine() : RemoteAudioEngine(kTag, "could not be decoded") {}
+
 WebAudioEngine::~WebAudioEngine() {
     end();
     if (gActive == this) {
@@ -62,183 +52,51 @@ WebAudioEngine* WebAudioEngine::active() {
     return gActive;
 }
 
-std::string WebAudioEngine::pathFor(const std::string& file) const {
-    const std::string path = FileUtils::getInstance().fullPathForFilename(file);
-    if (path.empty()) {
-        Log::warn(kTag, "no sound file %s", file.c_str());
-    }
-    return path;
-}
-
-int WebAudioEngine::play2d(const std::string& file, bool loop, float volume) {
-    const std::string path = pathFor(file);
-    if (path.empty()) {
-        return INVALID_ID;
-    }
-    const int id = gNextId++;
-    if (kobaru_audio_play(id, path.c_str(), loop ? 1 : 0, clampVolume(volume)) == 0) {
-        return INVALID_ID;
-    }
-    sounds_[id] = Sound{file, path, false, {}};
-    return id;
-}
-
-void WebAudioEngine::stop(int id) {
-    if (sounds_.erase(id) != 0) {
-        kobaru_audio_stop(id);
-    }
-}
-
 void WebAudioEngine::stopAll() {
-    sounds_.clear();
+    forgetSounds();
     kobaru_audio_stop_all();
 }
 
-void WebAudioEngine::pause(int id) {
-    const auto found = sounds_.find(id);
-    if (found == sounds_.end() || found->second.paused) {
-        return;
-    }
-    found->second.paused = true;
-    kobaru_audio_pause(id);
-}
-
-void WebAudioEngine::resume(int id) {
-    const auto found = sounds_.find(id);
-    if (found == sounds_.end() || !found->second.paused) {
-        return;
-    }
-    found->second.paused = false;
-    kobaru_audio_resume(id);
-}
-
-void WebAudioEngine::pauseAll() {
-    for (auto& entry : sounds_) {
-        pause(entry.first);
-    }
-}
-
-void WebAudioEngine::resumeAll() {
-    for (auto& entry : sounds_) {
-        resume(entry.first);
-    }
-}
-
-bool WebAudioEngine::setCurrentTime(int id, float seconds) {
-    if (sounds_.count(id) == 0 || !(seconds >= 0)) {
-        return false;
-    }
-    return kobaru_audio_seek(id, seconds) != 0;
-}
-
-AudioEngine::State WebAudioEngine::getState(int id) const {
-    const auto found = sounds_.find(id);
-    if (found == sounds_.end()) {
-        return State::Error;
-    }
-    return found->second.paused ? State::Paused : State::Playing;
-}
-
-void WebAudioEngine::setLoop(int id, bool loop) {
-    if (sounds_.count(id) != 0) {
-        kobaru_audio_set_loop(id, loop ? 1 : 0);
-    }
-}
-
-void WebAudioEngine::setVolume(int id, float volume) {
-    if (sounds_.count(id) != 0) {
-        kobaru_audio_set_volume(id, clampVolume(volume));
-    }
-}
-
-void WebAudioEngine::setFinishCallback(int id, FinishCallback callback) {
-    if (const auto found = sounds_.find(id); found != sounds_.end()) {
-        found->second.onFinish = std::move(callback);
-    }
-}
-
-void WebAudioEngine::finished(int id) {
-    const auto found = sounds_.find(id);
-    if (found == sounds_.end()) {
-        // Stopped before the page's report: stopping never finishes.
-        return;
-    }
-    Sound sound = std::move(found->second);
-    sounds_.erase(found);
-    if (sound.onFinish) {
-        sound.onFinish(id, sound.file);
-    }
-}
-
-void WebAudioEngine::preload(const std::string& file, PreloadCallback callback) {
-    const auto answerLater = [&callback](bool ok) {
-        if (callback) {
-            MainThreadQueue::getInstance().post([callback = std::move(callback), ok] { callback(ok); });
-        }
-    };
-    const std::string path = pathFor(file);
-    if (path.empty()) {
-        answerLater(false);
-        return;
-    }
-    if (preloaded_.count(path) != 0) {
-        answerLater(true);
-        return;
-    }
-    auto& waiting = preloading_[path];
-    waiting.push_back(std::move(callback));
-    if (waiting.size() == 1) {
-        // One decoding answers every caller.
-        kobaru_audio_preload(path.c_str());
-    }
-}
-
-void WebAudioEngine::preloaded(const std::string& path, bool ok) {
-    const auto found = preloading_.find(path);
-    if (found == preloading_.end()) {
-        return;
-    }
-    std::vector<PreloadCallback> callbacks = std::move(found->second);
-    preloading_.erase(found);
-    if (ok) {
-        preloaded_.insert(path);
-    } else {
-        Log::warn(kTag, "%s could not be decoded", path.c_str());
-    }
-    for (PreloadCallback& callback : callbacks) {
-        if (callback) {
-            callback(ok);
-        }
-    }
-}
-
-void WebAudioEngine::uncache(const std::string& file) {
-    const std::string path = FileUtils::getInstance().fullPathForFilename(file);
-    if (!path.empty()) {
-        uncachePath(path);
-    }
-}
-
-void WebAudioEngine::uncachePath(const std::string& path) {
-    preloaded_.erase(path);
-    // The page stops the sounds that play it.
-    for (auto it = sounds_.begin(); it != sounds_.end();) {
-        it = it->second.path == path ? sounds_.erase(it) : std::next(it);
-    }
-    kobaru_audio_uncache(path.c_str());
-}
-
 void WebAudioEngine::uncacheAll() {
-    // Every decoded file goes, so every sound stops.
-    preloaded_.clear();
-    sounds_.clear();
+    forgetPreloaded();
+    forgetSounds();
     kobaru_audio_uncache_all();
 }
 
-void WebAudioEngine::end() {
-    stopAll();
-    uncacheAll();
-    preloading_.clear();
+bool WebAudioEngine::startSound(int id, const std::string&, const std::string& path, bool loop, float volume) {
+    return kobaru_audio_play(id, path.c_str(), loop ? 1 : 0, volume) != 0;
+}
+
+void WebAudioEngine::stopSound(int id) {
+    kobaru_audio_stop(id);
+}
+
+void WebAudioEngine::pauseSound(int id) {
+    kobaru_audio_pause(id);
+}
+
+void WebAudioEngine::resumeSound(int id) {
+    kobaru_audio_resume(id);
+}
+
+bool WebAudioEngine::seekSound(int id, float seconds) {
+    return kobaru_audio_seek(id, seconds) != 0;
+}
+
+void WebAudioEngine::setSoundLoop(int id, bool loop) {
+    kobaru_audio_set_loop(id, loop ? 1 : 0);
+}
+
+void WebAudioEngine::setSoundVolume(int id, float volume) {
+    kobaru_audio_set_volume(id, volume);
+}
+
+void WebAudioEngine::startPreload(const std::string& path) {
+    kobaru_audio_preload(path.c_str());
+}
+
+void WebAudioEngine::dropPath(const std::string& path) {
+    kobaru_audio_uncache(path.c_str());
 }
 
 } // namespace engine
