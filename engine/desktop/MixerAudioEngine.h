@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/AudioEngine.h"
+#include "engine/desktop/SdlMixer.h"
 
 #include <cstdint>
 #include <map>
@@ -8,11 +9,9 @@
 #include <set>
 #include <string>
 
-struct Mix_Chunk;
-
 namespace engine {
 
-// Sounds through SDL2_mixer, each id on its own mixer channel. Files are found through FileUtils and
+// Sounds through SdlMixer, each id on its own mixer channel. Files are found through FileUtils and
 // kept decoded until uncached.
 //
 // Endings are noticed by polling: update() (once per frame, on the main thread) calls the finish
@@ -57,7 +56,7 @@ public:
 private:
     struct Sound {
         std::string file;
-        Mix_Chunk* chunk = nullptr;
+        const SdlMixer::Chunk* chunk = nullptr;
         int channel = -1;
         bool loop = false;
         bool paused = false;
@@ -67,22 +66,19 @@ private:
         FinishCallback onFinish;
     };
 
-    MixerAudioEngine(std::string driver);
-    Mix_Chunk* chunkFor(const std::string& file);
-    uint32_t passMs(const Mix_Chunk* chunk) const;
+    MixerAudioEngine(std::string driver, std::unique_ptr<SdlMixer> mixer);
+    const SdlMixer::Chunk* chunkFor(const std::string& file);
     uint32_t playedMs(const Sound& sound) const;
     int freeChannel() const;
     // Plays the sound from its start on its channel.
     void startChannel(Sound& sound);
-    void stopSoundsOf(const Mix_Chunk* chunk);
+    void stopSoundsOf(const SdlMixer::Chunk* chunk);
 
     std::string driver_;
+    std::unique_ptr<SdlMixer> mixer_;
     bool open_ = true;
     bool closeDeviceAtEnd_ = true;
-    int frequency_ = 0;
-    int channels_ = 0;
-    int bytesPerSample_ = 2;
-    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, std::unique_ptr<SdlMixer::Chunk>> chunks_;
     std::set<std::string> missing_;
     static constexpr uint64_t kRefusalsPerLogLine = 1000;
     uint64_t refusedForChannels_ = 0;

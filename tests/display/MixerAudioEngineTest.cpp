@@ -156,7 +156,7 @@ TEST(MixerAudioEnginePackTest, EverySoundOfTheArtPackDecodes) {
     engine::ProcessState::reset();
 }
 
-// The pack laid out as real art arrives holds real MP3 files (LAME's frames, no WAV header): SDL2_mixer
+// The pack laid out as real art arrives holds real MP3 files (LAME's frames, no WAV header): the mixer
 // decodes them through mpg123, and each plays for its length and ends by itself.
 TEST(MixerAudioEnginePackTest, RealMp3SoundsPlayAndEnd) {
     engine::FileUtils::getInstance().setResourceRoots({KOBARU_PACKED_ART_PACK_ROOT});
