@@ -145,7 +145,8 @@ std::vector<uint8_t> FrameCanvas::readRgba() {
 }
 
 bool FrameCanvas::savePng(const std::string& path) {
-    return PngCodec::write(path, width_, height_, readRgba());
+    // Screenshots are looked at and compared, never shipped: speed over size.
+    return PngCodec::write(path, width_, height_, readRgba(), PngCodec::Compression::Fast);
 }
 
 void FrameCanvas::finish() {
