@@ -121,9 +121,8 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
             // Ended by the screenshot time, unless a script still has steps to take.
             const bool scriptRunning = script != nullptr && !script->finished();
             if (shotTaken && !scriptRunning) {
-                // One more tick delivers the capture's completion.
-                engine::Director::getInstance().step(kFrame);
-                host.finishFrame();
+                // The capture's completion waits in the main-thread queue, which unwrittenScreenshots()
+                // below runs: no further frame needs drawing for it.
                 break;
             }
             continue;
