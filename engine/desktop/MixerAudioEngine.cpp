@@ -1,5 +1,6 @@
 #include "engine/desktop/MixerAudioEngine.h"
 
+#include "engine/core/BackgroundTask.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
@@ -116,25 +117,42 @@ MixerAudioEngine::~MixerAudioEngine() {
     end();
 }
 
+MixerAudioEngine::Decoded MixerAudioEngine::decode(const SdlMixer& mixer, const std::string& path) {
+    Decoded decoded;
+    decoded.path = path;
+    decoded.chunk = mixer.load(FileUtils::getInstance().getDataFromFullPath(path), decoded.error);
+    return decoded;
+}
+
+const SdlMixer::Chunk* MixerAudioEngine::keep(const std::string& file, Decoded decoded) {
+    if (decoded.chunk == nullptr) {
+        Log::warn("audio", "cannot decode %s: %s", decoded.path.c_str(), decoded.error.c_str());
+        return nullptr;
+    }
+    return (chunks_[file] = std::move(decoded.chunk)).get();
+}
+
 const SdlMixer::Chunk* MixerAudioEngine::chunkFor(const std::string& file) {
     const auto known = chunks_.find(file);
     if (known != chunks_.end()) {
         return known->second.get();
     }
+    const auto pending = decoding_.find(file);
+    if (pending != decoding_.end()) {
+        Decoded decoded = pending->second.get();
+        decoding_.erase(pending);
+        return keep(file, std::move(decoded));
+    }
+    const std::string path = pathOf(file);
+    return path.empty() ? nullptr : keep(file, decode(*mixer_, path));
+}
+
+std::string MixerAudioEngine::pathOf(const std::string& file) {
     const std::string path = FileUtils::getInstance().fullPathForFilename(file);
-    if (path.empty()) {
-        if (missing_.insert(file).second) {
-            Log::warn("audio", "no sound file %s", file.c_str());
-        }
-        return nullptr;
+    if (path.empty() && missing_.insert(file).second) {
+        Log::warn("audio", "no sound file %s", file.c_str());
     }
-    std::string error;
-    std::unique_ptr<SdlMixer::Chunk> chunk = mixer_->load(FileUtils::getInstance().getDataFromFullPath(path), error);
-    if (chunk == nullptr) {
-        Log::warn("audio", "cannot decode %s: %s", path.c_str(), error.c_str());
-        return nullptr;
-    }
-    return (chunks_[file] = std::move(chunk)).get();
+    return path;
 }
 
 uint32_t MixerAudioEngine::playedMs(const Sound& sound) const {
@@ -295,10 +313,27 @@ void MixerAudioEngine::setFinishCallback(int id, FinishCallback callback) {
 }
 
 void MixerAudioEngine::preload(const std::string& file, PreloadCallback callback) {
-    const bool ok = open_ && chunkFor(file) != nullptr;
-    if (callback) {
-        MainThreadQueue::getInstance().post([callback = std::move(callback), ok] { callback(ok); });
+    const auto report = [](PreloadCallback done, bool ok) {
+        if (done) {
+            MainThreadQueue::getInstance().post([done = std::move(done), ok] { done(ok); });
+        }
+    };
+    if (!open_ || chunks_.count(file) != 0 || decoding_.count(file) != 0) {
+        report(std::move(callback), open_ && chunkFor(file) != nullptr);
+        return;
     }
+    const std::string path = pathOf(file);
+    if (path.empty()) {
+        report(std::move(callback), false);
+        return;
+    }
+    // The splash preloads every sound: decoded on workers, they cost its first frame nothing. A play
+    // before the decoding is done waits for it.
+    decoding_[file] = BackgroundTask::run<Decoded>([mixer = mixer_.get(), path, callback, report] {
+        Decoded decoded = decode(*mixer, path);
+        report(callback, decoded.chunk != nullptr);
+        return decoded;
+    });
 }
 
 void MixerAudioEngine::stopSoundsOf(const SdlMixer::Chunk* chunk) {
@@ -313,6 +348,11 @@ void MixerAudioEngine::stopSoundsOf(const SdlMixer::Chunk* chunk) {
 }
 
 void MixerAudioEngine::uncache(const std::string& file) {
+    const auto pending = decoding_.find(file);
+    if (pending != decoding_.end()) {
+        pending->second.wait();
+        decoding_.erase(pending);
+    }
     const auto found = chunks_.find(file);
     if (found == chunks_.end()) {
         return;
@@ -323,6 +363,11 @@ void MixerAudioEngine::uncache(const std::string& file) {
 
 void MixerAudioEngine::uncacheAll() {
     stopAll();
+    // The workers use the mixer: none may outlive it.
+    for (auto& [file, pending] : decoding_) {
+        pending.wait();
+    }
+    decoding_.clear();
     chunks_.clear();
 }
 

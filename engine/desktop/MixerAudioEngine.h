@@ -4,6 +4,7 @@
 #include "engine/desktop/SdlMixer.h"
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -66,8 +67,21 @@ private:
         FinishCallback onFinish;
     };
 
+    struct Decoded {
+        std::unique_ptr<SdlMixer::Chunk> chunk;
+        std::string path;
+        std::string error;
+    };
+
     MixerAudioEngine(std::string driver, std::unique_ptr<SdlMixer> mixer);
+    // Any thread.
+    static Decoded decode(const SdlMixer& mixer, const std::string& path);
+    // Keeps a decoded sound (or logs why there is none).
+    const SdlMixer::Chunk* keep(const std::string& file, Decoded decoded);
+    // The decoded sound, waiting for a preload still decoding it; null when missing or undecodable.
     const SdlMixer::Chunk* chunkFor(const std::string& file);
+    // The file's path, empty (logged once) when there is none.
+    std::string pathOf(const std::string& file);
     uint32_t playedMs(const Sound& sound) const;
     int freeChannel() const;
     // Plays the sound from its start on its channel.
@@ -79,6 +93,8 @@ private:
     bool open_ = true;
     bool closeDeviceAtEnd_ = true;
     std::map<std::string, std::unique_ptr<SdlMixer::Chunk>> chunks_;
+    // Preloads on worker threads, until chunkFor() takes them.
+    std::map<std::string, std::future<Decoded>> decoding_;
     std::set<std::string> missing_;
     static constexpr uint64_t kRefusalsPerLogLine = 1000;
     uint64_t refusedForChannels_ = 0;
