@@ -26,8 +26,8 @@ std::vector<std::string> candidatePaths() {
 
 } // namespace
 
-std::unique_ptr<HttpClient> loadNetworkClient() {
-    using Entry = HttpClient* (*)();
+std::unique_ptr<HttpClient> loadNetworkClient(const CurlHttpClient::Limits& limits) {
+    using Entry = HttpClient* (*)(const CurlHttpClient::Limits*);
     static Entry entry = nullptr;
     if (entry == nullptr) {
         for (const std::string& path : candidatePaths()) {
@@ -42,7 +42,7 @@ std::unique_ptr<HttpClient> loadNetworkClient() {
         Log::error(kTag, "the network module cannot be loaded; every request fails");
         return nullptr;
     }
-    return std::unique_ptr<HttpClient>(entry());
+    return std::unique_ptr<HttpClient>(entry(&limits));
 }
 
 } // namespace engine
