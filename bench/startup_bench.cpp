@@ -14,13 +14,14 @@
 #include "engine/core/TextureLoader.h"
 #include "engine/core/UserDefault.h"
 #include "engine/desktop/SdlTextureLoader.h"
+#include "engine/gles/PngCodec.h"
 #include "scenes/SplashScene.h"
 #include "services/AudioManager.h"
 #include "services/LanguageCode.h"
 #include "services/LocaleManager.h"
 #include "services/SoundList.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -100,13 +101,18 @@ std::vector<std::string> sheetPictures() {
     return pictures;
 }
 
+// As the player's loader decodes a sheet: the file's bytes, then libpng.
+void decodeOne(const std::string& png) {
+    engine::Image image;
+    engine::PngCodec::decode(engine::FileUtils::getInstance().getDataFromFullPath(png), image);
+    benchmark::DoNotOptimize(image.rgba.data());
+}
+
 void BM_SheetPngDecoding(benchmark::State& state) {
     const std::vector<std::string> pictures = sheetPictures();
     for (auto _ : state) {
         for (const std::string& png : pictures) {
-            SDL_Surface* surface = IMG_Load(png.c_str());
-            benchmark::DoNotOptimize(surface);
-            SDL_FreeSurface(surface);
+            decodeOne(png);
         }
     }
 }
@@ -117,11 +123,7 @@ void BM_SheetPngDecodingOnWorkers(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::future<void>> workers;
         for (const std::string& png : pictures) {
-            workers.push_back(std::async(std::launch::async, [&png] {
-                SDL_Surface* surface = IMG_Load(png.c_str());
-                benchmark::DoNotOptimize(surface);
-                SDL_FreeSurface(surface);
-            }));
+            workers.push_back(std::async(std::launch::async, [&png] { decodeOne(png); }));
         }
         for (auto& worker : workers) {
             worker.get();

@@ -10,9 +10,9 @@
 #include "engine/core/UrlOpener.h"
 #include "engine/desktop/DesktopHost.h"
 #include "engine/desktop/DesktopUrlOpener.h"
+#include "engine/desktop/NetworkModule.h"
 #include "engine/desktop/SdlKeyWatch.h"
 #include "engine/desktop/SdlMessageBox.h"
-#include "engine/net/CurlHttpClient.h"
 
 #include <SDL.h>
 
@@ -55,7 +55,7 @@ void installDesktopPlatform(const PlayerOptions& options, engine::DesktopHost& h
     // Only a development server named on the command line is ever asked.
     std::unique_ptr<engine::HttpClient> network;
     if (!options.server.empty()) {
-        network = serverClientFactory() ? serverClientFactory()() : engine::CurlHttpClient::create();
+        network = serverClientFactory() ? serverClientFactory()() : engine::loadNetworkClient();
     }
     if (network) {
         engine::HttpClient::install(std::move(network));

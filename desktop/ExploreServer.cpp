@@ -1,10 +1,10 @@
 #include "desktop/ExploreServer.h"
 
 #include "desktop/ExploreNetwork.h"
-#include "devserver/DevServer.h"
+#include "desktop/LocalDevServer.h"
 
 #include "engine/core/HttpClient.h"
-#include "engine/net/CurlHttpClient.h"
+#include "engine/desktop/NetworkModule.h"
 
 #include <chrono>
 #include <map>
@@ -46,15 +46,15 @@ std::unique_ptr<ExploreServer> ExploreServer::start(std::string& error) {
     DevServer::Options options;
     options.fixtures = KOBARU_ASSETS_ROOT "/dev-server";
     options.fixedTime = kServerTime;
-    auto server = std::make_unique<DevServer>(options);
-    if (!server->running()) {
+    std::unique_ptr<LocalDevServer> server = LocalDevServer::start(options);
+    if (server == nullptr || !server->running()) {
         error = "no development server can listen on 127.0.0.1";
         return nullptr;
     }
     return std::unique_ptr<ExploreServer>(new ExploreServer(std::move(server)));
 }
 
-ExploreServer::ExploreServer(std::unique_ptr<DevServer> server)
+ExploreServer::ExploreServer(std::unique_ptr<LocalDevServer> server)
     : server_(std::move(server)), replyFrames_(kReplyFrames) {}
 
 ExploreServer::~ExploreServer() {
@@ -97,7 +97,7 @@ std::unique_ptr<engine::HttpClient> ExploreServer::makeNetwork() {
     engine::CurlHttpClient::Limits limits;
     limits.connectTimeout = kWireTimeout;
     limits.totalTimeout = kWireTimeout;
-    std::unique_ptr<engine::CurlHttpClient> wire = engine::CurlHttpClient::create(limits);
+    std::unique_ptr<engine::HttpClient> wire = engine::loadNetworkClient(limits);
     if (!wire) {
         return nullptr;
     }

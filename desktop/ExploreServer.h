@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-class DevServer;
+class LocalDevServer;
 class ExploreNetwork;
 
 namespace engine {
@@ -41,10 +41,10 @@ public:
     void beforeFrame(bool gameRuns);
 
 private:
-    explicit ExploreServer(std::unique_ptr<DevServer> server);
+    explicit ExploreServer(std::unique_ptr<LocalDevServer> server);
     ExploreNetwork* network() const;
 
-    std::unique_ptr<DevServer> server_;
+    std::unique_ptr<LocalDevServer> server_;
     // Owned by the process's client slot.
     ExploreNetwork* network_ = nullptr;
     int replyFrames_;

@@ -121,9 +121,8 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
             // Ended by the screenshot time, unless a script still has steps to take.
             const bool scriptRunning = script != nullptr && !script->finished();
             if (shotTaken && !scriptRunning) {
-                // One more tick delivers the capture's completion.
-                engine::Director::getInstance().step(kFrame);
-                host.finishFrame();
+                // The capture's completion waits in the main-thread queue, which unwrittenScreenshots()
+                // below runs: no further frame needs drawing for it.
                 break;
             }
             continue;
@@ -152,20 +151,20 @@ int runPlayer(engine::DesktopHost& host, const PlayerOptions& options, engine::I
     return status;
 }
 
-int runBench(engine::DesktopHost& host, const PlayerOptions& options) {
+namespace {
+
+// The gallery still and scrolling, then 300 animated sprites, each after a warm-up.
+bool timeGalleryAndSprites(engine::DesktopHost& host, const PlayerOptions& options, std::vector<FrameTimes>& results,
+                           std::string& error) {
     constexpr int kWarmup = 60;
     constexpr int kFrames = 600;
     constexpr int kSprites = 300;
-    std::vector<FrameTimes> results;
+    if (!launchGallery(options, host, error)) {
+        return false;
+    }
     const auto finish = [&host] {
         host.canvas().finish();
     };
-
-    std::string error;
-    if (!launchGallery(options, host, error)) {
-        std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
-        return 1;
-    }
     // The software renderer takes over a minute for all of it: say what runs.
     constexpr int kProgressEvery = 200;
     const auto timeScene = [&](const char* scene, const std::function<void(int)>& beforeFrame) {
@@ -194,7 +193,22 @@ int runBench(engine::DesktopHost& host, const PlayerOptions& options) {
     director.step();
     timeScene("300 animated sprites", [](int) {});
     director.end();
+    return true;
+}
 
+} // namespace
+
+int runBench(engine::DesktopHost& host, const PlayerOptions& options) {
+    std::vector<FrameTimes> results;
+    const auto finish = [&host] {
+        host.canvas().finish();
+    };
+    std::string error;
+    // --scene game: only the game in play, which scripts/anchor-figures compares.
+    if (options.scene != "game" && !timeGalleryAndSprites(host, options, results, error)) {
+        std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
+        return 1;
+    }
     FrameTimes game;
     if (!timeGameInPlay(host, options, finish, game, error)) {
         std::fprintf(stderr, "kobaru-desktop: %s\n", error.c_str());
@@ -202,7 +216,7 @@ int runBench(engine::DesktopHost& host, const PlayerOptions& options) {
     }
     results.push_back(game);
 
-    const engine::Size frame = director.getOpenGLView()->getFrameSize();
+    const engine::Size frame = engine::Director::getInstance().getOpenGLView()->getFrameSize();
     std::printf("kobaru-desktop --bench: headless, SDL %s renderer, frame %.0fx%.0f\n", host.canvas().driver().c_str(),
                 frame.width, frame.height);
     printFrameTimes(results, stdout);

@@ -17,8 +17,9 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/desktop/DesktopHost.h"
+#include "engine/gles/PngCodec.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -61,9 +62,17 @@ bool writeContactSheet(const std::string& directory, const std::string& language
                         artpack::Rgba{40, 40, 48, 255});
     for (size_t i = 0; i < shots.size(); ++i) {
         const std::string path = directory + "/" + shots[i] + "-" + language + ".png";
-        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> shot(IMG_Load(path.c_str()), &SDL_FreeSurface);
+        engine::Image pixels;
+        if (!engine::PngCodec::decode(engine::FileUtils::getInstance().getDataFromFullPath(path), pixels)) {
+            error = "cannot read " + path;
+            return false;
+        }
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> shot(
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels.rgba.data(), pixels.width, pixels.height, 32, pixels.width * 4,
+                                               SDL_PIXELFORMAT_RGBA32),
+            &SDL_FreeSurface);
         if (shot == nullptr) {
-            error = "cannot read " + path + ": " + IMG_GetError();
+            error = "cannot read " + path + ": " + SDL_GetError();
             return false;
         }
         const int x = static_cast<int>(i % kColumns) * kCellWidth;

@@ -25,11 +25,16 @@ namespace {
 // own mapping, returned when it goes. Smaller ones stay in the arenas: at 1 MiB, buffers the frames
 // allocate were mapped anew each time and the autoplay soak ran a fifth slower.
 constexpr int kOwnMappingFromBytes = 4 << 20;
+// A fixed mapping threshold also leaves the trim threshold at 128 KiB, so the software renderer's
+// frame-sized scratch surfaces (SDL makes and frees one per scaled copy) went back to the system at
+// every free and were faulted in again at the next: a third of a frame's time in the kernel.
+constexpr int kKeepFreedTopBytes = 32 << 20;
 
 } // namespace
 
 int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, kOwnMappingFromBytes);
+    mallopt(M_TRIM_THRESHOLD, kKeepFreedTopBytes);
     PlayerOptions options;
     std::string error;
     if (!parsePlayerOptions(argc, argv, engine::SdlSystem::displayAvailable(), options, error)) {

@@ -78,7 +78,7 @@ std::unique_ptr<DesktopHost> DesktopHost::create(const Options& options, std::st
         std::unique_ptr<MixerAudioEngine> audio = MixerAudioEngine::open();
         host->audio_ = audio.get();
         if (audio != nullptr) {
-            Log::info("audio", "SDL2_mixer on the %s driver", audio->driver().c_str());
+            Log::info("audio", "sound on SDL's %s driver", audio->driver().c_str());
             if (options.audioClosedByProcessExit) {
                 audio->leaveDeviceToProcessExit();
                 host->sdl_->leaveAudioToProcessExit();

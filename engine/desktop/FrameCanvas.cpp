@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/desktop/DesktopWindow.h"
+#include "engine/gles/PngCodec.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 
@@ -167,17 +167,8 @@ std::vector<uint8_t> FrameCanvas::readRgba() {
 }
 
 bool FrameCanvas::savePng(const std::string& path) {
-    std::vector<uint32_t> argb = readArgb(0, 0, width_, height_);
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_ARGB8888);
-    const bool ok = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) {
-        Log::error("desktop", "cannot write %s: %s", path.c_str(), IMG_GetError());
-    }
-    if (surface != nullptr) {
-        SDL_FreeSurface(surface);
-    }
-    return ok;
+    // Screenshots are looked at and compared, never shipped: speed over size.
+    return PngCodec::write(path, width_, height_, readRgba(), PngCodec::Compression::Fast);
 }
 
 void FrameCanvas::finish() {

@@ -1,11 +1,11 @@
 #include "engine/desktop/MixerAudioEngine.h"
 
+#include "engine/core/BackgroundTask.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <unistd.h>
 
@@ -21,7 +21,6 @@ namespace {
 // More than the game ever plays at once: music, a resting piece's loop and a few effects.
 constexpr int kChannelCount = 32;
 constexpr int kFrequency = 44100;
-constexpr int kChunkSize = 1024;
 
 // ALSA writes its own complaints straight to stderr while SDL tries the sound card; on a machine
 // without one that is a screenful before our one line. Stderr goes to a scratch file while the
@@ -78,75 +77,82 @@ private:
     int saved_ = -1;
 };
 
-bool openDevice() {
+std::unique_ptr<SdlMixer> openDevice() {
     StderrHold hold;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         hold.release(false);
-        return false;
+        return nullptr;
     }
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
+    std::unique_ptr<SdlMixer> mixer = SdlMixer::open(kFrequency, kChannelCount);
+    if (mixer == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         hold.release(false);
-        return false;
     }
-    return true;
-}
-
-int mixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return mixer;
 }
 
 } // namespace
 
 std::unique_ptr<MixerAudioEngine> MixerAudioEngine::open() {
-    if (!openDevice()) {
+    std::unique_ptr<SdlMixer> mixer = openDevice();
+    if (mixer == nullptr) {
         Log::warn("audio", "no audio device (%s); playing silently", SDL_GetError());
         // Over SDL_AUDIODRIVER too: a driver named there that cannot open must not leave us without audio.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!openDevice()) {
+        mixer = openDevice();
+        if (mixer == nullptr) {
             Log::error("audio", "SDL's dummy audio driver does not start either: %s", SDL_GetError());
             return nullptr;
         }
     }
     const char* driver = SDL_GetCurrentAudioDriver();
-    std::unique_ptr<MixerAudioEngine> engine(new MixerAudioEngine(driver != nullptr ? driver : "unknown"));
-    Uint16 format = 0;
-    Mix_QuerySpec(&engine->frequency_, &format, &engine->channels_);
-    engine->bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
-    Mix_AllocateChannels(kChannelCount);
-    return engine;
+    return std::unique_ptr<MixerAudioEngine>(
+        new MixerAudioEngine(driver != nullptr ? driver : "unknown", std::move(mixer)));
 }
 
-MixerAudioEngine::MixerAudioEngine(std::string driver) : driver_(std::move(driver)) {}
+MixerAudioEngine::MixerAudioEngine(std::string driver, std::unique_ptr<SdlMixer> mixer)
+    : driver_(std::move(driver)), mixer_(std::move(mixer)) {}
 
 MixerAudioEngine::~MixerAudioEngine() {
     end();
 }
 
-Mix_Chunk* MixerAudioEngine::chunkFor(const std::string& file) {
-    const auto known = chunks_.find(file);
-    if (known != chunks_.end()) {
-        return known->second;
-    }
-    const std::string path = FileUtils::getInstance().fullPathForFilename(file);
-    if (path.empty()) {
-        if (missing_.insert(file).second) {
-            Log::warn("audio", "no sound file %s", file.c_str());
-        }
-        return nullptr;
-    }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (chunk == nullptr) {
-        Log::warn("audio", "cannot decode %s: %s", path.c_str(), Mix_GetError());
-        return nullptr;
-    }
-    chunks_[file] = chunk;
-    return chunk;
+MixerAudioEngine::Decoded MixerAudioEngine::decode(const SdlMixer& mixer, const std::string& path) {
+    Decoded decoded;
+    decoded.path = path;
+    decoded.chunk = mixer.load(FileUtils::getInstance().getDataFromFullPath(path), decoded.error);
+    return decoded;
 }
 
-uint32_t MixerAudioEngine::passMs(const Mix_Chunk* chunk) const {
-    const uint64_t bytesPerSecond = static_cast<uint64_t>(frequency_) * channels_ * bytesPerSample_;
-    return bytesPerSecond == 0 ? 0 : static_cast<uint32_t>(uint64_t{chunk->alen} * 1000 / bytesPerSecond);
+const SdlMixer::Chunk* MixerAudioEngine::keep(const std::string& file, Decoded decoded) {
+    if (decoded.chunk == nullptr) {
+        Log::warn("audio", "cannot decode %s: %s", decoded.path.c_str(), decoded.error.c_str());
+        return nullptr;
+    }
+    return (chunks_[file] = std::move(decoded.chunk)).get();
+}
+
+const SdlMixer::Chunk* MixerAudioEngine::chunkFor(const std::string& file) {
+    const auto known = chunks_.find(file);
+    if (known != chunks_.end()) {
+        return known->second.get();
+    }
+    const auto pending = decoding_.find(file);
+    if (pending != decoding_.end()) {
+        Decoded decoded = pending->second.get();
+        decoding_.erase(pending);
+        return keep(file, std::move(decoded));
+    }
+    const std::string path = pathOf(file);
+    return path.empty() ? nullptr : keep(file, decode(*mixer_, path));
+}
+
+std::string MixerAudioEngine::pathOf(const std::string& file) {
+    const std::string path = FileUtils::getInstance().fullPathForFilename(file);
+    if (path.empty() && missing_.insert(file).second) {
+        Log::warn("audio", "no sound file %s", file.c_str());
+    }
+    return path;
 }
 
 uint32_t MixerAudioEngine::playedMs(const Sound& sound) const {
@@ -166,7 +172,7 @@ int MixerAudioEngine::freeChannel() const {
 }
 
 void MixerAudioEngine::startChannel(Sound& sound) {
-    sound.channel = Mix_PlayChannel(sound.channel, sound.chunk, sound.loop ? -1 : 0);
+    mixer_->play(sound.channel, sound.chunk, sound.loop);
     sound.playedMs = 0;
     sound.since = SDL_GetTicks();
     sound.paused = false;
@@ -176,7 +182,7 @@ int MixerAudioEngine::play2d(const std::string& file, bool loop, float volume) {
     if (!open_) {
         return INVALID_ID;
     }
-    Mix_Chunk* chunk = chunkFor(file);
+    const SdlMixer::Chunk* chunk = chunkFor(file);
     if (chunk == nullptr) {
         return INVALID_ID;
     }
@@ -185,9 +191,6 @@ int MixerAudioEngine::play2d(const std::string& file, bool loop, float volume) {
     sound.chunk = chunk;
     sound.loop = loop;
     sound.channel = freeChannel();
-    if (sound.channel >= 0) {
-        startChannel(sound);
-    }
     if (sound.channel < 0) {
         // A game run faster than real time asks for more channels than exist at every sound: one line
         // for the first refusal, then one per thousand.
@@ -197,7 +200,8 @@ int MixerAudioEngine::play2d(const std::string& file, bool loop, float volume) {
         }
         return INVALID_ID;
     }
-    Mix_Volume(sound.channel, mixerVolume(volume));
+    mixer_->setVolume(sound.channel, volume);
+    startChannel(sound);
     const int id = nextId_++;
     sounds_[id] = std::move(sound);
     return id;
@@ -210,13 +214,13 @@ void MixerAudioEngine::stop(int id) {
     }
     const int channel = found->second.channel;
     sounds_.erase(found);
-    Mix_HaltChannel(channel);
+    mixer_->halt(channel);
 }
 
 void MixerAudioEngine::stopAll() {
     sounds_.clear();
     if (open_) {
-        Mix_HaltChannel(-1);
+        mixer_->halt(-1);
     }
 }
 
@@ -228,7 +232,7 @@ void MixerAudioEngine::pause(int id) {
     Sound& sound = found->second;
     sound.playedMs = playedMs(sound);
     sound.paused = true;
-    Mix_Pause(sound.channel);
+    mixer_->pause(sound.channel);
 }
 
 void MixerAudioEngine::resume(int id) {
@@ -239,7 +243,7 @@ void MixerAudioEngine::resume(int id) {
     Sound& sound = found->second;
     sound.since = SDL_GetTicks();
     sound.paused = false;
-    Mix_Resume(sound.channel);
+    mixer_->resume(sound.channel);
 }
 
 void MixerAudioEngine::pauseAll() {
@@ -285,19 +289,19 @@ void MixerAudioEngine::setLoop(int id, bool loop) {
     sound.loop = loop;
     if (!loop) {
         // The mixer loops for ever; stop it where the pass in progress ends (pauses push that back).
-        const uint32_t pass = passMs(sound.chunk);
+        const uint32_t pass = mixer_->lengthMs(*sound.chunk);
         const uint32_t left = pass == 0 ? 0 : pass - playedMs(sound) % pass;
-        Mix_ExpireChannel(sound.channel, std::max<uint32_t>(left, 1));
+        mixer_->expire(sound.channel, std::max<uint32_t>(left, 1));
     } else {
         // A sound started without a loop is restarted by update() when its pass ends.
-        Mix_ExpireChannel(sound.channel, 0);
+        mixer_->expire(sound.channel, 0);
     }
 }
 
 void MixerAudioEngine::setVolume(int id, float volume) {
     const auto found = sounds_.find(id);
     if (found != sounds_.end()) {
-        Mix_Volume(found->second.channel, mixerVolume(volume));
+        mixer_->setVolume(found->second.channel, volume);
     }
 }
 
@@ -309,16 +313,33 @@ void MixerAudioEngine::setFinishCallback(int id, FinishCallback callback) {
 }
 
 void MixerAudioEngine::preload(const std::string& file, PreloadCallback callback) {
-    const bool ok = open_ && chunkFor(file) != nullptr;
-    if (callback) {
-        MainThreadQueue::getInstance().post([callback = std::move(callback), ok] { callback(ok); });
+    const auto report = [](PreloadCallback done, bool ok) {
+        if (done) {
+            MainThreadQueue::getInstance().post([done = std::move(done), ok] { done(ok); });
+        }
+    };
+    if (!open_ || chunks_.count(file) != 0 || decoding_.count(file) != 0) {
+        report(std::move(callback), open_ && chunkFor(file) != nullptr);
+        return;
     }
+    const std::string path = pathOf(file);
+    if (path.empty()) {
+        report(std::move(callback), false);
+        return;
+    }
+    // The splash preloads every sound: decoded on workers, they cost its first frame nothing. A play
+    // before the decoding is done waits for it.
+    decoding_[file] = BackgroundTask::run<Decoded>([mixer = mixer_.get(), path, callback, report] {
+        Decoded decoded = decode(*mixer, path);
+        report(callback, decoded.chunk != nullptr);
+        return decoded;
+    });
 }
 
-void MixerAudioEngine::stopSoundsOf(const Mix_Chunk* chunk) {
+void MixerAudioEngine::stopSoundsOf(const SdlMixer::Chunk* chunk) {
     for (auto it = sounds_.begin(); it != sounds_.end();) {
         if (it->second.chunk == chunk) {
-            Mix_HaltChannel(it->second.channel);
+            mixer_->halt(it->second.channel);
             it = sounds_.erase(it);
         } else {
             ++it;
@@ -327,20 +348,26 @@ void MixerAudioEngine::stopSoundsOf(const Mix_Chunk* chunk) {
 }
 
 void MixerAudioEngine::uncache(const std::string& file) {
+    const auto pending = decoding_.find(file);
+    if (pending != decoding_.end()) {
+        pending->second.wait();
+        decoding_.erase(pending);
+    }
     const auto found = chunks_.find(file);
     if (found == chunks_.end()) {
         return;
     }
-    stopSoundsOf(found->second);
-    Mix_FreeChunk(found->second);
+    stopSoundsOf(found->second.get());
     chunks_.erase(found);
 }
 
 void MixerAudioEngine::uncacheAll() {
     stopAll();
-    for (auto& [file, chunk] : chunks_) {
-        Mix_FreeChunk(chunk);
+    // The workers use the mixer: none may outlive it.
+    for (auto& [file, pending] : decoding_) {
+        pending.wait();
     }
+    decoding_.clear();
     chunks_.clear();
 }
 
@@ -349,12 +376,12 @@ void MixerAudioEngine::end() {
         return;
     }
     uncacheAll();
+    if (!closeDeviceAtEnd_) {
+        mixer_->leaveDeviceToProcessExit();
+    }
+    mixer_.reset();
     if (closeDeviceAtEnd_) {
-        Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    } else {
-        // Paused, the device asks the mixer for nothing more until the process ends.
-        SDL_PauseAudio(1);
     }
     open_ = false;
 }
@@ -363,7 +390,7 @@ void MixerAudioEngine::update() {
     std::vector<std::pair<int, Sound>> finished;
     for (auto it = sounds_.begin(); it != sounds_.end();) {
         Sound& sound = it->second;
-        if (sound.paused || Mix_Playing(sound.channel) != 0) {
+        if (sound.paused || mixer_->playing(sound.channel)) {
             ++it;
         } else if (sound.loop) {
             startChannel(sound);

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "engine/core/AudioEngine.h"
+#include "engine/desktop/SdlMixer.h"
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 
-struct Mix_Chunk;
-
 namespace engine {
 
-// Sounds through SDL2_mixer, each id on its own mixer channel. Files are found through FileUtils and
+// Sounds through SdlMixer, each id on its own mixer channel. Files are found through FileUtils and
 // kept decoded until uncached.
 //
 // Endings are noticed by polling: update() (once per frame, on the main thread) calls the finish
@@ -57,7 +57,7 @@ public:
 private:
     struct Sound {
         std::string file;
-        Mix_Chunk* chunk = nullptr;
+        const SdlMixer::Chunk* chunk = nullptr;
         int channel = -1;
         bool loop = false;
         bool paused = false;
@@ -67,22 +67,34 @@ private:
         FinishCallback onFinish;
     };
 
-    MixerAudioEngine(std::string driver);
-    Mix_Chunk* chunkFor(const std::string& file);
-    uint32_t passMs(const Mix_Chunk* chunk) const;
+    struct Decoded {
+        std::unique_ptr<SdlMixer::Chunk> chunk;
+        std::string path;
+        std::string error;
+    };
+
+    MixerAudioEngine(std::string driver, std::unique_ptr<SdlMixer> mixer);
+    // Any thread.
+    static Decoded decode(const SdlMixer& mixer, const std::string& path);
+    // Keeps a decoded sound (or logs why there is none).
+    const SdlMixer::Chunk* keep(const std::string& file, Decoded decoded);
+    // The decoded sound, waiting for a preload still decoding it; null when missing or undecodable.
+    const SdlMixer::Chunk* chunkFor(const std::string& file);
+    // The file's path, empty (logged once) when there is none.
+    std::string pathOf(const std::string& file);
     uint32_t playedMs(const Sound& sound) const;
     int freeChannel() const;
     // Plays the sound from its start on its channel.
     void startChannel(Sound& sound);
-    void stopSoundsOf(const Mix_Chunk* chunk);
+    void stopSoundsOf(const SdlMixer::Chunk* chunk);
 
     std::string driver_;
+    std::unique_ptr<SdlMixer> mixer_;
     bool open_ = true;
     bool closeDeviceAtEnd_ = true;
-    int frequency_ = 0;
-    int channels_ = 0;
-    int bytesPerSample_ = 2;
-    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, std::unique_ptr<SdlMixer::Chunk>> chunks_;
+    // Preloads on worker threads, until chunkFor() takes them.
+    std::map<std::string, std::future<Decoded>> decoding_;
     std::set<std::string> missing_;
     static constexpr uint64_t kRefusalsPerLogLine = 1000;
     uint64_t refusedForChannels_ = 0;

@@ -56,18 +56,31 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return common;
 }
 
-// SDL's software blitter scales a copy that reaches past the frame's edge into a temporary surface of
-// the whole copy's size, mapped and unmapped on every such draw; the triangle filler clips instead.
-bool scaledPastFrameEdge(const Rect& source, const SDL_FPoint& corner, const SDL_FPoint& opposite, int frameWidth,
-                         int frameHeight) {
-    const float left = std::min(corner.x, opposite.x);
-    const float top = std::min(corner.y, opposite.y);
-    const float width = std::fabs(opposite.x - corner.x);
-    const float height = std::fabs(opposite.y - corner.y);
-    const bool scaled =
-        std::lround(width) != std::lround(source.size.width) || std::lround(height) != std::lround(source.size.height);
-    return scaled && (left < 0 || top < 0 || left + width > static_cast<float>(frameWidth) ||
-                      top + height > static_cast<float>(frameHeight));
+// One axis of a scaled copy cut to the frame: the source span [s0, s0 + sw) lands on [d0, d0 + dw)
+// (backwards when mirrored). Keeps the whole source pixels the frame's [0, limit) shows, and the span
+// they land on, so the scale is unchanged and the copy reaches at most one source pixel past the edge.
+void cropAxis(int& s0, int& sw, float& d0, float& dw, bool mirrored, int limit) {
+    const float shownFrom = std::max(d0, 0.0f);
+    const float shownTo = std::min(d0 + dw, static_cast<float>(limit));
+    if (shownFrom <= d0 && shownTo >= d0 + dw) {
+        return;
+    }
+    const float perPixel = static_cast<float>(sw) / dw;
+    // Source offsets (from s0) of the shown span's ends.
+    float a = (shownFrom - d0) * perPixel;
+    float b = (shownTo - d0) * perPixel;
+    if (mirrored) {
+        a = static_cast<float>(sw) - a;
+        b = static_cast<float>(sw) - b;
+        std::swap(a, b);
+    }
+    const int first = std::clamp(static_cast<int>(std::floor(a)), 0, sw);
+    const int last = std::clamp(static_cast<int>(std::ceil(b)), first, sw);
+    const float from = static_cast<float>(mirrored ? sw - last : first) / perPixel;
+    d0 += from;
+    dw = static_cast<float>(last - first) / perPixel;
+    s0 += first;
+    sw = last - first;
 }
 
 // The whole pixels a set of points touches.
@@ -104,20 +117,30 @@ void fillQuad(SDL_Renderer* renderer, const Corners& pixels, SDL_Color color) {
 }
 
 // An upright (possibly mirrored) region copied to its corners' bounds, tinted through modulation.
+// SDL's software blitter scales a copy that reaches past the frame's edge into a temporary surface of
+// the whole copy's size first (a 5 MB background once a frame), so such a copy is cut to what the frame
+// shows before SDL sees it.
 void blitUpright(SDL_Renderer* renderer, SDL_Texture* texture, const AffineTransform& t, const Rect& source,
-                 const Corners& pixels, SDL_Color color) {
-    const SDL_Rect src{static_cast<int>(std::lround(source.origin.x)), static_cast<int>(std::lround(source.origin.y)),
-                       static_cast<int>(std::lround(source.size.width)),
-                       static_cast<int>(std::lround(source.size.height))};
+                 const Corners& pixels, SDL_Color color, int frameWidth, int frameHeight) {
+    SDL_Rect src{static_cast<int>(std::lround(source.origin.x)), static_cast<int>(std::lround(source.origin.y)),
+                 static_cast<int>(std::lround(source.size.width)), static_cast<int>(std::lround(source.size.height))};
     const float left = std::min(pixels[0].x, pixels[2].x);
     const float top = std::min(pixels[0].y, pixels[2].y);
-    const SDL_FRect dst{left, top, std::fabs(pixels[2].x - pixels[0].x), std::fabs(pixels[2].y - pixels[0].y)};
+    SDL_FRect dst{left, top, std::fabs(pixels[2].x - pixels[0].x), std::fabs(pixels[2].y - pixels[0].y)};
     int flip = SDL_FLIP_NONE;
     if (t.a < 0) {
         flip |= SDL_FLIP_HORIZONTAL;
     }
     if (t.d < 0) {
         flip |= SDL_FLIP_VERTICAL;
+    }
+    if (src.w <= 0 || src.h <= 0 || !(dst.w > 0) || !(dst.h > 0)) {
+        return;
+    }
+    cropAxis(src.x, src.w, dst.x, dst.w, (flip & SDL_FLIP_HORIZONTAL) != 0, frameWidth);
+    cropAxis(src.y, src.h, dst.y, dst.h, (flip & SDL_FLIP_VERTICAL) != 0, frameHeight);
+    if (src.w <= 0 || src.h <= 0) {
+        return;
     }
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
@@ -410,10 +433,9 @@ void SdlRenderer::drawTextured(const DrawCommand& command, const Mapping& mappin
     const AffineTransform& t = command.transform;
     if (texture == nullptr) {
         fillQuad(renderer_, pixels, color);
-    } else if (t.b == 0 && t.c == 0 && !command.textureRotated &&
-               !scaledPastFrameEdge(source, pixels[0], pixels[2], mapping.frameWidth, mapping.frameHeight)) {
+    } else if (t.b == 0 && t.c == 0 && !command.textureRotated) {
         // The common case (no rotation): SDL's blitter is much faster than its triangle filler.
-        blitUpright(renderer_, texture, t, source, pixels, color);
+        blitUpright(renderer_, texture, t, source, pixels, color, mapping.frameWidth, mapping.frameHeight);
     } else {
         drawTurned(renderer_, {texture, textureWidth, textureHeight}, source, command.textureRotated, pixels, color);
     }

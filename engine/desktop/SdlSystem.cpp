@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstdlib>
@@ -53,10 +52,6 @@ SdlSystem::SdlSystem(Mode mode) : mode_(mode) {
         error_ = "no display can be reached (SDL chose its " + std::string(driver) + " video driver)";
         return;
     }
-    if (IMG_Init(IMG_INIT_PNG) == 0) {
-        error_ = std::string("SDL_image does not start: ") + IMG_GetError();
-        return;
-    }
     if (TTF_Init() != 0) {
         error_ = std::string("SDL_ttf does not start: ") + TTF_GetError();
         return;
@@ -68,7 +63,6 @@ SdlSystem::~SdlSystem() {
     if (ttf_) {
         TTF_Quit();
     }
-    IMG_Quit();
     if (video_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }

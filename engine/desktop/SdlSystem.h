@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// SDL, SDL_image and SDL_ttf for the lifetime of the player. Headless mode picks SDL's offscreen
+// SDL and SDL_ttf for the lifetime of the player. Headless mode picks SDL's offscreen
 // (else dummy) video driver, so no display is needed, and the dummy audio driver unless
 // SDL_AUDIODRIVER names another; audio starts separately (MixerAudioEngine).
 class SdlSystem {

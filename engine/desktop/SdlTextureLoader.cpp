@@ -4,12 +4,12 @@
 #include "engine/core/Log.h"
 #include "engine/desktop/SdlPremultipliedBlend.h"
 #include "engine/desktop/SdlTexture.h"
+#include "engine/gles/PngCodec.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 
 #include <array>
 #include <climits>
-#include <cstring>
 #include <fstream>
 
 namespace engine {
@@ -19,30 +19,7 @@ constexpr size_t kPngHeaderLength = 24;
 
 // No renderer call: this runs on worker threads too.
 bool decodeRgba(const std::vector<uint8_t>& bytes, Image& image) {
-    if (bytes.size() > INT_MAX) {
-        return false;
-    }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = stream != nullptr ? IMG_Load_RW(stream, 1) : nullptr;
-    if (decoded == nullptr) {
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (rgba == nullptr) {
-        return false;
-    }
-    image.width = rgba->w;
-    image.height = rgba->h;
-    image.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    image.premultiplied = false;
-    const auto* source = static_cast<const uint8_t*>(rgba->pixels);
-    for (int row = 0; row < rgba->h; ++row) {
-        std::memcpy(image.rgba.data() + static_cast<size_t>(row) * rgba->w * 4, source + row * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    }
-    SDL_FreeSurface(rgba);
-    return true;
+    return bytes.size() <= INT_MAX && PngCodec::decode(bytes, image);
 }
 
 // The file was opened, and its size checked, on the main thread before this is asked.
@@ -98,12 +75,12 @@ std::optional<TextureLoader::Loaded> SdlTextureLoader::loadFile(const std::strin
     if (!readSize(fullPath)) {
         return std::nullopt;
     }
-    SDL_Surface* surface = IMG_Load(fullPath.c_str());
-    if (surface == nullptr) {
-        Log::warn("desktop", "cannot decode %s: %s", fullPath.c_str(), IMG_GetError());
+    Image image;
+    if (!decodeFileRgba(fullPath, image)) {
+        Log::warn("desktop", "cannot decode %s", fullPath.c_str());
         return std::nullopt;
     }
-    return upload(surface, fullPath);
+    return loadImage(image);
 }
 
 bool SdlTextureLoader::decode(const std::vector<uint8_t>& bytes, Image& image) {

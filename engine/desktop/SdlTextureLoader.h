@@ -7,7 +7,7 @@ struct SDL_Surface;
 
 namespace engine {
 
-// Decodes PNG files and bytes with SDL_image and uploads them to the canvas's renderer; a file opened
+// Decodes PNG files and bytes with libpng and uploads them to the canvas's renderer; a file opened
 // through the texture cache is decoded when it is first drawn. A picture whose header claims more
 // pixels than a texture can hold is not decoded and counts as missing.
 class SdlTextureLoader : public TextureLoader {

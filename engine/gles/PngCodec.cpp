@@ -37,7 +37,8 @@ bool PngCodec::decode(const std::vector<uint8_t>& bytes, Image& image) {
     return true;
 }
 
-bool PngCodec::write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+bool PngCodec::write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+                     Compression compression) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         Log::error(kTag, "no image to write to %s", path.c_str());
         return false;
@@ -47,6 +48,9 @@ bool PngCodec::write(const std::string& path, int width, int height, const std::
     png.width = static_cast<png_uint_32>(width);
     png.height = static_cast<png_uint_32>(height);
     png.format = PNG_FORMAT_RGBA;
+    if (compression == Compression::Fast) {
+        png.flags |= PNG_IMAGE_FLAG_FAST;
+    }
     if (!png_image_write_to_file(&png, path.c_str(), 0, rgba.data(), 0, nullptr)) {
         Log::error(kTag, "cannot write %s: %s", path.c_str(), png.message);
         png_image_free(&png);

@@ -86,6 +86,33 @@ engine::Vec2 cellPoint(int index) {
     return {static_cast<float>(row), static_cast<float>(column)};
 }
 
+// Groups of one piece, or of two equal pieces that merge, along one line from the edge outward.
+struct LineGroup {
+    int cells[2];
+    int size;
+};
+
+int groupLine(const BlockPuzzleManager::LevelGrid& levels, MoveDirection direction, int line,
+              std::array<LineGroup, BOARD_SIZE>& groups) {
+    int groupCount = 0;
+    for (int position = 0; position < BOARD_SIZE; ++position) {
+        const int index = lineCell(direction, line, position);
+        if (levels[index] == 0) {
+            continue;
+        }
+        if (groupCount > 0) {
+            LineGroup& open = groups[groupCount - 1];
+            if (open.size == 1 && levels[open.cells[0]] == levels[index]) {
+                open.cells[1] = index;
+                open.size = 2;
+                continue;
+            }
+        }
+        groups[groupCount++] = LineGroup{{index, -1}, 1};
+    }
+    return groupCount;
+}
+
 int32_t addMergePoints(int32_t score, int mergedLevel) {
     // Double precision as the rules state; clamped so that an absurd test level cannot overflow.
     const double sum = std::floor(static_cast<double>(score) + std::ldexp(1.0, mergedLevel));
@@ -238,33 +265,36 @@ bool BlockPuzzleManager::slideLines(MoveDirection direction) {
     return moved;
 }
 
-bool BlockPuzzleManager::slideLine(MoveDirection direction, int line) {
-    // Groups of one piece, or of two equal pieces that merge; built from the edge outward.
-    struct Group {
-        int cells[2];
-        int size;
-    };
-    std::array<Group, BOARD_SIZE> groups{};
-    int groupCount = 0;
-    for (int position = 0; position < BOARD_SIZE; ++position) {
-        const int index = lineCell(direction, line, position);
-        if (levels_[index] == 0) {
-            continue;
-        }
-        if (groupCount > 0) {
-            Group& open = groups[groupCount - 1];
-            if (open.size == 1 && levels_[open.cells[0]] == levels_[index]) {
-                open.cells[1] = index;
-                open.size = 2;
+BlockPuzzleManager::SlideOutcome BlockPuzzleManager::slideOutcome(const LevelGrid& levels, MoveDirection direction,
+                                                                  int32_t score) {
+    SlideOutcome outcome{false, score, 0};
+    if (direction < UP || direction > RIGHT) {
+        return outcome;
+    }
+    outcome.pieces = static_cast<int>(std::count_if(levels.begin(), levels.end(), [](int level) { return level > 0; }));
+    for (int line = 0; line < BOARD_SIZE; ++line) {
+        std::array<LineGroup, BOARD_SIZE> groups{};
+        const int groupCount = groupLine(levels, direction, line, groups);
+        for (int k = 0; k < groupCount; ++k) {
+            const LineGroup& group = groups[k];
+            if (group.size == 1) {
+                outcome.moved = outcome.moved || group.cells[0] != lineCell(direction, line, k);
                 continue;
             }
+            outcome.moved = true;
+            outcome.score = addMergePoints(outcome.score, levels[group.cells[0]] + 1);
+            --outcome.pieces;
         }
-        groups[groupCount++] = Group{{index, -1}, 1};
     }
+    return outcome;
+}
 
+bool BlockPuzzleManager::slideLine(MoveDirection direction, int line) {
+    std::array<LineGroup, BOARD_SIZE> groups{};
+    const int groupCount = groupLine(levels_, direction, line, groups);
     bool moved = false;
     for (int k = 0; k < groupCount; ++k) {
-        const Group& group = groups[k];
+        const LineGroup& group = groups[k];
         const int target = lineCell(direction, line, k);
         const int targetRow = target / BOARD_SIZE;
         const int targetColumn = target % BOARD_SIZE;

@@ -91,6 +91,15 @@ public:
     // Levels in row-major order, 0 for an empty cell.
     const LevelGrid& getLevelGrid() const { return levels_; }
 
+    // What move(direction, false) would do to a board of these levels and this score, with no board:
+    // whether anything moves, the score after the merges, the pieces left. For players that try moves.
+    struct SlideOutcome {
+        bool moved;
+        int32_t score;
+        int pieces;
+    };
+    static SlideOutcome slideOutcome(const LevelGrid& levels, GameConstant::MoveDirection direction, int32_t score);
+
 private:
     friend class BlockPuzzleView;
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,12 +147,21 @@ TEST_F(MixerAudioEngineTest, APausedSoundWaitsAndResumes) {
 }
 
 TEST_F(MixerAudioEngineTest, PreloadReportsOnTheMainThreadAndUncacheStopsTheSound) {
-    std::vector<bool> results;
-    audio_->preload("sounds/short.mp3", [&](bool ok) { results.push_back(ok); });
-    audio_->preload("sounds/none.mp3", [&](bool ok) { results.push_back(ok); });
+    std::map<std::string, bool> results;
+    audio_->preload("sounds/short.mp3", [&](bool ok) { results["short"] = ok; });
+    audio_->preload("sounds/none.mp3", [&](bool ok) { results["none"] = ok; });
     EXPECT_TRUE(results.empty());
-    engine::MainThreadQueue::getInstance().runPending();
-    EXPECT_EQ(results, (std::vector<bool>{true, false}));
+    // Decoded on a worker: a play meanwhile waits for it.
+    const int early = audio_->play2d("sounds/short.mp3", false, 0.0f);
+    EXPECT_NE(early, engine::AudioEngine::INVALID_ID);
+    audio_->stop(early);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            engine::MainThreadQueue::getInstance().runPending();
+            return results.size() == 2;
+        },
+        3.0));
+    EXPECT_EQ(results, (std::map<std::string, bool>{{"none", false}, {"short", true}}));
     const int id = audio_->play2d("sounds/short.mp3", true, 1.0f);
     audio_->uncache("sounds/short.mp3");
     EXPECT_EQ(audio_->getState(id), State::Error);
@@ -166,7 +176,7 @@ TEST(MixerAudioEnginePackTest, EverySoundOfTheArtPackDecodes) {
     engine::ProcessState::reset();
 }
 
-// The pack laid out as real art arrives holds real MP3 files (LAME's frames, no WAV header): SDL2_mixer
+// The pack laid out as real art arrives holds real MP3 files (LAME's frames, no WAV header): the mixer
 // decodes them through mpg123, and each plays for its length and ends by itself.
 TEST(MixerAudioEnginePackTest, RealMp3SoundsPlayAndEnd) {
     engine::FileUtils::getInstance().setResourceRoots({KOBARU_PACKED_ART_PACK_ROOT});

@@ -14,6 +14,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 
 using draw_patterns::blocks;
 using draw_patterns::solid;
@@ -89,6 +90,53 @@ TEST_F(SdlRendererTest, SolidAndTintedQuadsLandWhereTheTransformPutsThem) {
     expectColor(at(pixels, 47, 47), BLUE, "scaled, tinted texture");
     expectColor(at(pixels, 39, 47), BLACK, "left of it");
     expectColor(at(pixels, 8, 56), {0, 128, 0, 255}, "half-transparent green over black");
+}
+
+// A scaled picture reaching past the frame's edges is cut to what the frame shows and keeps its
+// place and scale, mirrored or not: red where the left (or top) half lands, blue where the other does.
+TEST_F(SdlRendererTest, AScaledPicturePastTheFramesEdgeKeepsItsPlace) {
+    ASSERT_TRUE(display_.ok());
+    const auto across = makeTexture(display_.host(), 16, 16, blocks(16, 16, true));
+    const auto down = makeTexture(display_.host(), 16, 16, blocks(16, 16, false));
+    struct Case {
+        const char* name;
+        const engine::Texture2D* texture;
+        engine::AffineTransform transform;
+        std::vector<std::pair<std::array<int, 2>, Color4B>> expected; // x, y up
+    };
+    using engine::AffineTransform;
+    const Case cases[] = {
+        // 96 px wide from x = -40: red up to x = 8, blue to 56, then nothing.
+        {"past the left edge",
+         across.get(),
+         AffineTransform::translation(-40, 0) * AffineTransform::scaling(6, 4),
+         {{{2, 30}, RED}, {{14, 30}, BLUE}, {{50, 30}, BLUE}, {{60, 30}, BLACK}}},
+        // Mirrored, from x = -24 to 72: blue up to x = 24, red past the right edge.
+        {"mirrored past both edges",
+         across.get(),
+         AffineTransform::translation(72, 0) * AffineTransform::scaling(-6, 4),
+         {{{2, 30}, BLUE}, {{18, 30}, BLUE}, {{30, 30}, RED}, {{62, 30}, RED}}},
+        // 96 px high from y = -40 (y up): blue up to y = 8, red to 56.
+        {"past the bottom edge",
+         down.get(),
+         AffineTransform::translation(0, -40) * AffineTransform::scaling(4, 6),
+         {{{30, 2}, BLUE}, {{30, 14}, RED}, {{30, 50}, RED}, {{30, 60}, BLACK}}},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        DrawCommand& picture = list.add(DrawKind::Quad);
+        picture.texture = c.texture;
+        picture.textureRect = {0, 0, 16, 16};
+        picture.quad = {0, 0, 16, 16};
+        picture.transform = c.transform;
+        picture.color = {255, 255, 255, 255};
+        const auto pixels = render(list);
+        for (const auto& [where, colour] : c.expected) {
+            expectColor(
+                at(pixels, where[0], where[1]), colour,
+                (std::string(c.name) + " at " + std::to_string(where[0]) + "," + std::to_string(where[1])).c_str());
+        }
+    }
 }
 
 // On OpenGL (KOBARU_TEST_OPENGL=1) textures hold premultiplied alpha: an edge fading into transparent

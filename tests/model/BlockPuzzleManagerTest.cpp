@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,34 @@ TEST(BlockPuzzleRules, SlideAndMergeFollowTheEdgeNearestPairFirst) {
         EXPECT_TRUE(board.move(c.direction, false)) << c.name;
         EXPECT_EQ(board.getLevelGrid(), c.after) << c.name;
         EXPECT_EQ(board.getScore(), c.points) << c.name;
+        const BlockPuzzleManager::SlideOutcome outcome = BlockPuzzleManager::slideOutcome(c.before, c.direction, 0);
+        EXPECT_TRUE(outcome.moved) << c.name;
+        EXPECT_EQ(outcome.score, c.points) << c.name;
+        EXPECT_EQ(outcome.pieces, board.getPieceCount()) << c.name;
+    }
+}
+
+// The outcome without a board is what the board's own move does, on boards a game could hold and
+// on scores at the limit, where the board's score stops growing.
+TEST(BlockPuzzleRules, TheOutcomeOfAMoveWithoutABoardIsTheBoardsOwn) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> level(0, 4);
+    std::uniform_int_distribution<int32_t> score(0, std::numeric_limits<int32_t>::max());
+    for (int round = 0; round < 500; ++round) {
+        Grid levels{};
+        for (int& cell : levels) {
+            cell = level(random);
+        }
+        const int32_t start = round % 2 == 0 ? score(random) : std::numeric_limits<int32_t>::max() - 20;
+        for (const MoveDirection direction : {UP, DOWN, LEFT, RIGHT}) {
+            BlockPuzzleManager board;
+            board.restore(levels, start, 0);
+            const bool moved = board.move(direction, false);
+            const BlockPuzzleManager::SlideOutcome outcome = BlockPuzzleManager::slideOutcome(levels, direction, start);
+            ASSERT_EQ(outcome.moved, moved) << "round " << round << " direction " << direction;
+            ASSERT_EQ(outcome.score, board.getScore()) << "round " << round << " direction " << direction;
+            ASSERT_EQ(outcome.pieces, board.getPieceCount()) << "round " << round << " direction " << direction;
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #include "artpack/Canvas.h"
 
-#include <SDL_image.h>
+#include "engine/gles/PngCodec.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -203,7 +203,17 @@ Canvas Canvas::turnedClockwise() const {
 }
 
 bool Canvas::savePng(const std::string& path) const {
-    return IMG_SavePNG(surface_.get(), path.c_str()) == 0;
+    std::vector<uint8_t> rgba;
+    rgba.reserve(static_cast<size_t>(width_) * height_ * 4);
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* pixels = row(y);
+        for (int x = 0; x < width_; ++x) {
+            const uint32_t argb = pixels[x];
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                                     static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24)});
+        }
+    }
+    return engine::PngCodec::write(path, width_, height_, rgba);
 }
 
 } // namespace artpack

@@ -27,18 +27,19 @@ MoveDirection SimPlayer::chooseRandom(BlockPuzzleManager& board) {
     return movable[pick(random_)];
 }
 
-MoveDirection SimPlayer::chooseGreedy(BlockPuzzleManager& board) {
+MoveDirection SimPlayer::chooseGreedy(const BlockPuzzleManager& board) {
     MoveDirection best = UP;
     int bestPoints = -1;
     int bestEmpty = -1;
     for (const MoveDirection direction : kDirections) {
-        scratch_.placeLevels(board.getLevelGrid());
-        const int before = scratch_.getScore();
-        if (!scratch_.move(direction, false)) {
+        const BlockPuzzleManager::SlideOutcome outcome =
+            BlockPuzzleManager::slideOutcome(board.getLevelGrid(), direction, triedScore_);
+        if (!outcome.moved) {
             continue;
         }
-        const int points = scratch_.getScore() - before;
-        const int empty = BOARD_CELL_COUNT - scratch_.getPieceCount();
+        const int points = outcome.score - triedScore_;
+        triedScore_ = outcome.score;
+        const int empty = BOARD_CELL_COUNT - outcome.pieces;
         if (points > bestPoints || (points == bestPoints && empty > bestEmpty)) {
             best = direction;
             bestPoints = points;

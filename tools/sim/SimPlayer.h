@@ -16,9 +16,11 @@ public:
 
 private:
     GameConstant::MoveDirection chooseRandom(BlockPuzzleManager& board);
-    GameConstant::MoveDirection chooseGreedy(BlockPuzzleManager& board);
+    GameConstant::MoveDirection chooseGreedy(const BlockPuzzleManager& board);
 
     std::mt19937 random_;
     SimPolicy policy_;
-    BlockPuzzleManager scratch_;
+    // The points of every move tried so far, summed as one board's score (clamped at its limit), so
+    // that the points a move would earn are counted as they always were.
+    int32_t triedScore_ = 0;
 };
