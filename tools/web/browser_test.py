@@ -6,7 +6,8 @@ usage: browser_test.py PAGE_DIR [--desktop PLAYER] [--figures]
 Checks that the page reaches the title, that a tap starts a game and swipes play moves on the board
 (read back from the page), that a lost WebGL context comes back with the same picture, that a reload
 keeps a finished game's points and the language, and that every text has its glyphs in each language.
-With --desktop (the desktop player) the title's pages are compared with the player's English tour.
+With --desktop (the desktop player) the tour's screens up to the first game's menu are compared with
+the player's English tour.
 --figures prints the page's weight, times to the first frame and to the title, frame rate and memory.
 Exits 0 when all pass, 1 when one fails, and 77 (ctest's skip code) when no Chromium is installed.
 """
