@@ -8,6 +8,7 @@
 #include "model/GameManager.h"
 #include "pages/UIPopupAchievementPage.h"
 #include "pages/UIPopupGameMenuPage.h"
+#include "pages/UIPopupGameOverContinuePage.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupGameSelectPage.h"
 #include "pages/UIPopupLangSelectPage.h"
@@ -163,11 +164,12 @@ std::string titleButtons(const TitleScene& title) {
     return buttonsJson(buttons);
 }
 
-// The game's header menu button and its menu's close button, those shown.
+// The game's header menu button, its menu's close button and the game over's video offer, those shown.
 std::string gameButtons(const GameScene& game) {
     const std::pair<const char*, const engine::Node*> buttons[] = {
         {"menu", game.getHeader() != nullptr ? game.getHeader()->getMenuButton() : nullptr},
         {"menuClose", findNamed(game.getMenuPage(), "close")},
+        {"continue", findNamed(game.getContinuePage(), "continue")},
     };
     return buttonsJson(buttons);
 }

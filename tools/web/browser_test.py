@@ -374,6 +374,46 @@ def check_web_services(browser, page_address):
         sum(len(routes) for routes, _ in WEB_SERVICE_CASES))
 
 
+def start_a_game(browser):
+    """From the title through the game select page and the loading scene to the board."""
+    tap_button(browser, "start")
+    for scene in ("title", "loading"):
+        wait_for(browser, "the %s's start button" % scene, lambda s: s.get("scene") == scene and "startButton" in s, 30)
+        browser.pump(0.5)
+        tap(browser, *state(browser)["startButton"])
+    return wait_for(browser, "a game", lambda s: s.get("scene") == "game" and "boardCentre" in s, 30)
+
+
+def check_failed_video(browser, page_address):
+    """With the stand-in's videos failing (?ads=fail), a game played until no move is left offers a
+    video to play on; the failed video shows the game's notice in a box over the page, and its OK
+    closes it and leaves the offer standing."""
+    browser.call("Page.navigate", url=page_address + "?seed=%d&ads=fail" % SEED)
+    wait_for(browser, "the title with failing videos", lambda s: s.get("scene") == "title", 90)
+    start_a_game(browser)
+    deadline = time.time() + 240
+    swipes = 0
+    while "continue" not in state(browser).get("buttons", {}):
+        if time.time() > deadline:
+            raise Failure("no game over after %d swipes (state %s)" % (swipes, state(browser)))
+        swipe(browser, state(browser)["boardCentre"], TOUR_STROKES[swipes % len(TOUR_STROKES)], steps=3)
+        swipes += 1
+        browser.pump(0.2)
+    tap_button(browser, "continue")
+    deadline = time.time() + 10
+    while not page_boxes(browser):
+        if time.time() > deadline:
+            raise Failure("a failed video showed no box (console tail %s)" % browser.console[-5:])
+        browser.pump(0.2)
+    box = page_boxes(browser)[0]
+    if "could not be played" not in box["text"] or [b["label"] for b in box["buttons"]] != ["OK"]:
+        raise Failure("the failed video's box reads %r with buttons %s" % (box["text"], box["buttons"]))
+    tap(browser, *box["buttons"][0]["at"])
+    wait_for(browser, "the video offer after the box closed",
+             lambda s: not page_boxes(browser) and "continue" in s.get("buttons", {}), 10)
+    return "a failed video shows the game's notice in a box whose OK closes it (game over after %d swipes)" % swipes
+
+
 def tap_button(browser, name):
     """Taps one of the scene's buttons once it shows and its page has slid in."""
     wait_for(browser, "the %s button" % name, lambda s: name in s.get("buttons", {}), 20)
@@ -678,6 +718,7 @@ def run(page_dir, figures, player):
                       ", ".join("%s %s" % (k, again.get(k)) for k in ("coin", "highestScore", "language")))
         checks.append(check_web_services(browser, address))
         checks.append(check_languages(browser))
+        checks.append(check_failed_video(browser, address))
         if browser.exceptions:
             raise Failure("the page threw: %s" % browser.exceptions[:3])
     except Failure as failure:
