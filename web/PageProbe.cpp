@@ -1,15 +1,19 @@
 // What the browser tests read back from the page: the scene on screen, the board, the points, where
 // the board and the buttons they tap stand in CSS pixels, and the shown labels' characters without a
-// glyph. Called from the page's JavaScript as Module._kobaruPageState.
+// glyph (only when asked: the census opens every face it meets). Called from the page's JavaScript as
+// Module._kobaruPageState(withGlyphs).
 #include "app/Game.h"
 #include "board/UIHeaderNode.h"
 #include "model/BlockPuzzleManager.h"
 #include "model/GameManager.h"
 #include "pages/UIPopupAchievementPage.h"
+#include "pages/UIPopupGameMenuPage.h"
+#include "pages/UIPopupGameOverContinuePage.h"
 #include "pages/UIPopupGameResultPage.h"
 #include "pages/UIPopupGameSelectPage.h"
 #include "pages/UIPopupLangSelectPage.h"
 #include "pages/UIPopupMenuPage.h"
+#include "pages/UIPopupShopPage.h"
 #include "pages/UIPopupToppingPage.h"
 #include "ui/SmartButton.h"
 #include "ui/UIDialogNode.h"
@@ -120,9 +124,23 @@ const engine::Node* findNamed(const engine::Node* root, const std::string& name)
     return nullptr;
 }
 
-// The title's start button, its ways to the language page and its choices and to the achievement page, those shown:
-// {"menu":[x,y],...}.
+// The buttons of a list that are shown, by name: {"menu":[x,y],...}.
+template <size_t N> std::string buttonsJson(const std::pair<const char*, const engine::Node*> (&buttons)[N]) {
+    std::string json;
+    for (const auto& [name, button] : buttons) {
+        const std::string centre = centreOf(button);
+        if (!centre.empty()) {
+            json += std::string(json.empty() ? "" : ",") + "\"" + name + "\":" + centre;
+        }
+    }
+    return "{" + json + "}";
+}
+
+// The title's start button, its ways to the language page and its choices, to the achievement page, the
+// game select page's tabs and the shop's.
 std::string titleButtons(const TitleScene& title) {
+    const UIPopupGameSelectPage* select = title.getGameSelectPage();
+    const UIPopupShopPage* shop = title.getShopPage();
     const std::pair<const char*, const engine::Node*> buttons[] = {
         {"start", title.getStartButton()},
         {"menu", title.getHeader() != nullptr ? title.getHeader()->getMenuButton() : nullptr},
@@ -135,15 +153,25 @@ std::string titleButtons(const TitleScene& title) {
         {"languageClose", findNamed(title.getLangSelectPage(), "close")},
         {"achievement", title.getHeader() != nullptr ? title.getHeader()->getAchievementButton() : nullptr},
         {"achievementClose", findNamed(title.getAchievementPage(), "close")},
+        {"selectCloths", select != nullptr ? select->getTabButton(UIPopupGameSelectPage::CLOTH_TAB) : nullptr},
+        {"selectBoxes", select != nullptr ? select->getTabButton(UIPopupGameSelectPage::BOX_TAB) : nullptr},
+        {"selectShop", select != nullptr ? select->getShopButton() : nullptr},
+        {"shopCloths", shop != nullptr ? shop->getTabButton(GameConstant::LUNCH_MAT) : nullptr},
+        {"shopToppings", shop != nullptr ? shop->getTabButton(GameConstant::TOPPING) : nullptr},
+        {"shopFoods", shop != nullptr ? shop->getTabButton(GameConstant::PIECE) : nullptr},
+        {"shopClose", findNamed(shop, "close")},
     };
-    std::string json;
-    for (const auto& [name, button] : buttons) {
-        const std::string centre = centreOf(button);
-        if (!centre.empty()) {
-            json += std::string(json.empty() ? "" : ",") + "\"" + name + "\":" + centre;
-        }
-    }
-    return "{" + json + "}";
+    return buttonsJson(buttons);
+}
+
+// The game's header menu button, its menu's close button and the game over's video offer, those shown.
+std::string gameButtons(const GameScene& game) {
+    const std::pair<const char*, const engine::Node*> buttons[] = {
+        {"menu", game.getHeader() != nullptr ? game.getHeader()->getMenuButton() : nullptr},
+        {"menuClose", findNamed(game.getMenuPage(), "close")},
+        {"continue", findNamed(game.getContinuePage(), "continue")},
+    };
+    return buttonsJson(buttons);
 }
 
 std::string jsonString(const std::string& text) {
@@ -170,7 +198,7 @@ std::string glyphsOf(const engine::Scene& scene) {
 
 } // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* kobaruPageState() {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kobaruPageState(int withGlyphs) {
     static std::string json;
     engine::Director& director = engine::Director::getInstance();
     engine::Scene* scene = director.getRunningScene();
@@ -194,11 +222,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobaruPageState() {
     if (director.getOpenGLView() == nullptr) {
         return "{}";
     }
-    if (scene != nullptr) {
+    if (scene != nullptr && withGlyphs != 0) {
         json += glyphsOf(*scene);
     }
     if (auto* play = dynamic_cast<GameScene*>(scene)) {
         json += ",\"boardCentre\":" + cssPoint(play->getBoardPosition());
+        json += ",\"buttons\":" + gameButtons(*play);
         json += std::string(",\"result\":") + (play->getResultPage() != nullptr ? "true" : "false");
         const std::string step = nextStepToTheResult(*play);
         if (!step.empty()) {

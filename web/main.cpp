@@ -4,6 +4,7 @@
 #include "app/AppStartup.h"
 #include "app/Game.h"
 #include "desktop/OfflineHttpClient.h"
+#include "desktop/standin/AdStandIn.h"
 #include "desktop/standin/DesktopJavaSide.h"
 #include "desktop/standin/DesktopPlugins.h"
 #include "model/GameRandom.h"
@@ -42,6 +43,15 @@ EM_JS(double, kobaruSeedFromAddress, (), {
     return seed !== null && /^[0-9]{1,9}$/.test(seed) ? Number(seed) : -1;
 });
 
+// ?ads=fail makes the stand-in's rewarded videos fail, ?ads=none leaves every ad unready (the browser
+// tests reach the game's own failure paths); 0 for normal ads otherwise.
+EM_JS(int, kobaruAdsFromAddress, (), {
+    var ads = new URLSearchParams(location.search).get("ads");
+    var mode = ["normal", "fail", "none"].indexOf(ads);
+    if (ads !== null && mode < 0) { console.warn("W/web: ?ads= is normal, fail or none; normal"); }
+    return Math.max(mode, 0);
+});
+
 // ?server=http://127.0.0.1:PORT points the game's web services at a development server; only a
 // loopback one, since the services' credentials go with every request. Empty otherwise.
 EM_JS(char*, kobaruServerFromAddress, (), {
@@ -71,6 +81,17 @@ std::string browserLanguage() {
     return tag;
 }
 
+AdStandIn::Mode adsFromAddress() {
+    switch (kobaruAdsFromAddress()) {
+    case 1:
+        return AdStandIn::Mode::Fail;
+    case 2:
+        return AdStandIn::Mode::None;
+    default:
+        return AdStandIn::Mode::Normal;
+    }
+}
+
 std::string serverFromAddress() {
     char* raw = kobaruServerFromAddress();
     std::string origin = raw != nullptr ? raw : "";
@@ -86,6 +107,7 @@ int main() {
     standIn.packageVersion = KOBARU_PACKAGE_VERSION;
     standIn.share = shareAsDownload;
     standIn.alert = alertAsBox;
+    standIn.ads = adsFromAddress();
     DesktopJavaSide::install(standIn);
     engine::WebOverlay::installAsMessageBox();
     Game::setPluginFactory(desktopPlugins);

@@ -6,7 +6,8 @@ usage: browser_test.py PAGE_DIR [--desktop PLAYER] [--figures]
 Checks that the page reaches the title, that a tap starts a game and swipes play moves on the board
 (read back from the page), that a lost WebGL context comes back with the same picture, that a reload
 keeps a finished game's points and the language, and that every text has its glyphs in each language.
-With --desktop (the desktop player) the title's pages are compared with the player's English tour.
+With --desktop (the desktop player) the tour's screens up to the first game's menu are compared with
+the player's English tour.
 --figures prints the page's weight, times to the first frame and to the title, frame rate and memory.
 Exits 0 when all pass, 1 when one fails, and 77 (ctest's skip code) when no Chromium is installed.
 """
@@ -27,24 +28,27 @@ import pictures  # noqa: E402
 import serve  # noqa: E402
 
 SKIP = 77
-SEED = 7
+# The desktop tour's seed: the same boards as its screens.
+SEED = 20261225
 
 
 class Failure(Exception):
     pass
 
 
-def state(browser):
+def state(browser, glyphs=False):
+    """glyphs: also count the shown labels' characters without a glyph, which takes a while."""
     # Null until the runtime is up: the exported function exists before the module it calls.
-    text = browser.evaluate("(() => { try { return UTF8ToString(Module._kobaruPageState()); } catch (e) { return null; } })()")
+    text = browser.evaluate("(() => { try { return UTF8ToString(Module._kobaruPageState(%d)); } catch (e) { return null; } })()" %
+                            glyphs)
     return json.loads(text) if text else {}
 
 
-def wait_for(browser, what, test, timeout):
+def wait_for(browser, what, test, timeout, glyphs=False):
     deadline = time.time() + timeout
     last = {}
     while time.time() < deadline:
-        last = state(browser)
+        last = state(browser, glyphs)
         if test(last):
             return last
         browser.pump(0.2)
@@ -370,9 +374,49 @@ def check_web_services(browser, page_address):
         sum(len(routes) for routes, _ in WEB_SERVICE_CASES))
 
 
-def tap_title_button(browser, name):
-    """Taps one of the title's buttons once it shows and its page has slid in."""
-    wait_for(browser, "the title's %s button" % name, lambda s: name in s.get("buttons", {}), 20)
+def start_a_game(browser):
+    """From the title through the game select page and the loading scene to the board."""
+    tap_button(browser, "start")
+    for scene in ("title", "loading"):
+        wait_for(browser, "the %s's start button" % scene, lambda s: s.get("scene") == scene and "startButton" in s, 30)
+        browser.pump(0.5)
+        tap(browser, *state(browser)["startButton"])
+    return wait_for(browser, "a game", lambda s: s.get("scene") == "game" and "boardCentre" in s, 30)
+
+
+def check_failed_video(browser, page_address):
+    """With the stand-in's videos failing (?ads=fail), a game played until no move is left offers a
+    video to play on; the failed video shows the game's notice in a box over the page, and its OK
+    closes it and leaves the offer standing."""
+    browser.call("Page.navigate", url=page_address + "?seed=%d&ads=fail" % SEED)
+    wait_for(browser, "the title with failing videos", lambda s: s.get("scene") == "title", 90)
+    start_a_game(browser)
+    deadline = time.time() + 240
+    swipes = 0
+    while "continue" not in state(browser).get("buttons", {}):
+        if time.time() > deadline:
+            raise Failure("no game over after %d swipes (state %s)" % (swipes, state(browser)))
+        swipe(browser, state(browser)["boardCentre"], TOUR_STROKES[swipes % len(TOUR_STROKES)], steps=3)
+        swipes += 1
+        browser.pump(0.2)
+    tap_button(browser, "continue")
+    deadline = time.time() + 10
+    while not page_boxes(browser):
+        if time.time() > deadline:
+            raise Failure("a failed video showed no box (console tail %s)" % browser.console[-5:])
+        browser.pump(0.2)
+    box = page_boxes(browser)[0]
+    if "could not be played" not in box["text"] or [b["label"] for b in box["buttons"]] != ["OK"]:
+        raise Failure("the failed video's box reads %r with buttons %s" % (box["text"], box["buttons"]))
+    tap(browser, *box["buttons"][0]["at"])
+    wait_for(browser, "the video offer after the box closed",
+             lambda s: not page_boxes(browser) and "continue" in s.get("buttons", {}), 10)
+    return "a failed video shows the game's notice in a box whose OK closes it (game over after %d swipes)" % swipes
+
+
+def tap_button(browser, name):
+    """Taps one of the scene's buttons once it shows and its page has slid in."""
+    wait_for(browser, "the %s button" % name, lambda s: name in s.get("buttons", {}), 20)
     browser.pump(0.5)
     tap(browser, *state(browser)["buttons"][name])
 
@@ -386,16 +430,17 @@ def check_languages(browser):
     seen = []
     for button, language in LANGUAGES:
         for step in ("menu", "language", button):
-            tap_title_button(browser, step)
+            tap_button(browser, step)
         wait_for(browser, "the title in %s" % language,
                  lambda s: s.get("language") == language and "language" not in s.get("buttons", {}), 20)
-        tap_title_button(browser, "achievement")
-        shown = wait_for(browser, "the achievement page's texts in %s" % language, lambda s: s.get("labels", 0) >= 10, 20)
+        tap_button(browser, "achievement")
+        shown = wait_for(browser, "the achievement page's texts in %s" % language, lambda s: s.get("labels", 0) >= 10, 20,
+                         glyphs=True)
         if shown["missingGlyphs"]:
             raise Failure("in %s %d characters of %d labels have no glyph (%s)" %
                           (language, shown["missingGlyphs"], shown["labels"], shown["missingSample"]))
         seen.append("%s %d labels" % (language, shown["labels"]))
-        tap_title_button(browser, "achievementClose")
+        tap_button(browser, "achievementClose")
         wait_for(browser, "the achievement page closed", lambda s: "achievementClose" not in s.get("buttons", {}), 20)
     return "every character has a glyph after a switch to each language (%s)" % ", ".join(seen)
 
@@ -427,10 +472,24 @@ def png_picture(browser, path):
                                      " image.src = 'data:image/png;base64,%s'; })" % (_PIXELS_JS, data)))
 
 
-# The desktop tour's frame, which the page is shown at, and its title-side screens that hold still: the
-# title itself is left out, as its banner slides in on a clock of its own.
+# The desktop tour's frame, which the page is shown at.
 TOUR_FRAME = (720, 1280)
-TOUR_SCREENS = [("menu", ["menu"]), ("language", ["language"]), ("achievement", ["languageClose", "menuClose", "achievement"])]
+# The title's pages that hold still, each reached by taps on the title's buttons.
+TITLE_PAGES = [("menu", ["menu"]), ("language", ["language"]), ("achievement", ["languageClose", "menuClose", "achievement"])]
+# The title's rows that move on a loop of their own: the lunch box sign's wipe and the foods hopping under
+# it. The tour shoots them at one moment of its manual clock, the page at whatever moment the browser's
+# frame clock has reached, so those rows are left out of the title's comparison.
+TITLE_MOVING_ROWS = (712, 920)
+# The game select page's tabs and the shop's, in the tour's order: (button, screen).
+SELECT_TABS = [("selectCloths", "game-select-cloths"), ("selectBoxes", None)]
+# The tour's strokes in the order it tries them, in CSS pixels, and how many swipes it plays before its
+# game screen.
+TOUR_STROKES = [(-150, 0), (0, 150), (150, 0), (0, -150)]
+TOUR_SWIPES = 12
+# The new-food notices over the header come one after another on the game's clock: after the page's
+# swipes, slower than the tour's, another one shows.
+GAME_NOTICE_ROWS = (0, 250)
+SHOP_TABS = [("shopCloths", "shop-cloths"), ("shopToppings", "shop-toppings"), ("shopFoods", "shop-foods")]
 
 
 def desktop_tour(player, out_dir):
@@ -440,23 +499,96 @@ def desktop_tour(player, out_dir):
         raise Failure("the desktop tour failed (%d): %s" % (done.returncode, done.stderr[-500:]))
 
 
-def check_tour_screens(browser, tour_dir):
-    """The title's pages in the browser as the desktop tour draws them, within the display tests' tolerance."""
-    seen = []
-    for screen, taps in TOUR_SCREENS:
+class TourScreens:
+    """The page's screens against the desktop tour's, within the display tests' tolerance. The canvas is
+    read as the walk goes and compared at the end (a comparison takes longer than the board stays still
+    in the tour), and every screen's share of pixels off is kept, so one report names all that differ."""
+
+    def __init__(self, browser, tour_dir):
+        self.browser = browser
+        self.tour_dir = tour_dir
+        self.drawn = []
+
+    def shoot(self, screen, rows=None):
+        """rows: (top, bottom) left out of the comparison, as canvas pixel rows."""
+        self.drawn.append((screen, canvas_picture(self.browser), rows))
+
+    def settled(self, screen, seconds=1.0, rows=None):
+        self.browser.pump(seconds)
+        self.shoot(screen, rows)
+
+    def check(self):
+        seen, failed = [], []
+        for screen, drawn, rows in self.drawn:
+            tour = png_picture(self.browser, os.path.join(self.tour_dir, screen + "-en.png"))
+            if rows is not None:
+                drawn, tour = (pictures.without_rows(picture, *rows) for picture in (drawn, tour))
+            share = pictures.pixels_off(drawn, tour) / (drawn.width * drawn.height)
+            seen.append("%s %.2f %%" % (screen, share * 100))
+            if share > pictures.SHARE_OFF:
+                failed.append(screen)
+        if failed:
+            raise Failure("%s differ from the desktop's in more than %.0f %% of their pixels (pixels off: %s)" %
+                          (", ".join(failed), pictures.SHARE_OFF * 100, ", ".join(seen)))
+        return "the tour's screens match the desktop's (pixels off: %s)" % ", ".join(seen)
+
+
+def walk_the_title_pages(tour):
+    """The title and its pages, as the tour walks them before its first tap on the title."""
+    tour.shoot("title", TITLE_MOVING_ROWS)
+    for screen, taps in TITLE_PAGES:
         for step in taps:
-            tap_title_button(browser, step)
-        browser.pump(1.0)
-        drawn = canvas_picture(browser)
-        off = pictures.pixels_off(drawn, png_picture(browser, os.path.join(tour_dir, screen + "-en.png")))
-        share = off / (drawn.width * drawn.height)
-        if share > pictures.SHARE_OFF:
-            raise Failure("the %s screen differs from the desktop's in %.1f %% of its pixels (at most %.0f %%)" %
-                          (screen, share * 100, pictures.SHARE_OFF * 100))
-        seen.append("%s %.2f %%" % (screen, share * 100))
-    tap_title_button(browser, "achievementClose")
-    wait_for(browser, "the achievement page closed", lambda s: "achievementClose" not in s.get("buttons", {}), 20)
-    return "the tour's screens match the desktop's (pixels off: %s)" % ", ".join(seen)
+            tap_button(tour.browser, step)
+        tour.settled(screen)
+    tap_button(tour.browser, "achievementClose")
+    wait_for(tour.browser, "the achievement page closed", lambda s: "achievementClose" not in s.get("buttons", {}), 20)
+
+
+def walk_the_select_page(tour):
+    """The game select page, its cloth tab, then the shop from its button: its first tab and the others."""
+    browser = tour.browser
+    tour.settled("game-select")
+    for button, screen in SELECT_TABS:
+        tap_button(browser, button)
+        if screen:
+            tour.settled(screen, 0.3)
+    tap_button(browser, "selectShop")
+    wait_for(browser, "the shop from the game select page", lambda s: "shopClose" in s.get("buttons", {}), 20)
+    tour.settled("shop-boxes")
+    for button, screen in SHOP_TABS:
+        tap_button(browser, button)
+        tour.settled(screen, 0.3)
+    tap_button(browser, "shopClose")
+    wait_for(browser, "the shop closed", lambda s: "shopClose" not in s.get("buttons", {}), 20)
+
+
+def swipe_as_the_tour(browser):
+    """The tour's swipe: the first of left, down, right and up that moves the board; False when none does."""
+    for stroke in TOUR_STROKES:
+        before = state(browser)
+        swipe(browser, before["boardCentre"], stroke, steps=3)
+        browser.pump(0.35)
+        if state(browser).get("board") != before.get("board"):
+            return True
+    return False
+
+
+def walk_the_first_moves(tour):
+    """The tour's first twelve swipes (the tutorial's four, then food on the board), then, once the
+    notices over the header have gone, the game menu. A board left still for 3 s plays an idle animation
+    on a piece it draws from the game's random source, which moves every later spawn: the swipes must
+    follow the box's opening and each other sooner than that, as the tour's do."""
+    browser = tour.browser
+    for _ in range(TOUR_SWIPES):
+        if not swipe_as_the_tour(browser):
+            break
+    tour.shoot("game", GAME_NOTICE_ROWS)
+    browser.pump(6.0)
+    tap_button(browser, "menu")
+    wait_for(browser, "the game menu", lambda s: "menuClose" in s.get("buttons", {}), 20)
+    tour.settled("game-menu")
+    tap_button(browser, "menuClose")
+    wait_for(browser, "the game menu closed", lambda s: "menuClose" not in s.get("buttons", {}), 20)
 
 
 def run(page_dir, figures, player):
@@ -469,6 +601,7 @@ def run(page_dir, figures, player):
     sys.argv.append("--quiet")
     browser = cdp.Browser(executable)
     checks = []
+    tour_dir = None
     try:
         browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         browser.call("Emulation.setDeviceMetricsOverride", width=TOUR_FRAME[0], height=TOUR_FRAME[1], deviceScaleFactor=1,
@@ -483,23 +616,36 @@ def run(page_dir, figures, player):
         # Before the tour's taps: the first gesture must be the test's own key.
         audio_before = check_audio_before_a_gesture(browser)
         checks.append(check_audio_starts_with_a_key(browser, audio_before))
+        tour = None
         if player:
-            with tempfile.TemporaryDirectory(prefix="kobaru-tour-") as tour_dir:
-                desktop_tour(player, tour_dir)
-                checks.append(check_tour_screens(browser, tour_dir))
+            tour_dir = tempfile.mkdtemp(prefix="kobaru-tour-")
+            desktop_tour(player, tour_dir)
+            tour = TourScreens(browser, tour_dir)
+            walk_the_title_pages(tour)
 
-        tap_title_button(browser, "start")
-        select = wait_for(browser, "the game select page after a tap on the title", lambda s: "startButton" in s, 30)
+        tap_button(browser, "start")
+        wait_for(browser, "the game select page after a tap on the title", lambda s: "startButton" in s, 30)
         checks.append(check_audio_after_a_tap(browser, audio_before))
-        checks.append(check_audio_pauses_while_hidden(browser))
+        if tour:
+            walk_the_select_page(tour)
         browser.pump(0.5)
         tap(browser, *state(browser)["startButton"])
         # The loading scene's gauge fills in 7 s, then its own start button shows.
         wait_for(browser, "the loading scene's start button",
                  lambda s: s.get("scene") == "loading" and "startButton" in s, 30)
         browser.pump(0.5)
+        if tour:
+            tour.shoot("loading")
         tap(browser, *state(browser)["startButton"])
+        opened = time.time()
         game = wait_for(browser, "a game after a tap on the title", lambda s: s.get("scene") == "game" and "boardCentre" in s, 30)
+        if tour:
+            # The tour shoots the board as the box has opened, 1.8 s after the loading scene's start.
+            tour.settled("tutorial", max(0.0, 1.8 - (time.time() - opened)))
+            walk_the_first_moves(tour)
+            checks.append(tour.check())
+        # After the tour's screens: the page's background draws from the game's random source.
+        checks.append(check_audio_pauses_while_hidden(browser))
         checks.append("a tap on the title starts a game")
 
         moved = 0
@@ -572,6 +718,7 @@ def run(page_dir, figures, player):
                       ", ".join("%s %s" % (k, again.get(k)) for k in ("coin", "highestScore", "language")))
         checks.append(check_web_services(browser, address))
         checks.append(check_languages(browser))
+        checks.append(check_failed_video(browser, address))
         if browser.exceptions:
             raise Failure("the page threw: %s" % browser.exceptions[:3])
     except Failure as failure:
@@ -582,6 +729,8 @@ def run(page_dir, figures, player):
     finally:
         browser.close()
         server.shutdown()
+        if tour_dir:
+            shutil.rmtree(tour_dir, ignore_errors=True)
     for check in checks:
         print("ok: " + check)
     return 0

@@ -46,3 +46,9 @@ def pixels_off(a, b, tolerance=TOLERANCE):
                     break
             off += not matched
     return off
+
+
+def without_rows(picture, top, bottom):
+    """The picture with its rows top to bottom (exclusive) cut out."""
+    rows = [picture.row(y) for y in range(picture.height) if not top <= y < bottom]
+    return Picture(picture.width, len(rows), b"".join(rows))
