@@ -226,11 +226,7 @@ bool GlesRenderer::rehearse(const DrawList& list, const GLView& view, std::chron
     glViewport(0, 0, surfaceWidth_, surfaceHeight_);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilMask(0xFF);
-    glClearColor(0, 0, 0, 1);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    clearSurface();
     batch_ = BatchState{};
     return whole;
 }
@@ -261,11 +257,7 @@ bool GlesRenderer::draw(const DrawList& list, const GLView& view,
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilMask(0xFF);
-    glClearColor(0, 0, 0, 1);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    clearSurface();
     glViewport(viewportX_, viewportY_, frameWidth_, frameHeight_);
     batch_ = BatchState{};
     apply(batch_);
@@ -330,6 +322,15 @@ bool GlesRenderer::scissorFor(const DrawCommand& command, BatchState& state) con
     }
     state.box = {viewportX_ + x0, viewportY_ + frameHeight_ - yBottom, x1 - x0, yBottom - yTop};
     return true;
+}
+
+// Black, and no mask left: what every frame starts from, and what a rehearsal leaves.
+void GlesRenderer::clearSurface() {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(0, 0, 0, 1);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void GlesRenderer::drawCommand(const DrawCommand& command) {

@@ -99,6 +99,7 @@ private:
     GLuint programFromBinary();
     bool hasProgramBinaries();
     void keepBinaryOf(GLuint program);
+    void clearSurface();
     void drawCommand(const DrawCommand& command);
     // The command's scissor box in GL pixels; false when the clip leaves nothing.
     bool scissorFor(const DrawCommand& command, BatchState& state) const;

@@ -8,6 +8,8 @@
 #include "scenes/TitleScene.h"
 #include "ui/SmartButton.h"
 
+#include "support/LetterboxPoints.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,18 +19,6 @@ namespace {
 
 constexpr engine::Size kPortrait{1080, 1920};
 constexpr engine::Size kLandscape{1920, 1080};
-
-// Where a point laid out for `layout` shows in `frame`: the whole layout at one scale, centred.
-engine::Vec2 shownAt(engine::Vec2 design, engine::Size layout, engine::Size frame) {
-    const float scale = std::min(frame.width / layout.width, frame.height / layout.height);
-    const engine::Vec2 origin{(frame.width - layout.width * scale) / 2, (frame.height - layout.height * scale) / 2};
-    return {origin.x + design.x * scale, origin.y + (layout.height - design.y) * scale};
-}
-
-engine::Vec2 centreOf(const engine::Node& node) {
-    const engine::Size size = node.getContentSize();
-    return node.convertToWorldSpace({size.width / 2, size.height / 2});
-}
 
 // A finger on that pixel, mapped to the scene as the hosts map touches.
 void tapPixel(GameFlowSandbox& flow, engine::Vec2 pixel) {

@@ -14,6 +14,8 @@
 #include "engine/core/Director.h"
 #include "engine/desktop/DesktopInput.h"
 
+#include "support/LetterboxPoints.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -25,19 +27,6 @@ namespace {
 
 constexpr engine::Size kPortrait{360, 640};
 constexpr engine::Size kLandscape{640, 480};
-
-// Where a point of a screen laid out for `layout` shows in `frame`: the whole layout at one scale,
-// centred, in pixels from the frame's top-left.
-engine::Vec2 shownAt(engine::Vec2 design, engine::Size layout, engine::Size frame) {
-    const float scale = std::min(frame.width / layout.width, frame.height / layout.height);
-    const engine::Vec2 origin{(frame.width - layout.width * scale) / 2, (frame.height - layout.height * scale) / 2};
-    return {origin.x + design.x * scale, origin.y + (layout.height - design.y) * scale};
-}
-
-engine::Vec2 centreOf(const engine::Node& node) {
-    const engine::Size size = node.getContentSize();
-    return node.convertToWorldSpace({size.width / 2, size.height / 2});
-}
 
 SDL_Event mouseButton(Uint32 type, engine::Vec2 pixel) {
     SDL_Event event{};
