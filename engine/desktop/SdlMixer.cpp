@@ -27,16 +27,16 @@ bool isWav(const std::vector<uint8_t>& bytes) {
 
 bool decodeWav(const std::vector<uint8_t>& bytes, Decoded& out, std::string& error) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wave{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (stream == nullptr || SDL_LoadWAV_RW(stream, 1, &spec, &samples, &length) == nullptr) {
+    if (stream == nullptr || SDL_LoadWAV_RW(stream, 1, &wave, &samples, &length) == nullptr) {
         error = SDL_GetError();
         return false;
     }
-    out.format = spec.format;
-    out.channels = spec.channels;
-    out.frequency = spec.freq;
+    out.format = wave.format;
+    out.channels = wave.channels;
+    out.frequency = wave.freq;
     out.pcm.assign(samples, samples + length);
     SDL_FreeWAV(samples);
     return true;
@@ -101,7 +101,7 @@ std::unique_ptr<SdlMixer> SdlMixer::open(int frequency, int channelCount) {
     wanted.callback = &SdlMixer::fill;
     wanted.userdata = mixer.get();
     // No changes allowed: SDL converts to whatever the hardware takes.
-    mixer->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &mixer->spec_, 0);
+    mixer->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &mixer->deviceFormat_, 0);
     if (mixer->device_ == 0) {
         return nullptr;
     }
@@ -131,8 +131,8 @@ std::unique_ptr<SdlMixer::Chunk> SdlMixer::load(const std::vector<uint8_t>& byte
         return nullptr;
     }
     std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> stream(
-        SDL_NewAudioStream(decoded.format, static_cast<Uint8>(decoded.channels), decoded.frequency, spec_.format,
-                           spec_.channels, spec_.freq),
+        SDL_NewAudioStream(decoded.format, static_cast<Uint8>(decoded.channels), decoded.frequency,
+                           deviceFormat_.format, deviceFormat_.channels, deviceFormat_.freq),
         &SDL_FreeAudioStream);
     if (stream == nullptr ||
         SDL_AudioStreamPut(stream.get(), decoded.pcm.data(), static_cast<int>(decoded.pcm.size())) != 0 ||
@@ -216,7 +216,8 @@ bool SdlMixer::playing(int channel) const {
 }
 
 uint32_t SdlMixer::lengthMs(const Chunk& chunk) const {
-    const uint64_t bytesPerSecond = static_cast<uint64_t>(spec_.freq) * spec_.channels * kBytesPerSample;
+    const uint64_t bytesPerSecond =
+        static_cast<uint64_t>(deviceFormat_.freq) * deviceFormat_.channels * kBytesPerSample;
     return bytesPerSecond == 0 ? 0 : static_cast<uint32_t>(uint64_t{chunk.pcm.size()} * 1000 / bytesPerSecond);
 }
 
@@ -225,7 +226,7 @@ void SdlMixer::fill(void* self, Uint8* stream, int length) {
 }
 
 void SdlMixer::mix(Uint8* stream, int length) {
-    std::memset(stream, spec_.silence, static_cast<size_t>(length));
+    std::memset(stream, deviceFormat_.silence, static_cast<size_t>(length));
     const uint32_t now = SDL_GetTicks();
     for (Channel& channel : channels_) {
         if (channel.chunk != nullptr && channel.haltAt != 0 && SDL_TICKS_PASSED(now, channel.haltAt)) {
@@ -238,8 +239,8 @@ void SdlMixer::mix(Uint8* stream, int length) {
         size_t written = 0;
         while (written < static_cast<size_t>(length)) {
             const size_t part = std::min(static_cast<size_t>(length) - written, pcm.size() - channel.position);
-            SDL_MixAudioFormat(stream + written, pcm.data() + channel.position, spec_.format, static_cast<Uint32>(part),
-                               channel.volume);
+            SDL_MixAudioFormat(stream + written, pcm.data() + channel.position, deviceFormat_.format,
+                               static_cast<Uint32>(part), channel.volume);
             written += part;
             channel.position += part;
             if (channel.position < pcm.size()) {

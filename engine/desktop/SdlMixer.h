@@ -65,7 +65,7 @@ private:
     bool valid(int channel) const { return channel >= 0 && channel < static_cast<int>(channels_.size()); }
 
     SDL_AudioDeviceID device_ = 0;
-    SDL_AudioSpec spec_{};
+    SDL_AudioSpec deviceFormat_{};
     std::vector<Channel> channels_;
     bool closeDevice_ = true;
 };
